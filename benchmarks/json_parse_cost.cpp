@@ -23,9 +23,9 @@
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/network/ResponseBody.h"
-#include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
 
 namespace mosaic {
 namespace {
@@ -121,20 +121,25 @@ std::string recordOf(size_t i, int keys, int names, bool ownOrder) {
     }
     std::string text = "{";
     for (int k = 0; k < keys; ++k)
-        text += (k ? ",\"name" : "\"name") + std::to_string(order[static_cast<size_t>(k)]) + "\":" +
-                std::to_string(k);
+        text += (k ? ",\"name" : "\"name") + std::to_string(order[static_cast<size_t>(k)]) +
+                "\":" + std::to_string(k);
     return text + "}";
 }
-std::string recordOf16(size_t i, bool ownOrder) { return recordOf(i, 16, 64, ownOrder); }
+std::string recordOf16(size_t i, bool ownOrder) {
+    return recordOf(i, 16, 64, ownOrder);
+}
 void BM_RecordsOf16NamesInOneOrder(benchmark::State& s) {
-    parseCost(s, [](size_t i) { return recordOf16(i, false); }, "[", "]");
+    parseCost(
+        s, [](size_t i) { return recordOf16(i, false); }, "[", "]");
 }
 void BM_RecordsOf16NamesEachInItsOwnOrder(benchmark::State& s) {
-    parseCost(s, [](size_t i) { return recordOf16(i, true); }, "[", "]");
+    parseCost(
+        s, [](size_t i) { return recordOf16(i, true); }, "[", "]");
 }
 // Past 512 properties an object keeps them in a dictionary of its own.
 void BM_RecordsOf1024NamesInOneOrder(benchmark::State& s) {
-    parseCost(s, [](size_t i) { return recordOf(i, 1024, 1024, false); }, "[", "]");
+    parseCost(
+        s, [](size_t i) { return recordOf(i, 1024, 1024, false); }, "[", "]");
 }
 void BM_ShortStrings(benchmark::State& s) {
     parseCost(s, [](size_t i) { return "\"" + std::to_string(i) + "\""; }, "[", "]");
@@ -169,7 +174,10 @@ BENCHMARK(BM_EmptyObjects)->Arg(kItems)->Iterations(1)->Unit(benchmark::kMillise
 BENCHMARK(BM_Numbers)->Arg(kItems)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DistinctKeys)->Arg(kItems)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordsOfFourKeys)->Arg(kItems)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordsOf16NamesInOneOrder)->Arg(kItems / 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsOf16NamesInOneOrder)
+    ->Arg(kItems / 4)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordsOf16NamesEachInItsOwnOrder)
     ->Arg(kItems / 4)
     ->Iterations(1)
@@ -194,8 +202,9 @@ void parseAtTheBound(benchmark::State& state, const std::function<std::string(si
     JSAutoRealm realm(cx, global);
     heldBytes(cx);
     const uint32_t limit = JS_GetGCParameter(cx, JSGC_MAX_BYTES);
-    JS_SetGCParameter(cx, JSGC_MAX_BYTES,
-                      static_cast<uint32_t>(JS_GetGCParameter(cx, JSGC_BYTES) + kShellHeapLimitBytes));
+    JS_SetGCParameter(
+        cx, JSGC_MAX_BYTES,
+        static_cast<uint32_t>(JS_GetGCParameter(cx, JSGC_BYTES) + kShellHeapLimitBytes));
     const size_t room = jsb_json_parse_room(cx);
     const std::string sample = textOf(4096, open, close, item);
     const size_t perItem = network::weighJson(sample.data(), sample.size()).bytes() / 4096;
@@ -218,13 +227,16 @@ void parseAtTheBound(benchmark::State& state, const std::function<std::string(si
 }
 
 void BM_AtTheBoundRecordsOf16NamesEachInItsOwnOrder(benchmark::State& s) {
-    parseAtTheBound(s, [](size_t i) { return recordOf16(i, true); }, "[", "]");
+    parseAtTheBound(
+        s, [](size_t i) { return recordOf16(i, true); }, "[", "]");
 }
 void BM_AtTheBoundRecordsOfTwoNumbers(benchmark::State& s) {
-    parseAtTheBound(s, [](size_t) { return std::string("{\"a\":1,\"b\":2}"); }, "[", "]");
+    parseAtTheBound(
+        s, [](size_t) { return std::string("{\"a\":1,\"b\":2}"); }, "[", "]");
 }
 void BM_AtTheBoundShortStrings(benchmark::State& s) {
-    parseAtTheBound(s, [](size_t) { return std::string("\"12345\""); }, "[", "]");
+    parseAtTheBound(
+        s, [](size_t) { return std::string("\"12345\""); }, "[", "]");
 }
 void BM_AtTheBoundArraysOfTenRecords(benchmark::State& s) {
     parseAtTheBound(
@@ -235,7 +247,8 @@ void BM_AtTheBoundArraysOfTenRecords(benchmark::State& s) {
         "[", "]");
 }
 void BM_AtTheBoundDistinctKeys(benchmark::State& s) {
-    parseAtTheBound(s, [](size_t i) { return "\"k" + std::to_string(i) + "\":0"; }, "{", "}");
+    parseAtTheBound(
+        s, [](size_t i) { return "\"k" + std::to_string(i) + "\":0"; }, "{", "}");
 }
 
 void BM_WeighingRecordsEachInItsOwnOrder(benchmark::State& state) {
@@ -250,7 +263,9 @@ void BM_WeighingRecordsEachInItsOwnOrder(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WeighingRecordsEachInItsOwnOrder)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AtTheBoundRecordsOf16NamesEachInItsOwnOrder)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtTheBoundRecordsOf16NamesEachInItsOwnOrder)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AtTheBoundRecordsOfTwoNumbers)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AtTheBoundShortStrings)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AtTheBoundArraysOfTenRecords)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -18,7 +18,8 @@ namespace {
 
 struct LocalStorageBenchStore {
     LocalStorageBenchStore() {
-        dir = std::filesystem::temp_directory_path() / ("mosaic-bench-storage-" + std::to_string(getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("mosaic-bench-storage-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         mosaic::localStorageFree();
         ok = mosaic::localStorageInit((dir / "jsb.sqlite").string());
@@ -35,7 +36,8 @@ struct LocalStorageBenchStore {
 // The i-th of the 8-letter keys.
 std::string benchKey(size_t i) {
     std::string key(8, 'a');
-    for (size_t at = 0; at < key.size(); ++at, i /= 26) key[key.size() - 1 - at] = char('a' + i % 26);
+    for (size_t at = 0; at < key.size(); ++at, i /= 26)
+        key[key.size() - 1 - at] = char('a' + i % 26);
     return key;
 }
 

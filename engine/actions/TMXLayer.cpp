@@ -380,8 +380,8 @@ Size TMXLayer::pixelSize() const {
     const float w = _layerSize.width;
     const float h = _layerSize.height;
     if (staggers()) {
-        const TMXStaggerGrid grid =
-            tmxStaggerGrid(_mapTileSize, _layerOrientation, _staggerAxis, _staggerIndex, _hexSideLength);
+        const TMXStaggerGrid grid = tmxStaggerGrid(_mapTileSize, _layerOrientation, _staggerAxis,
+                                                   _staggerIndex, _hexSideLength);
         // The pushed half reaches past the last column (row) only when there
         // is a second row (column) to push.
         if (grid.alongX)
@@ -425,8 +425,8 @@ bool TMXLayer::ofAnotherTileSet(uint32_t gid) const {
 }
 
 Vec2 TMXLayer::getPositionForStaggerAt(const Vec2& pos) {
-    const TMXStaggerGrid grid =
-        tmxStaggerGrid(_mapTileSize, _layerOrientation, _staggerAxis, _staggerIndex, _hexSideLength);
+    const TMXStaggerGrid grid = tmxStaggerGrid(_mapTileSize, _layerOrientation, _staggerAxis,
+                                               _staggerIndex, _hexSideLength);
     const int column = saturatingCast<int>(pos.x);
     const int row = saturatingCast<int>(pos.y);
     float left = pos.x * float(grid.columnStep);

@@ -166,8 +166,8 @@ protected:
     uint32_t _laterFirstGid = 0;
     int _layerOrientation = 0;
     int _hexSideLength = 0;  // pixels, as the map draws it
-    int _staggerAxis;   // TMXStaggerAxis, the map's
-    int _staggerIndex;  // TMXStaggerIndex, the map's
+    int _staggerAxis;        // TMXStaggerAxis, the map's
+    int _staggerIndex;       // TMXStaggerIndex, the map's
     ValueMap _properties;
 };
 

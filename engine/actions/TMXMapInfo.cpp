@@ -445,9 +445,10 @@ void TMXMapInfo::startMap(const ValueMap& attributes) {
                     tmxAttributeOf(attributes, "height").asFloat());
     _tileSize = Size(tmxAttributeOf(attributes, "tilewidth").asFloat(),
                      tmxAttributeOf(attributes, "tileheight").asFloat());
-    _staggerAxis = tmxStringOf(attributes, "staggeraxis") == "x" ? TMXStaggerAxisX : TMXStaggerAxisY;
-    _staggerIndex =
-        tmxStringOf(attributes, "staggerindex") == "even" ? TMXStaggerIndexEven : TMXStaggerIndexOdd;
+    _staggerAxis =
+        tmxStringOf(attributes, "staggeraxis") == "x" ? TMXStaggerAxisX : TMXStaggerAxisY;
+    _staggerIndex = tmxStringOf(attributes, "staggerindex") == "even" ? TMXStaggerIndexEven
+                                                                      : TMXStaggerIndexOdd;
     const Value& side = tmxAttributeOf(attributes, "hexsidelength");
     _hexSideLength = side.isNull() ? -1 : side.asInt();
     if (_orientation == TMXOrientationHex && !side.isNull() &&
@@ -473,7 +474,8 @@ void TMXMapInfo::noteInfinite() {
 int TMXMapInfo::getHexSideLength() const {
     // The side lies along the stagger axis: a tile that long holds it.
     const float along = _staggerAxis == TMXStaggerAxisX ? _tileSize.width : _tileSize.height;
-    const int extent = std::isfinite(along) && along > 0.0f && along < float(INT_MAX) ? int(along) : 0;
+    const int extent =
+        std::isfinite(along) && along > 0.0f && along < float(INT_MAX) ? int(along) : 0;
     if (_hexSideLength >= 0 && _hexSideLength <= extent) return _hexSideLength;
     return extent / 2;
 }

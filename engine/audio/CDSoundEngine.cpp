@@ -501,7 +501,8 @@ void CDSoundEngine::loadBuffersAsynchronously(const std::vector<CDBufferLoadRequ
     asynchLoadProgress_ = 0.0f;
     _waitingLoads.push_back(std::make_unique<CDAsynchBufferLoader>(loadRequests, this));
     // A thread more only while none is free and the bound allows.
-    if (_idleLoadThreads == 0 && _loadThreads.size() < mosaic::ContentLimits::kMostAsyncSoundLoadThreads)
+    if (_idleLoadThreads == 0 &&
+        _loadThreads.size() < mosaic::ContentLimits::kMostAsyncSoundLoadThreads)
         _loadThreads.emplace_back([this]() { _loadThreadMain(); });
     _loaderWake.notify_one();
 }

@@ -100,7 +100,8 @@ struct ContentLimits {
     // has no 32 MiB more to give.
     static constexpr size_t kStackBytesPerScriptNodeLevel = 3584 * MOSAIC_STACK_FRAME_SCALE;
     static constexpr size_t kScriptNodeLevelsStackBytes = size_t(4) << 20;
-    static constexpr size_t kMaxScriptNodeDepth = kScriptNodeLevelsStackBytes / kStackBytesPerScriptNodeLevel;
+    static constexpr size_t kMaxScriptNodeDepth =
+        kScriptNodeLevelsStackBytes / kStackBytesPerScriptNodeLevel;
     // The script engine's native stack quota and what the shell grows its
     // main stack to at start, within the stack's limit: the deepest tree's
     // native walks, its levels walked through the script, a script's own.

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/actions/AnimationCache.h"
 #include "engine/actions/TransitionScene.h"
 #include "engine/foundation/AsyncTaskPool.h"
 #include "engine/foundation/AutoreleasePool.h"
@@ -19,6 +20,7 @@
 #include "engine/foundation/ReleaseCaches.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
+#include "engine/foundation/StatsImage.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/Value.h"
 #include "engine/platform/FileUtils.h"
@@ -33,8 +35,6 @@
 #include "engine/renderer/StencilStateManager.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
-#include "engine/actions/AnimationCache.h"
-#include "engine/foundation/StatsImage.h"
 #include "engine/scene/DrawingPrimitives.h"
 #include "engine/scene/FontAtlasPool.h"
 #include "engine/scene/FontFNT.h"

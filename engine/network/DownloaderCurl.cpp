@@ -240,7 +240,8 @@ void DownloaderCurl::pump() {
         t->id = _engine->newId();
         Transfer* raw = t.release();
         _active.push_back(raw);
-        _engine->start(raw->id, std::make_shared<Slot>(this, raw), raw->url, TransferEngine::Lane::Requests);
+        _engine->start(raw->id, std::make_shared<Slot>(this, raw), raw->url,
+                       TransferEngine::Lane::Requests);
     }
 }
 

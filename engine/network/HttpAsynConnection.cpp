@@ -6,8 +6,8 @@
 
 #include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "engine/foundation/ContentBudget.h"
@@ -258,8 +258,9 @@ void HttpAsynConnection::close(int curlCode) {
         // Never begun (stopped while it waited), or no handle could be made.
         if (!connError) {
             connError = true;
-            connErrorText = result == CURLE_ABORTED_BY_CALLBACK ? "the request was stopped before it was sent"
-                                                                : curl_easy_strerror(result);
+            connErrorText = result == CURLE_ABORTED_BY_CALLBACK
+                                ? "the request was stopped before it was sent"
+                                : curl_easy_strerror(result);
         }
         _sink = nullptr;
         finish = true;
@@ -320,10 +321,12 @@ void HttpAsynConnection::startRequest(const Request& request) {
     job->connection = this;
     job->request = &request;
     TransferEngine& engine = TransferEngine::shared();
-    const int failed = engine.start(engine.newId(), job, request.url, TransferEngine::Lane::Requests);
+    const int failed =
+        engine.start(engine.newId(), job, request.url, TransferEngine::Lane::Requests);
     if (failed != 0) {
         connError = true;
-        connErrorText = std::string("no thread could be made for it (") + std::strerror(failed) + ")";
+        connErrorText =
+            std::string("no thread could be made for it (") + std::strerror(failed) + ")";
         finish = true;
         return;
     }

@@ -124,7 +124,9 @@ void HttpClient::post(std::function<void()> function) {
     if (_scheduler) _scheduler->performFunctionInMainThread(std::move(function));
 }
 
-void HttpClient::renewThreadsForTesting() { TransferEngine::renewForTesting(); }
+void HttpClient::renewThreadsForTesting() {
+    TransferEngine::renewForTesting();
+}
 
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
@@ -154,13 +156,15 @@ void HttpClient::cancel(HttpRequest* request) {
 // exchange needs is made only then: thousands may wait for a place.
 class HttpClient::Exchange : public TransferEngine::Job {
 public:
-    Exchange(HttpClient* client, HttpRequest* request, HttpResponse* response, TransferEngine::Id id)
+    Exchange(HttpClient* client, HttpRequest* request, HttpResponse* response,
+             TransferEngine::Id id)
         : _client(client), _request(request), _response(response), _id(id) {}
 
     CURL* begin() override {
         try {
             _state = std::make_unique<State>();
-            if (!_client->prepare(_response, &_state->platform, &_state->connection, _state->message)) {
+            if (!_client->prepare(_response, &_state->platform, &_state->connection,
+                                  _state->message)) {
                 _refused = true;
                 return nullptr;
             }
@@ -184,7 +188,8 @@ public:
         } else if (!_refused) {
             try {
                 _state->connection.close(curlCode);
-                _client->complete(_response, &_state->connection, _state->platform.url, _state->message);
+                _client->complete(_response, &_state->connection, _state->platform.url,
+                                  _state->message);
             } catch (const std::bad_alloc&) {
                 _client->failOutOfMemory(_response, message);
             }
@@ -221,12 +226,13 @@ void HttpClient::dispatch(TransferEngine::Lane lane, HttpRequest* request) {
         std::lock_guard<std::mutex> lock(_transfersMutex);
         _transfers[request] = id;
     }
-    const int failed =
-        engine.start(id, std::make_shared<Exchange>(this, request, response, id), request->getUrl(), lane);
+    const int failed = engine.start(id, std::make_shared<Exchange>(this, request, response, id),
+                                    request->getUrl(), lane);
     if (failed == 0) return;
     forget(request, id);
     char message[kResponseMessageSize] = {0};
-    storeMessage(message, std::string("no thread could be made for it (") + std::strerror(failed) + ")");
+    storeMessage(message,
+                 std::string("no thread could be made for it (") + std::strerror(failed) + ")");
     response->setSucceeded(false);
     response->setResponseCode(-1);
     response->setErrorBuffer(message);
@@ -372,7 +378,8 @@ void HttpClient::complete(HttpResponse* response, HttpAsynConnection* done, cons
         for (const auto& header : connection.responseHeader) {
             if (strcasecmp(header.first.c_str(), "Set-Cookie") != 0) continue;
             CookieRecord record;
-            if (HttpCookie::parseSetCookie(header.second, url, &record)) _cookie->updateOrAddCookie(record);
+            if (HttpCookie::parseSetCookie(header.second, url, &record))
+                _cookie->updateOrAddCookie(record);
         }
     }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -86,8 +86,8 @@ size_t JsonWeight::bytes() const {
            objects * ContentCosts::kScriptJsonObjectBytes +
            values * ContentCosts::kScriptJsonValueBytes +
            strings * ContentCosts::kScriptJsonStringBytes +
-           keys * ContentCosts::kScriptJsonKeyBytes +
-           shapes * ContentCosts::kScriptJsonShapeBytes + characterBytes;
+           keys * ContentCosts::kScriptJsonKeyBytes + shapes * ContentCosts::kScriptJsonShapeBytes +
+           characterBytes;
 }
 
 namespace {

@@ -201,7 +201,8 @@ void SIOClientImpl::sendHeartbeat(float) {
 
 void SIOClientImpl::watchSilence() {
     if (!_connected || _silenceCheckPosted) return;
-    if (std::chrono::steady_clock::now() - _lastHeard < std::chrono::milliseconds(_silenceMs)) return;
+    if (std::chrono::steady_clock::now() - _lastHeard < std::chrono::milliseconds(_silenceMs))
+        return;
     Scheduler* scheduler = directorScheduler();
     if (!scheduler) return;
     // Messages the transport posted while the main thread was held (a long

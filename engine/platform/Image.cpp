@@ -100,7 +100,8 @@ inline bool imageSizeAcceptable(uint64_t width, uint64_t height) {
 inline void* imageAllocate(size_t bytes) {
     void* block = malloc(bytes);
     if (!block) {
-        imageRefusal = "its " + std::to_string(bytes) + " bytes of decoded image found no memory (out of memory)";
+        imageRefusal = "its " + std::to_string(bytes) +
+                       " bytes of decoded image found no memory (out of memory)";
         imageRanOut = true;
     }
     return block;
@@ -254,7 +255,8 @@ bool imageReadPVRLevels(const unsigned char* payload, uint64_t payloadLen, uint6
 
     // The declared length cannot reach past the bytes that are there.
     const uint64_t limit = std::min(declaredLen, payloadLen);
-    set.block = static_cast<unsigned char*>(imageAllocate(size_t(std::max<uint64_t>(payloadLen, 1))));
+    set.block =
+        static_cast<unsigned char*>(imageAllocate(size_t(std::max<uint64_t>(payloadLen, 1))));
     if (!set.block) return false;
     if (payloadLen) std::memcpy(set.block, payload, size_t(payloadLen));
     set.blockLen = ssize_t(payloadLen);
@@ -1280,7 +1282,8 @@ bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLen) {
     const unsigned char* payload = data + start;
     ImageLevelSet set;
     if (Configuration::getInstance()->supportsATITC()) {
-        set.block = static_cast<unsigned char*>(imageAllocate(size_t(std::max<uint64_t>(available, 1))));
+        set.block =
+            static_cast<unsigned char*>(imageAllocate(size_t(std::max<uint64_t>(available, 1))));
         if (!set.block) return false;
         std::memcpy(set.block, payload, size_t(available));
         set.blockLen = ssize_t(available);

@@ -10,7 +10,8 @@ namespace mosaic {
 
 // A label whose inner label could not be made is not made.
 LabelBMFont* LabelBMFont::create() {
-    return initAutoreleased(new (std::nothrow) LabelBMFont(), [](LabelBMFont& label) { return label._label != nullptr; });
+    return initAutoreleased(new (std::nothrow) LabelBMFont(),
+                            [](LabelBMFont& label) { return label._label != nullptr; });
 }
 
 LabelBMFont* LabelBMFont::create(const std::string& str, const std::string& fntFile, float width,

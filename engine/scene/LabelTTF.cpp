@@ -10,18 +10,22 @@ namespace mosaic {
 
 // A label whose inner label could not be made is not made.
 LabelTTF* LabelTTF::create() {
-    return initAutoreleased(new (std::nothrow) LabelTTF(), [](LabelTTF& label) { return label._renderLabel != nullptr; });
+    return initAutoreleased(new (std::nothrow) LabelTTF(),
+                            [](LabelTTF& label) { return label._renderLabel != nullptr; });
 }
 
 LabelTTF* LabelTTF::create(const std::string& string, const std::string& fontName, float fontSize,
                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    return initAutoreleased(new (std::nothrow) LabelTTF(),
-                            [&](LabelTTF& label) { return label._renderLabel && label.initWithString(string, fontName, fontSize, dimensions, hAlignment, vAlignment); });
+    return initAutoreleased(new (std::nothrow) LabelTTF(), [&](LabelTTF& label) {
+        return label._renderLabel &&
+               label.initWithString(string, fontName, fontSize, dimensions, hAlignment, vAlignment);
+    });
 }
 
 LabelTTF* LabelTTF::createWithFontDefinition(const std::string& string, FontDefinition& textDefinition) {
-    return initAutoreleased(new (std::nothrow) LabelTTF(),
-                            [&](LabelTTF& label) { return label._renderLabel && label.initWithStringAndTextDefinition(string, textDefinition); });
+    return initAutoreleased(new (std::nothrow) LabelTTF(), [&](LabelTTF& label) {
+        return label._renderLabel && label.initWithStringAndTextDefinition(string, textDefinition);
+    });
 }
 
 LabelTTF::LabelTTF() {

@@ -1,8 +1,8 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
-#include <deque>
 #include <cmath>
+#include <deque>
 #include <new>
 #include <regex>
 #include <utility>
@@ -519,9 +519,13 @@ void Node::setName(const std::string& name) {
 
 size_t Node::nodeDepthRefusals() { return s_depthRefusals; }
 
-const char* Node::linkRefusedText() { return s_linkRefusedText; }
+const char* Node::linkRefusedText() {
+    return s_linkRefusedText;
+}
 
-uint64_t Node::placementEpoch() { return s_placementEpoch; }
+uint64_t Node::placementEpoch() {
+    return s_placementEpoch;
+}
 
 void Node::releaseAsRoots(const Vector<Node*>& held) {
     // Not a removal: its walks (levels, cleanup) at each level of a chain
@@ -532,11 +536,17 @@ void Node::releaseAsRoots(const Vector<Node*>& held) {
     for (Node* child : held) child->_parent = nullptr;
 }
 
-Node::LinkRefusals::LinkRefusals() : _outer(s_scopeLinkRefusal) { s_scopeLinkRefusal = nullptr; }
+Node::LinkRefusals::LinkRefusals() : _outer(s_scopeLinkRefusal) {
+    s_scopeLinkRefusal = nullptr;
+}
 
-Node::LinkRefusals::~LinkRefusals() { s_scopeLinkRefusal = _outer; }
+Node::LinkRefusals::~LinkRefusals() {
+    s_scopeLinkRefusal = _outer;
+}
 
-const char* Node::LinkRefusals::refused() const { return s_scopeLinkRefusal; }
+const char* Node::LinkRefusals::refused() const {
+    return s_scopeLinkRefusal;
+}
 
 bool Node::isAncestorOrSelfOf(const Node* node) const {
     for (const Node* at = node; at; at = at->_parent) {
@@ -545,9 +555,13 @@ bool Node::isAncestorOrSelfOf(const Node* node) const {
     return false;
 }
 
-size_t Node::depthBelowRoot() const { return depthAndRoot().depth; }
+size_t Node::depthBelowRoot() const {
+    return depthAndRoot().depth;
+}
 
-size_t Node::scriptLevelsAbove() const { return depthAndRoot().scriptLevels; }
+size_t Node::scriptLevelsAbove() const {
+    return depthAndRoot().scriptLevels;
+}
 
 size_t Node::scriptLevelsBelow() const {
     levelsBelow();
@@ -622,7 +636,8 @@ size_t Node::levelsBelow() const {
         pending.pop_back();
         if (at.node != this && at.node->_levelsStamp == s_levelsStamp) {
             deepest = std::max(deepest, at.level + at.node->_knownLevelsBelow);
-            deepestScript = std::max(deepestScript, at.scriptLevels + at.node->_knownScriptLevelsBelow);
+            deepestScript =
+                std::max(deepestScript, at.scriptLevels + at.node->_knownScriptLevelsBelow);
             continue;
         }
         deepest = std::max(deepest, at.level);
@@ -644,8 +659,10 @@ namespace {
 // the script, fits the tree's walks; past either bound the link is refused
 // with its reason, said by `caller` once until a link fits again (or each
 // time when `always`).
-bool nestingFits(const char* caller, const char* outcome, size_t depth, size_t scriptLevels, bool always) {
-    if (depth <= ContentLimits::kMaxNodeDepth && scriptLevels <= ContentLimits::kMaxScriptNodeDepth) {
+bool nestingFits(const char* caller, const char* outcome, size_t depth, size_t scriptLevels,
+                 bool always) {
+    if (depth <= ContentLimits::kMaxNodeDepth &&
+        scriptLevels <= ContentLimits::kMaxScriptNodeDepth) {
         if (!always) s_depthRefusalSaid = false;
         return true;
     }
@@ -654,16 +671,20 @@ bool nestingFits(const char* caller, const char* outcome, size_t depth, size_t s
     if (always || !s_depthRefusalSaid) {
         if (!always) s_depthRefusalSaid = true;
         if (tooDeep && always)
-            log("%s: the node would be %zu levels below its scene, past the most of %zu; %s", caller, depth,
-                ContentLimits::kMaxNodeDepth, outcome);
+            log("%s: the node would be %zu levels below its scene, past the most of %zu; %s",
+                caller, depth, ContentLimits::kMaxNodeDepth, outcome);
         else if (tooDeep)
-            log("%s: the child would put a node %zu levels below its scene, past the most of %zu; %s", caller,
-                depth, ContentLimits::kMaxNodeDepth, outcome);
+            log("%s: the child would put a node %zu levels below its scene, past the most of %zu; "
+                "%s",
+                caller, depth, ContentLimits::kMaxNodeDepth, outcome);
         else
-            log("%s: the %s would put %zu nodes whose script class hooks entry, exit or cleanup in one line "
-                "below its scene, past the most of %zu: the walk through each runs through the script's "
+            log("%s: the %s would put %zu nodes whose script class hooks entry, exit or cleanup in "
+                "one line "
+                "below its scene, past the most of %zu: the walk through each runs through the "
+                "script's "
                 "frames, and the script's stack holds no more; %s",
-                caller, always ? "node" : "child", scriptLevels, ContentLimits::kMaxScriptNodeDepth, outcome);
+                caller, always ? "node" : "child", scriptLevels, ContentLimits::kMaxScriptNodeDepth,
+                outcome);
     }
     return false;
 }
@@ -677,12 +698,14 @@ bool Node::fitsNesting(const Node* child, const char* caller) const {
     // root of its tree (and only when it has descendants).
     if ((below != 0 || child->_parentOfUnlisted) && at.root == child) {
         refuseLink(kCycleRefusedText);
-        log("%s: the child is this node or one of its ancestors, so it would be its own ancestor; not added",
+        log("%s: the child is this node or one of its ancestors, so it would be its own ancestor; "
+            "not added",
             caller);
         return false;
     }
-    return nestingFits(caller, "not added", at.depth + 1 + below,
-                       at.scriptLevels + child->_walksThroughScript + child->_knownScriptLevelsBelow, false);
+    return nestingFits(
+        caller, "not added", at.depth + 1 + below,
+        at.scriptLevels + child->_walksThroughScript + child->_knownScriptLevelsBelow, false);
 }
 
 void Node::linkToParent(Node* parent) {
@@ -692,7 +715,8 @@ void Node::linkToParent(Node* parent) {
         const Placement at = parent->depthAndRoot();
         if (_parent ? isAncestorOrSelfOf(parent) : at.root == this) {
             refuseLink(kCycleRefusedText);
-            log("Node::setParent: the parent is this node or one of its descendants, so the node would be its "
+            log("Node::setParent: the parent is this node or one of its descendants, so the node "
+                "would be its "
                 "own ancestor; the parent is kept");
             return;
         }
@@ -758,8 +782,9 @@ void Node::setParent(Node* parent) {
         if (parent->_levelsStamp == s_levelsStamp) {
             parent->_knownLevelsBelow =
                 std::max(parent->_knownLevelsBelow, static_cast<uint32_t>(below + 1));
-            parent->_knownScriptLevelsBelow = std::max(
-                parent->_knownScriptLevelsBelow, static_cast<uint32_t>(scriptBelow + _walksThroughScript));
+            parent->_knownScriptLevelsBelow =
+                std::max(parent->_knownScriptLevelsBelow,
+                         static_cast<uint32_t>(scriptBelow + _walksThroughScript));
         } else
             parent->levelsBelow();
     } else if (_parent || parent) {

@@ -282,7 +282,8 @@ public:
     static constexpr const char* kCycleRefusedText =
         "Refused: the node would be its own ancestor (see the line above)";
     static constexpr const char* kScriptNestingRefusedText =
-        "Refused: the child would nest past the most levels whose entry and exit run through the script "
+        "Refused: the child would nest past the most levels whose entry and exit run through the "
+        "script "
         "(see the line above)";
     // A scope that gathers the links the tree refuses during it (a bound
     // call opens one): what its own work refused is the caller's to raise,
@@ -468,7 +469,9 @@ protected:
     // child list does not show.
     bool _holdsProtectedChildren = false;
     bool _walksThroughScript = false;
-    bool holdsChildren() const { return !_children.empty() || _holdsProtectedChildren || _parentOfUnlisted; }
+    bool holdsChildren() const {
+        return !_children.empty() || _holdsProtectedChildren || _parentOfUnlisted;
+    }
     // Levels below the root, the nodes among them and this one walked
     // through the script, and the root, recorded on the way up.
     struct Placement {

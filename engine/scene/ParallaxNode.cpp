@@ -84,7 +84,9 @@ Vec2 ParallaxNode::absolutePosition() const {
 
 Vec2 ParallaxNode::positionsAbove() const {
     const uint64_t epoch = Node::placementEpoch();
-    auto holds = [epoch](const ParallaxNode* p) { return p->_aboveEpoch == epoch && p->_aboveParent == p->_parent; };
+    auto holds = [epoch](const ParallaxNode* p) {
+        return p->_aboveEpoch == epoch && p->_aboveParent == p->_parent;
+    };
     if (holds(this)) return _aboveSum;
     // The ancestors up to the nearest parallax node whose sum holds (or the
     // root); then, from the top down, the sums of the parallax nodes among
@@ -102,7 +104,8 @@ Vec2 ParallaxNode::positionsAbove() const {
         }
     }
     for (size_t i = path.size(); i-- > 0;) {
-        if (const auto* parallax = dynamic_cast<const ParallaxNode*>(path[i]); parallax && !holds(parallax)) {
+        if (const auto* parallax = dynamic_cast<const ParallaxNode*>(path[i]);
+            parallax && !holds(parallax)) {
             parallax->_aboveSum = sum;
             parallax->_aboveEpoch = epoch;
             parallax->_aboveParent = parallax->_parent;
@@ -174,7 +177,9 @@ void ParallaxNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
         _lastPosition = position;
     }
     struct Open {
-        Open(const ParallaxNode* node, const Vec2& position) { parallaxVisits().push_back({node, position}); }
+        Open(const ParallaxNode* node, const Vec2& position) {
+            parallaxVisits().push_back({node, position});
+        }
         ~Open() { parallaxVisits().pop_back(); }
     } open(this, position);
     Node::visit(renderer, parentTransform, parentFlags);

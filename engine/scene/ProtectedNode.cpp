@@ -32,7 +32,9 @@ ProtectedNode* ProtectedNode::create() {
 }
 
 // The protected children become roots, as a node's own children do.
-ProtectedNode::~ProtectedNode() { releaseAsRoots(_protectedChildren); }
+ProtectedNode::~ProtectedNode() {
+    releaseAsRoots(_protectedChildren);
+}
 
 // ---------------------------------------------------------------- the list
 

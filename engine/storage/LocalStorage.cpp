@@ -35,7 +35,8 @@ public:
         // A connection takes the log up at its first read; a checkpoint
         // before one does nothing.
         if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-            sqlite3_exec(_db, "SELECT COUNT(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_exec(_db, "SELECT COUNT(*) FROM sqlite_master;", nullptr, nullptr, nullptr) !=
+                SQLITE_OK) {
             sqlite3_close(_db);
             _db = nullptr;
             return false;
@@ -75,7 +76,8 @@ private:
             _wake.wait(lock, [this] { return _stop || _written; });
             if (_stop) break;
             // A burst of writes is one checkpoint; a stop does not wait.
-            _wake.wait_for(lock, std::chrono::milliseconds(ContentLimits::kLocalStorageSyncMilliseconds),
+            _wake.wait_for(lock,
+                           std::chrono::milliseconds(ContentLimits::kLocalStorageSyncMilliseconds),
                            [this] { return _stop; });
             _written = false;
             lock.unlock();
@@ -193,11 +195,14 @@ void localStorageHolds(size_t bytes) {
 // the write-ahead log its room; what is free, when it does not.
 bool localStorageRoomForLog(const std::string& fullpath, std::string* free) {
     const size_t slash = fullpath.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : fullpath.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : fullpath.substr(0, slash);
     struct statvfs disk {};
     struct rlimit size {};
     const uint64_t wanted = ContentLimits::kLocalStorageLogRoomBytes;
-    if (getrlimit(RLIMIT_FSIZE, &size) == 0 && size.rlim_cur != RLIM_INFINITY && size.rlim_cur < wanted) {
+    if (getrlimit(RLIMIT_FSIZE, &size) == 0 && size.rlim_cur != RLIM_INFINITY &&
+        size.rlim_cur < wanted) {
         *free = "files of at most " + describeBytes(size.rlim_cur);
         return false;
     }
@@ -224,24 +229,29 @@ void localStorageChooseJournal(sqlite3* db, const std::string& fullpath) {
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
         // Released at the next read.
         sqlite3_exec(db, "PRAGMA locking_mode=NORMAL;", nullptr, nullptr, nullptr);
-        log("localStorage: %s has no room for a write-ahead log (%s, %s wanted); each write waits for the disk",
-            fullpath.c_str(), free.c_str(), describeBytes(ContentLimits::kLocalStorageLogRoomBytes).c_str());
+        log("localStorage: %s has no room for a write-ahead log (%s, %s wanted); each write waits "
+            "for the disk",
+            fullpath.c_str(), free.c_str(),
+            describeBytes(ContentLimits::kLocalStorageLogRoomBytes).c_str());
         return;
     }
     sqlite3_stmt* mode = nullptr;
-    const bool asked = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL;", -1, &mode, nullptr) == SQLITE_OK &&
-                       sqlite3_step(mode) == SQLITE_ROW;
+    const bool asked =
+        sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL;", -1, &mode, nullptr) == SQLITE_OK &&
+        sqlite3_step(mode) == SQLITE_ROW;
     const unsigned char* text = asked ? sqlite3_column_text(mode, 0) : nullptr;
-    s.logged = text && std::strcmp(reinterpret_cast<const char*>(text), "wal") == 0 &&
-               sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    s.logged =
+        text && std::strcmp(reinterpret_cast<const char*>(text), "wal") == 0 &&
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_finalize(mode);
     if (!s.logged) {
-        log("localStorage: %s cannot keep a write-ahead log (%s); each write waits for the disk", fullpath.c_str(),
-            sqlite3_errmsg(db));
+        log("localStorage: %s cannot keep a write-ahead log (%s); each write waits for the disk",
+            fullpath.c_str(), sqlite3_errmsg(db));
         return;
     }
     // The hook takes the place of SQLite's own checkpoints on this connection.
-    if (localStorageCheckpointer.start(fullpath)) sqlite3_wal_hook(db, localStorageAfterCommit, nullptr);
+    if (localStorageCheckpointer.start(fullpath))
+        sqlite3_wal_hook(db, localStorageAfterCommit, nullptr);
 }
 
 // Steps a statement that writes. A write the log has no room for (a full
@@ -250,12 +260,14 @@ void localStorageChooseJournal(sqlite3* db, const std::string& fullpath) {
 int localStorageStepWrite(sqlite3_stmt* statement) {
     LocalStorageState& s = localStorageState;
     int step = sqlite3_step(statement);
-    if (step == SQLITE_DONE || !s.logged || (step != SQLITE_FULL && (step & 0xff) != SQLITE_IOERR)) return step;
+    if (step == SQLITE_DONE || !s.logged || (step != SQLITE_FULL && (step & 0xff) != SQLITE_IOERR))
+        return step;
     sqlite3_reset(statement);
     localStorageCheckpointer.stop();
     sqlite3_wal_hook(s.db, nullptr, nullptr);
     s.logged = false;
-    const bool left = sqlite3_exec(s.db, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool left =
+        sqlite3_exec(s.db, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr) == SQLITE_OK;
     log("localStorage: no room for the write-ahead log of %s; %s", s.path.c_str(),
         left ? "each write waits for the disk now" : "its writes fail");
     return left ? sqlite3_step(statement) : step;

@@ -54,7 +54,8 @@ void Button::initRenderer() {
     _buttonNormalRenderer = Scale9Sprite::create();
     _buttonClickedRenderer = Scale9Sprite::create();
     _buttonDisabledRenderer = Scale9Sprite::create();
-    if (!partsMade({_buttonNormalRenderer, _buttonClickedRenderer, _buttonDisabledRenderer})) return;
+    if (!partsMade({_buttonNormalRenderer, _buttonClickedRenderer, _buttonDisabledRenderer}))
+        return;
     _buttonClickedRenderer->setRenderingType(Scale9Sprite::RenderingType::SIMPLE);
     _buttonNormalRenderer->setRenderingType(Scale9Sprite::RenderingType::SIMPLE);
     _buttonDisabledRenderer->setRenderingType(Scale9Sprite::RenderingType::SIMPLE);

@@ -49,7 +49,8 @@ void Slider::initRenderer() {
     _slidBallPressedRenderer = Sprite::create();
     _slidBallDisabledRenderer = Sprite::create();
     _slidBallRenderer = Node::create();
-    if (!partsMade({_slidBallNormalRenderer, _slidBallPressedRenderer, _slidBallDisabledRenderer, _slidBallRenderer}))
+    if (!partsMade({_slidBallNormalRenderer, _slidBallPressedRenderer, _slidBallDisabledRenderer,
+                    _slidBallRenderer}))
         return;
     _slidBallPressedRenderer->setVisible(false);
     _slidBallDisabledRenderer->setVisible(false);

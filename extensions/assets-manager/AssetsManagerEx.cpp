@@ -162,11 +162,13 @@ bool AssetsManagerEx::isUsableAssetPath(const std::string& path) {
 }
 
 std::string AssetsManagerEx::stagingPath(const std::string& path) {
-    const size_t nameAt = path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1;
+    const size_t nameAt =
+        path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1;
     const std::string name = path.substr(nameAt);
     // What the downloader adds to the staged name: its temporary file's
     // suffix and its validator's.
-    const size_t room = std::strlen(kStagingSuffix) + network::DownloaderHints().tempFileNameSuffix.size() +
+    const size_t room = std::strlen(kStagingSuffix) +
+                        network::DownloaderHints().tempFileNameSuffix.size() +
                         std::strlen(network::DownloadTask::kValidatorSuffix);
     if (name.size() + room <= kMaxFileNameBytes) return path + kStagingSuffix;
     char hash[18];
@@ -757,7 +759,8 @@ void AssetsManagerEx::diskFull(const RoomFailure& failure) {
         int64_t size = 0;
         auto announced = _announcedBytes.find(key);
         if (announced != _announcedBytes.end()) size = static_cast<int64_t>(announced->second);
-        const auto found = listing ? listing->getAssets().find(key) : decltype(listing->getAssets().end())();
+        const auto found =
+            listing ? listing->getAssets().find(key) : decltype(listing->getAssets().end())();
         if (listing && found != listing->getAssets().end()) {
             if (size <= 0) size = statedSize(found->second);
             const std::string words = impossibleSizeText(found->second);
@@ -812,11 +815,10 @@ void AssetsManagerEx::reportRefusedAssets() {
         auto found = assets.find(key);
         const std::string path = found == assets.end() ? key : found->second.path;
         const std::string why =
-            hasControlCharacter(path)
-                ? "no URL can carry it (it holds a control character)"
-                : isManagerFilePath(path)
-                      ? "the update keeps its own file under that name at the top of the update folder"
-                      : "it leads out of the update folder";
+            hasControlCharacter(path) ? "no URL can carry it (it holds a control character)"
+            : isManagerFilePath(path)
+                ? "the update keeps its own file under that name at the top of the update folder"
+                : "it leads out of the update folder";
         const std::string message = "refusing the asset path \"" + printable(path) + "\": " + why;
         log("AssetsManagerEx: asset %s failed: %s", printable(key).c_str(), message.c_str());
         dispatchUpdateEvent(Code::ASSET_DOWNLOAD_FAILED, key, message, network::DownloadTask::ERROR_INVALID_PARAMS);
@@ -835,7 +837,8 @@ void AssetsManagerEx::batchDownload() {
         _fileUtils->createDirectory(folderOf(job.storagePath));
         // Downloads land beside their target and replace it only once their
         // hash has been checked.
-        _downloader->createDownloadFileTask(job.sourceUrl, stagingPath(job.storagePath), job.assetKey, limit);
+        _downloader->createDownloadFileTask(job.sourceUrl, stagingPath(job.storagePath),
+                                            job.assetKey, limit);
     }
 }
 
@@ -1108,7 +1111,8 @@ void AssetsManagerEx::updateSucceed() {
         if (file.empty())
             job->wrong.emplace_back(key, "it is in neither the update nor the installed version");
         else
-            job->checks.push_back({key, file, UpdateRecord::md5Text(asset.md5), waiting, statedSize(asset)});
+            job->checks.push_back(
+                {key, file, UpdateRecord::md5Text(asset.md5), waiting, statedSize(asset)});
     }
     // The owner may let go of the manager before the worker is done.
     retain();

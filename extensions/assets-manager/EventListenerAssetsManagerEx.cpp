@@ -15,8 +15,8 @@ std::string EventListenerAssetsManagerEx::listenerIdFor(const AssetsManagerEx* m
     // id, never reused, keeps a manager made where a released one lived from
     // answering to that one's listeners.
     char name[64];
-    std::snprintf(name, sizeof name, "%s%p#%u", kAssetsManagerEventPrefix, static_cast<const void*>(manager),
-                  static_cast<const Ref*>(manager)->_id);
+    std::snprintf(name, sizeof name, "%s%p#%u", kAssetsManagerEventPrefix,
+                  static_cast<const void*>(manager), static_cast<const Ref*>(manager)->_id);
     return name;
 }
 
@@ -31,8 +31,9 @@ bool EventListenerAssetsManagerEx::init(AssetsManagerEx* manager,
     return initWithId(manager, listenerIdFor(manager), callback);
 }
 
-bool EventListenerAssetsManagerEx::initWithId(AssetsManagerEx* manager, const std::string& id,
-                                              const std::function<void(EventAssetsManagerEx*)>& callback) {
+bool EventListenerAssetsManagerEx::initWithId(
+    AssetsManagerEx* manager, const std::string& id,
+    const std::function<void(EventAssetsManagerEx*)>& callback) {
     _assetsManager = manager;
     _onAssetsManagerExEvent = callback;
     auto inner = [this](EventCustom* event) {
@@ -49,9 +50,10 @@ bool EventListenerAssetsManagerEx::checkAvailable() {
 EventListenerAssetsManagerEx* EventListenerAssetsManagerEx::clone() {
     // The manager may be gone by now: the copy takes the id, not the manager's.
     const std::string id = getListenerID();
-    return initAutoreleased(new (std::nothrow) EventListenerAssetsManagerEx(), [&](EventListenerAssetsManagerEx& copy) {
-        return copy.initWithId(_assetsManager, id, _onAssetsManagerExEvent);
-    });
+    return initAutoreleased(new (std::nothrow) EventListenerAssetsManagerEx(),
+                            [&](EventListenerAssetsManagerEx& copy) {
+                                return copy.initWithId(_assetsManager, id, _onAssetsManagerExEvent);
+                            });
 }
 
 }  // namespace extension

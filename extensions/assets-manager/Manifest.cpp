@@ -6,9 +6,9 @@
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 
-#include <cmath>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <unordered_set>
@@ -314,7 +314,8 @@ Manifest::Asset Manifest::parseAsset(const std::string& key, const rapidjson::Va
             rapidjson::StringBuffer text;
             rapidjson::Writer<rapidjson::StringBuffer> writer(text);
             value.Accept(writer);
-            asset.impossibleSize = std::string(text.GetString(), std::min<size_t>(text.GetSize(), 40));
+            asset.impossibleSize =
+                std::string(text.GetString(), std::min<size_t>(text.GetSize(), 40));
         }
     }
     auto state = json.FindMember(kKeyDownloadState);

@@ -163,67 +163,117 @@ TEST_P(TMXLayerPositionTest, PositionAt) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, TMXLayerPositionTest,
     mosaic_params::Values(
-        TMXLayerPositionRow{"orthogonal", "", 10, 10, 32, 32, Vec2(0, 0), Vec2(0, 288), Size(320, 320)},
-        TMXLayerPositionRow{"orthogonal", "", 10, 10, 32, 32, Vec2(3, 9), Vec2(96, 0), Size(320, 320)},
-        TMXLayerPositionRow{"isometric", "", 10, 10, 64, 32, Vec2(0, 0), Vec2(288, 288), Size(640, 320)},
-        TMXLayerPositionRow{"isometric", "", 10, 10, 64, 32, Vec2(9, 9), Vec2(288, 0), Size(640, 320)},
+        TMXLayerPositionRow{"orthogonal", "", 10, 10, 32, 32, Vec2(0, 0), Vec2(0, 288),
+                            Size(320, 320)},
+        TMXLayerPositionRow{"orthogonal", "", 10, 10, 32, 32, Vec2(3, 9), Vec2(96, 0),
+                            Size(320, 320)},
+        TMXLayerPositionRow{"isometric", "", 10, 10, 64, 32, Vec2(0, 0), Vec2(288, 288),
+                            Size(640, 320)},
+        TMXLayerPositionRow{"isometric", "", 10, 10, 64, 32, Vec2(9, 9), Vec2(288, 0),
+                            Size(640, 320)},
         // The top corner sits above the middle of the first column's
         // diamonds, as many half tiles from the left as the map is high.
         TMXLayerPositionRow{"isometric", "", 4, 2, 64, 32, Vec2(0, 0), Vec2(32, 64), Size(192, 96)},
-        TMXLayerPositionRow{"isometric", "", 4, 2, 64, 32, Vec2(3, 0), Vec2(128, 16), Size(192, 96)},
-        TMXLayerPositionRow{"staggered", "", 10, 10, 64, 32, Vec2(0, 1), Vec2(32, 128), Size(672, 176)},
-        TMXLayerPositionRow{"staggered", "", 10, 10, 64, 32, Vec2(0, 2), Vec2(0, 112), Size(672, 176)},
+        TMXLayerPositionRow{"isometric", "", 4, 2, 64, 32, Vec2(3, 0), Vec2(128, 16),
+                            Size(192, 96)},
+        TMXLayerPositionRow{"staggered", "", 10, 10, 64, 32, Vec2(0, 1), Vec2(32, 128),
+                            Size(672, 176)},
+        TMXLayerPositionRow{"staggered", "", 10, 10, 64, 32, Vec2(0, 2), Vec2(0, 112),
+                            Size(672, 176)},
         TMXLayerPositionRow{"staggered", "", 3, 1, 8, 4, Vec2(2, 0), Vec2(16, 0), Size(24, 4)},
         // Without a side length the sides are half a tile long.
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\"", 10, 10, 64, 32, Vec2(1, 0), Vec2(48, 288), Size(496, 336)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\"", 10, 10, 64, 32, Vec2(2, 0), Vec2(96, 304), Size(496, 336)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"16\"", 2, 2, 32, 32, Vec2(1, 0), Vec2(24, 32),
-                            Size(56, 80)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"16\"", 8, 8, 32, 32, Vec2(7, 7), Vec2(168, 0),
-                            Size(200, 272)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"2\"", 3, 3, 8, 8, Vec2(1, 1), Vec2(5, 8), Size(18, 28)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\"", 10, 10, 64, 32, Vec2(1, 0),
+                            Vec2(48, 288), Size(496, 336)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\"", 10, 10, 64, 32, Vec2(2, 0),
+                            Vec2(96, 304), Size(496, 336)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"16\"", 2, 2, 32, 32,
+                            Vec2(1, 0), Vec2(24, 32), Size(56, 80)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"16\"", 8, 8, 32, 32,
+                            Vec2(7, 7), Vec2(168, 0), Size(200, 272)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"2\"", 3, 3, 8, 8,
+                            Vec2(1, 1), Vec2(5, 8), Size(18, 28)},
         // A side as long as the tile is wide: columns a whole tile apart.
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"8\"", 3, 3, 8, 8, Vec2(1, 1), Vec2(8, 8),
-                            Size(24, 28)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"4\"", 1, 2, 8, 8, Vec2(0, 0), Vec2(0, 8), Size(8, 16)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"8\"", 3, 3, 8, 8,
+                            Vec2(1, 1), Vec2(8, 8), Size(24, 28)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"4\"", 1, 2, 8, 8,
+                            Vec2(0, 0), Vec2(0, 8), Size(8, 16)},
         // A side longer than the tile along its axis is drawn half as long
         // as the tile (and said): along y that is the tile's height.
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" hexsidelength=\"12\"", 2, 2, 16, 8, Vec2(0, 1),
-                            Vec2(8, 0), Size(40, 14)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" hexsidelength=\"12\"", 2, 2, 16, 8,
+                            Vec2(0, 1), Vec2(8, 0), Size(40, 14)},
         // A hexagonal map that names no axis is staggered along y, as Tiled
         // draws it.
-        TMXLayerPositionRow{"hexagonal", "hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(1, 1), Vec2(24, 12), Size(72, 40)},
+        TMXLayerPositionRow{"hexagonal", "hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(1, 1),
+                            Vec2(24, 12), Size(72, 40)},
         // Every axis and index, measured from tmxrasterizer's pictures: the
         // grid is laid on the tile size made even, a pushed half past the last
         // column (row) is cut off when there is no second row (column), and
         // along x an odd slant puts the columns half a pixel further apart
         // (rounded down; Tiled rounds by the picture's height, these are its
         // pixels for 2 x 2 pictures).
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(1, 1), Vec2(24, 12), Size(72, 40)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(2, 2), Vec2(32, 0), Size(72, 40)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"even\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(0, 0), Vec2(8, 24), Size(72, 40)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"even\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(1, 1), Vec2(16, 12), Size(72, 40)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(1, 0), Vec2(12, 32), Size(52, 56)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(2, 1), Vec2(24, 24), Size(52, 56)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(0, 0), Vec2(0, 32), Size(52, 56)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(1, 2), Vec2(12, 8), Size(52, 56)},
-        TMXLayerPositionRow{"staggered", "staggeraxis=\"x\" staggerindex=\"odd\"", 3, 3, 16, 8, Vec2(1, 0), Vec2(8, 16), Size(32, 28)},
-        TMXLayerPositionRow{"staggered", "staggeraxis=\"x\" staggerindex=\"odd\"", 3, 3, 16, 8, Vec2(2, 2), Vec2(16, 4), Size(32, 28)},
-        TMXLayerPositionRow{"staggered", "staggeraxis=\"x\" staggerindex=\"even\"", 3, 3, 16, 8, Vec2(0, 1), Vec2(0, 8), Size(32, 28)},
-        TMXLayerPositionRow{"staggered", "staggeraxis=\"y\" staggerindex=\"even\"", 3, 3, 16, 8, Vec2(0, 0), Vec2(8, 8), Size(56, 16)},
-        TMXLayerPositionRow{"staggered", "staggeraxis=\"y\" staggerindex=\"even\"", 3, 3, 16, 8, Vec2(1, 1), Vec2(16, 4), Size(56, 16)},
-        TMXLayerPositionRow{"staggered", "staggeraxis=\"y\" staggerindex=\"even\"", 3, 1, 16, 8, Vec2(0, 0), Vec2(8, 0), Size(48, 8)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"8\"", 1, 3, 16, 16, Vec2(0, 2), Vec2(0, -8), Size(16, 48)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"5\"", 4, 2, 16, 16, Vec2(0, 0), Vec2(0, 24), Size(45, 40)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"5\"", 4, 2, 16, 16, Vec2(3, 1), Vec2(31, 0), Size(45, 40)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"13\"", 6, 1, 16, 16,
-                            Vec2(5, 0), Vec2(73, 8), Size(85, 24)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"17\"", 6, 1, 17, 16,
-                            Vec2(5, 0), Vec2(82, 8), Size(102, 24)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"5\"", 2, 3, 15, 13, Vec2(1, 1), Vec2(21, 7), Size(35, 27)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"5\"", 2, 3, 15, 13, Vec2(0, 2), Vec2(0, -1), Size(35, 27)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"4\"", 3, 2, 15, 15, Vec2(2, 1), Vec2(18, 0), Size(32, 35)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"6\"", 5, 5, 14, 12, Vec2(3, 3), Vec2(49, 9), Size(77, 48)}));
+        TMXLayerPositionRow{"hexagonal",
+                            "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"8\"", 4, 3, 16,
+                            16, Vec2(1, 1), Vec2(24, 12), Size(72, 40)},
+        TMXLayerPositionRow{"hexagonal",
+                            "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"8\"", 4, 3, 16,
+                            16, Vec2(2, 2), Vec2(32, 0), Size(72, 40)},
+        TMXLayerPositionRow{"hexagonal",
+                            "staggeraxis=\"y\" staggerindex=\"even\" hexsidelength=\"8\"", 4, 3, 16,
+                            16, Vec2(0, 0), Vec2(8, 24), Size(72, 40)},
+        TMXLayerPositionRow{"hexagonal",
+                            "staggeraxis=\"y\" staggerindex=\"even\" hexsidelength=\"8\"", 4, 3, 16,
+                            16, Vec2(1, 1), Vec2(16, 12), Size(72, 40)},
+        TMXLayerPositionRow{"hexagonal",
+                            "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"8\"", 4, 3, 16,
+                            16, Vec2(1, 0), Vec2(12, 32), Size(52, 56)},
+        TMXLayerPositionRow{"hexagonal",
+                            "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"8\"", 4, 3, 16,
+                            16, Vec2(2, 1), Vec2(24, 24), Size(52, 56)},
+        TMXLayerPositionRow{"hexagonal",
+                            "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"8\"", 4, 3, 16,
+                            16, Vec2(0, 0), Vec2(0, 32), Size(52, 56)},
+        TMXLayerPositionRow{"hexagonal",
+                            "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"8\"", 4, 3, 16,
+                            16, Vec2(1, 2), Vec2(12, 8), Size(52, 56)},
+        TMXLayerPositionRow{"staggered", "staggeraxis=\"x\" staggerindex=\"odd\"", 3, 3, 16, 8,
+                            Vec2(1, 0), Vec2(8, 16), Size(32, 28)},
+        TMXLayerPositionRow{"staggered", "staggeraxis=\"x\" staggerindex=\"odd\"", 3, 3, 16, 8,
+                            Vec2(2, 2), Vec2(16, 4), Size(32, 28)},
+        TMXLayerPositionRow{"staggered", "staggeraxis=\"x\" staggerindex=\"even\"", 3, 3, 16, 8,
+                            Vec2(0, 1), Vec2(0, 8), Size(32, 28)},
+        TMXLayerPositionRow{"staggered", "staggeraxis=\"y\" staggerindex=\"even\"", 3, 3, 16, 8,
+                            Vec2(0, 0), Vec2(8, 8), Size(56, 16)},
+        TMXLayerPositionRow{"staggered", "staggeraxis=\"y\" staggerindex=\"even\"", 3, 3, 16, 8,
+                            Vec2(1, 1), Vec2(16, 4), Size(56, 16)},
+        TMXLayerPositionRow{"staggered", "staggeraxis=\"y\" staggerindex=\"even\"", 3, 1, 16, 8,
+                            Vec2(0, 0), Vec2(8, 0), Size(48, 8)},
+        TMXLayerPositionRow{"hexagonal",
+                            "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"8\"", 1, 3, 16,
+                            16, Vec2(0, 2), Vec2(0, -8), Size(16, 48)},
+        TMXLayerPositionRow{"hexagonal",
+                            "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"5\"", 4, 2, 16,
+                            16, Vec2(0, 0), Vec2(0, 24), Size(45, 40)},
+        TMXLayerPositionRow{"hexagonal",
+                            "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"5\"", 4, 2, 16,
+                            16, Vec2(3, 1), Vec2(31, 0), Size(45, 40)},
+        TMXLayerPositionRow{"hexagonal",
+                            "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"13\"", 6, 1,
+                            16, 16, Vec2(5, 0), Vec2(73, 8), Size(85, 24)},
+        TMXLayerPositionRow{"hexagonal",
+                            "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"17\"", 6, 1,
+                            17, 16, Vec2(5, 0), Vec2(82, 8), Size(102, 24)},
+        TMXLayerPositionRow{"hexagonal",
+                            "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"5\"", 2, 3, 15,
+                            13, Vec2(1, 1), Vec2(21, 7), Size(35, 27)},
+        TMXLayerPositionRow{"hexagonal",
+                            "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"5\"", 2, 3, 15,
+                            13, Vec2(0, 2), Vec2(0, -1), Size(35, 27)},
+        TMXLayerPositionRow{"hexagonal",
+                            "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"4\"", 3, 2, 15,
+                            15, Vec2(2, 1), Vec2(18, 0), Size(32, 35)},
+        TMXLayerPositionRow{"hexagonal",
+                            "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"6\"", 5, 5, 14,
+                            12, Vec2(3, 3), Vec2(49, 9), Size(77, 48)}));
 
 // A script may ask for the position of any coordinate: the row's parity of
 // 1e30 or NaN is taken from the integer it is held to, never undefined.
@@ -377,13 +427,14 @@ class TMXHexTurnTest : public TMXLayerTest, public ::testing::WithParamInterface
 TEST_P(TMXHexTurnTest, TurnedAboutThePictureCentre) {
     const TMXHexTurnRow& row = GetParam();
     // A 3 x 2 map of 16 x 16 cells whose tile (1, 1) is an 8 x 8 picture.
-    std::string cells = "<tile/><tile/><tile/><tile/><tile gid=\"" + std::to_string(2u | row.flags) +
-                        "\"/><tile/>";
-    map = fromXML("<map orientation=\"hexagonal\" staggeraxis=\"y\" staggerindex=\"odd\" "
-                  "hexsidelength=\"8\" width=\"3\" height=\"2\" tilewidth=\"16\" tileheight=\"16\">"
-                  "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"><image "
-                  "source=\"tiles.png\"/></tileset><layer name=\"l\" width=\"3\" height=\"2\"><data>" +
-                  cells + "</data></layer></map>");
+    std::string cells =
+        "<tile/><tile/><tile/><tile/><tile gid=\"" + std::to_string(2u | row.flags) + "\"/><tile/>";
+    map = fromXML(
+        "<map orientation=\"hexagonal\" staggeraxis=\"y\" staggerindex=\"odd\" "
+        "hexsidelength=\"8\" width=\"3\" height=\"2\" tilewidth=\"16\" tileheight=\"16\">"
+        "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"><image "
+        "source=\"tiles.png\"/></tileset><layer name=\"l\" width=\"3\" height=\"2\"><data>" +
+        cells + "</data></layer></map>");
     ASSERT_NE(map, nullptr);
     TMXLayer* layer = map->getLayer("l");
     ASSERT_NE(layer, nullptr);
@@ -411,22 +462,21 @@ TEST_P(TMXHexTurnTest, TurnedAboutThePictureCentre) {
     EXPECT_NEAR((q.bl.vertices.y + q.tr.vertices.y) / 2, 4.0f, 1e-3f);
     const float radians = row.rotation * float(M_PI) / 180.0f;
     // A clockwise turn on a y-up screen.
-    EXPECT_NEAR(q.bl.vertices.x - 28.0f, -4.0f * std::cos(radians) - 4.0f * std::sin(radians), 1e-3f);
+    EXPECT_NEAR(q.bl.vertices.x - 28.0f, -4.0f * std::cos(radians) - 4.0f * std::sin(radians),
+                1e-3f);
     EXPECT_NEAR(q.bl.vertices.y - 4.0f, 4.0f * std::sin(radians) - 4.0f * std::cos(radians), 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, TMXHexTurnTest,
-                         mosaic_params::Values(TMXHexTurnRow{0, 0, false, false},
-                                               TMXHexTurnRow{kTMXTileHorizontalFlag, 0, true, false},
-                                               TMXHexTurnRow{kTMXTileDiagonalFlag, 60, false, false},
-                                               TMXHexTurnRow{kTMXTileHexagonal120Flag, 120, false, false},
-                                               TMXHexTurnRow{kTMXTileDiagonalFlag | kTMXTileHexagonal120Flag,
-                                                             180, false, false},
-                                               TMXHexTurnRow{kTMXTileDiagonalFlag | kTMXTileHorizontalFlag, 60,
-                                                             true, false},
-                                               TMXHexTurnRow{kTMXTileHexagonal120Flag | kTMXTileVerticalFlag,
-                                                             120, false, true},
-                                               TMXHexTurnRow{kTMXTileFlagsAll, 180, true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TMXHexTurnTest,
+    mosaic_params::Values(
+        TMXHexTurnRow{0, 0, false, false}, TMXHexTurnRow{kTMXTileHorizontalFlag, 0, true, false},
+        TMXHexTurnRow{kTMXTileDiagonalFlag, 60, false, false},
+        TMXHexTurnRow{kTMXTileHexagonal120Flag, 120, false, false},
+        TMXHexTurnRow{kTMXTileDiagonalFlag | kTMXTileHexagonal120Flag, 180, false, false},
+        TMXHexTurnRow{kTMXTileDiagonalFlag | kTMXTileHorizontalFlag, 60, true, false},
+        TMXHexTurnRow{kTMXTileHexagonal120Flag | kTMXTileVerticalFlag, 120, false, true},
+        TMXHexTurnRow{kTMXTileFlagsAll, 180, true, true}));
 
 // A map Tiled saved with cells turned by 120 degrees: every cell is drawn,
 // the turned ones read back with their own GID and the fourth bit apart.

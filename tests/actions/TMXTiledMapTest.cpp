@@ -372,7 +372,8 @@ std::vector<TMXUnreadRow> unreadRows() {
         {TMXNotices::MixedTilesets, "MixedTilesets", "",
          sheet(1) + sheet(5, "more") + plainLayer("a", 4, 4, mixed) + plainLayer("b", 4, 4, mixed),
          "layer \"a\" draws from tile set \"more\" (GIDs from 5) and 2 cell(s) name tiles of other "
-         "tile sets (one names 2) (and 1 more like it): a layer draws from one tile set; those cells are "
+         "tile sets (one names 2) (and 1 more like it): a layer draws from one tile set; those "
+         "cells are "
          "not drawn"},
         {TMXNotices::PastTileSet, "PastTileSet", "",
          sheet(1) + plainLayer("a", 4, 4, past) + plainLayer("b", 4, 4, past),
@@ -384,27 +385,36 @@ std::vector<TMXUnreadRow> unreadRows() {
         {TMXNotices::Infinite, "ChunksWithoutTheMapsWord", "", sheet(1) + chunked("cave") + ground,
          "an infinite map: its chunks are not read"},
         // An empty layer of an infinite map holds no chunk at all.
-        {TMXNotices::Infinite, "EmptyLayerOfAnInfiniteMap", "orientation=\"orthogonal\" infinite=\"1\"",
-         sheet(1) + chunked("cave") + "<layer name=\"none\" width=\"4\" height=\"4\"><data encoding=\"csv\"/></layer>",
+        {TMXNotices::Infinite, "EmptyLayerOfAnInfiniteMap",
+         "orientation=\"orthogonal\" infinite=\"1\"",
+         sheet(1) + chunked("cave") +
+             "<layer name=\"none\" width=\"4\" height=\"4\"><data encoding=\"csv\"/></layer>",
          "an infinite map: its chunks are not read"},
         {TMXNotices::Tint, "Tint", "",
          sheet(1) + plainLayer("a", 4, 4, std::vector<uint32_t>(16, 1), "tintcolor=\"#ff0000\"") +
              "<group name=\"g\" tintcolor=\"#8000ff00\">" + ground + "</group>",
-         "layer \"a\" is tinted #ff0000 (and 1 more like it): layers are drawn without their tints"},
+         "layer \"a\" is tinted #ff0000 (and 1 more like it): layers are drawn without their "
+         "tints"},
         {TMXNotices::Parallax, "Parallax", "",
-         sheet(1) + plainLayer("a", 4, 4, std::vector<uint32_t>(16, 1), "parallaxx=\"1\" parallaxy=\"0.5\"") +
+         sheet(1) +
+             plainLayer("a", 4, 4, std::vector<uint32_t>(16, 1),
+                        "parallaxx=\"1\" parallaxy=\"0.5\"") +
              "<group name=\"g\" parallaxx=\"2\">" + ground + "</group>" +
              plainLayer("still", 4, 4, std::vector<uint32_t>(16, 1), "parallaxx=\"1\""),
-         "layer \"a\" has the parallax factor parallaxy=0.5 (and 1 more like it): layers scroll with "
+         "layer \"a\" has the parallax factor parallaxy=0.5 (and 1 more like it): layers scroll "
+         "with "
          "the map (parallax factors are not applied)"},
         {TMXNotices::LayerAttribute, "LayerAttribute", "",
-         sheet(1) + plainLayer("a", 4, 4, std::vector<uint32_t>(16, 1), "id=\"3\" locked=\"1\" blend=\"add\"") +
+         sheet(1) +
+             plainLayer("a", 4, 4, std::vector<uint32_t>(16, 1),
+                        "id=\"3\" locked=\"1\" blend=\"add\"") +
              "<group name=\"g\" mode=\"x\">" + ground + "</group>",
          "layer \"a\" has the attribute blend=\"add\" (and 1 more like it): it is not applied"},
         {TMXNotices::HexSideLength, "HexSideLength",
          "orientation=\"hexagonal\" staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"12\"",
          sheet(1) + ground,
-         "the hexagonal map's hexsidelength 12 is not one its 8 pixels wide tiles hold: its tiles are "
+         "the hexagonal map's hexsidelength 12 is not one its 8 pixels wide tiles hold: its tiles "
+         "are "
          "drawn with sides of 4 pixels"},
         {TMXNotices::PastTileSet, "SheetWithoutATile", "",
          "<tileset firstgid=\"1\" name=\"big\" tilewidth=\"32\" tileheight=\"32\"><image "
@@ -532,39 +542,82 @@ TEST_P(TMXTileSetChoiceTest, LayerKeepsEveryCellItCanDraw) {
     EXPECT_EQ(layer->getTileSet()->_name, row.chosen);
     EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), row.quads);
     for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(layer->getTileGIDAt(Vec2(float(x), 0)), row.cells[size_t(x)] & kTMXTileIdMask) << x;
+        EXPECT_EQ(layer->getTileGIDAt(Vec2(float(x), 0)), row.cells[size_t(x)] & kTMXTileIdMask)
+            << x;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TMXTileSetChoiceTest,
     mosaic_params::Values(
-        TMXTileSetChoiceRow{"OneCellOfACollection", sheet(1) + imageCollection(5, "props"), {1, 2, 5, 3},
-                            "colours", 3, "1 cell(s) name tiles of other tile sets (one names 5)"},
-        TMXTileSetChoiceRow{"PastTheLastSetACollection", sheet(1) + imageCollection(5, "props"),
-                            {1, 99999, 0, 4}, "colours", 2, "(one names 99999)"},
-        TMXTileSetChoiceRow{"PastTheTilesTheLastSheetStates", declaredSheet(1, "low") + declaredSheet(5, "high"),
-                            {1, 2, 99, 6}, "high", 1, "2 cell(s) name tiles of other tile sets"},
-        TMXTileSetChoiceRow{"PastEverySheet", declaredSheet(1, "low") + declaredSheet(5, "high"),
-                            {1, 2, 99, 0}, "low", 2, "(one names 99)"},
-        TMXTileSetChoiceRow{"TurnedCellOfTheFirstSheet", sheet(1, "low") + sheet(5, "high"),
-                            {1, 2, 2u | kTMXTileHexagonal120Flag, 0}, "low", 3, ""},
-        TMXTileSetChoiceRow{"OnlyACollection", sheet(1) + imageCollection(5, "props"), {5, 5, 0, 5}, nullptr, 0,
+        TMXTileSetChoiceRow{"OneCellOfACollection",
+                            sheet(1) + imageCollection(5, "props"),
+                            {1, 2, 5, 3},
+                            "colours",
+                            3,
+                            "1 cell(s) name tiles of other tile sets (one names 5)"},
+        TMXTileSetChoiceRow{"PastTheLastSetACollection",
+                            sheet(1) + imageCollection(5, "props"),
+                            {1, 99999, 0, 4},
+                            "colours",
+                            2,
+                            "(one names 99999)"},
+        TMXTileSetChoiceRow{"PastTheTilesTheLastSheetStates",
+                            declaredSheet(1, "low") + declaredSheet(5, "high"),
+                            {1, 2, 99, 6},
+                            "high",
+                            1,
+                            "2 cell(s) name tiles of other tile sets"},
+        TMXTileSetChoiceRow{"PastEverySheet",
+                            declaredSheet(1, "low") + declaredSheet(5, "high"),
+                            {1, 2, 99, 0},
+                            "low",
+                            2,
+                            "(one names 99)"},
+        TMXTileSetChoiceRow{"TurnedCellOfTheFirstSheet",
+                            sheet(1, "low") + sheet(5, "high"),
+                            {1, 2, 2u | kTMXTileHexagonal120Flag, 0},
+                            "low",
+                            3,
+                            ""},
+        TMXTileSetChoiceRow{"OnlyACollection",
+                            sheet(1) + imageCollection(5, "props"),
+                            {5, 5, 0, 5},
+                            nullptr,
+                            0,
                             "tile set \"props\" is a collection of images"},
         // GID 9 is the first past the four tiles "high" states.
-        TMXTileSetChoiceRow{"JustPastTheTilesTheLastSheetStates", declaredSheet(1, "low") + declaredSheet(5, "high"),
-                            {1, 2, 9, 0}, "low", 2, "(one names 9)"},
-        TMXTileSetChoiceRow{"OnlyPastTheTilesOfASheet", declaredSheet(1, "low"), {99, 0, 99, 0}, "low", 0,
+        TMXTileSetChoiceRow{"JustPastTheTilesTheLastSheetStates",
+                            declaredSheet(1, "low") + declaredSheet(5, "high"),
+                            {1, 2, 9, 0},
+                            "low",
+                            2,
+                            "(one names 9)"},
+        TMXTileSetChoiceRow{"OnlyPastTheTilesOfASheet",
+                            declaredSheet(1, "low"),
+                            {99, 0, 99, 0},
+                            "low",
+                            0,
                             "2 cell(s) name a tile past its tile set \"low\""},
         // No cell is drawn: the layer is kept by the last set its cells
         // reach, not by the first cell's.
-        TMXTileSetChoiceRow{"NothingDrawnFromTwoSets",
-                            declaredSheet(1, "low") + imageCollection(5, "props") + declaredSheet(9, "high"),
-                            {5, 99, 6, 0}, "high", 0, "draws from tile set \"high\" (GIDs from 9)"},
+        TMXTileSetChoiceRow{
+            "NothingDrawnFromTwoSets",
+            declaredSheet(1, "low") + imageCollection(5, "props") + declaredSheet(9, "high"),
+            {5, 99, 6, 0},
+            "high",
+            0,
+            "draws from tile set \"high\" (GIDs from 9)"},
         // The layer's set ends where the next set begins, not the last.
-        TMXTileSetChoiceRow{"CellsOfTheNextSetAndTheLast",
-                            declaredSheet(1, "low") + imageCollection(5, "props") + declaredSheet(9, "high"),
-                            {1, 5, 99, 0}, "low", 1, "2 cell(s) name tiles of other tile sets"}),
-    [](const ::testing::TestParamInfo<TMXTileSetChoiceRow>& info) { return std::string(info.param.name); });
+        TMXTileSetChoiceRow{
+            "CellsOfTheNextSetAndTheLast",
+            declaredSheet(1, "low") + imageCollection(5, "props") + declaredSheet(9, "high"),
+            {1, 5, 99, 0},
+            "low",
+            1,
+            "2 cell(s) name tiles of other tile sets"}),
+    [](const ::testing::TestParamInfo<TMXTileSetChoiceRow>& info) {
+        return std::string(info.param.name);
+    });
 
 // ------------------------------------------ an external tile set's picture
 

@@ -59,30 +59,35 @@ EventProbe probeFor(Event::Type type, int* heard) {
             auto* listener = mosaic::EventListenerKeyboard::create();
             listener->onKeyPressed = [heard](mosaic::EventKeyboard::KeyCode, Event*) { ++*heard; };
             probe.listener = listener;
-            probe.event = std::make_unique<mosaic::EventKeyboard>(mosaic::EventKeyboard::KeyCode::KEY_A, true);
+            probe.event = std::make_unique<mosaic::EventKeyboard>(
+                mosaic::EventKeyboard::KeyCode::KEY_A, true);
             break;
         }
         case Event::Type::ACCELERATION:
-            probe.listener =
-                mosaic::EventListenerAcceleration::create([heard](mosaic::Acceleration*, Event*) { ++*heard; });
+            probe.listener = mosaic::EventListenerAcceleration::create(
+                [heard](mosaic::Acceleration*, Event*) { ++*heard; });
             probe.event = std::make_unique<mosaic::EventAcceleration>(mosaic::Acceleration());
             break;
         case Event::Type::MOUSE: {
             auto* listener = mosaic::EventListenerMouse::create();
             listener->onMouseDown = [heard](mosaic::EventMouse*) { ++*heard; };
             probe.listener = listener;
-            probe.event = std::make_unique<mosaic::EventMouse>(mosaic::EventMouse::MouseEventType::MOUSE_DOWN);
+            probe.event = std::make_unique<mosaic::EventMouse>(
+                mosaic::EventMouse::MouseEventType::MOUSE_DOWN);
             break;
         }
         case Event::Type::FOCUS: {
             auto* listener = mosaic::EventListenerFocus::create();
-            listener->onFocusChanged = [heard](mosaic::ui::Widget*, mosaic::ui::Widget*) { ++*heard; };
+            listener->onFocusChanged = [heard](mosaic::ui::Widget*, mosaic::ui::Widget*) {
+                ++*heard;
+            };
             probe.listener = listener;
             probe.event = std::make_unique<mosaic::EventFocus>(nullptr, nullptr);
             break;
         }
         case Event::Type::CUSTOM:
-            probe.listener = mosaic::EventListenerCustom::create("game_note", [heard](mosaic::EventCustom*) { ++*heard; });
+            probe.listener = mosaic::EventListenerCustom::create(
+                "game_note", [heard](mosaic::EventCustom*) { ++*heard; });
             probe.event = std::make_unique<mosaic::EventCustom>("game_note");
             break;
         case Event::Type::CONTROLLER:  // reserved: no listener kind hears it
@@ -103,7 +108,8 @@ std::vector<TransitionEventCase> everyEventKind() {
         const auto type = static_cast<Event::Type>(t);
         int unused = 0;
         if (!probeFor(type, &unused).listener) continue;
-        const bool input = type == Event::Type::TOUCH || type == Event::Type::MOUSE || type == Event::Type::KEYBOARD;
+        const bool input = type == Event::Type::TOUCH || type == Event::Type::MOUSE ||
+                           type == Event::Type::KEYBOARD;
         cases.push_back({type, input});
     }
     return cases;
@@ -120,7 +126,8 @@ public:
     TransitionLogScene* c = nullptr;  // a third scene, where a case needs one
 };
 
-class TransitionEvents : public TransitionStageTest, public ::testing::WithParamInterface<TransitionEventCase> {};
+class TransitionEvents : public TransitionStageTest,
+                         public ::testing::WithParamInterface<TransitionEventCase> {};
 
 // A transition holds the player's input and nothing else: every other event
 // reaches its listener while it runs, and input is taken again once it lands.
@@ -133,32 +140,43 @@ TEST_P(TransitionEvents, OnlyInputIsHeldWhileATransitionRuns) {
 
     stage.director()->replaceScene(mosaic::TransitionFade::create(0.5f, b));
     stage.frames(10);
-    ASSERT_TRUE(stage.director()->getRunningScene() != b && b->isRunning()) << "the transition is not running";
+    ASSERT_TRUE(stage.director()->getRunningScene() != b && b->isRunning())
+        << "the transition is not running";
     dispatcher()->dispatchEvent(probe.event.get());
-    EXPECT_EQ(heard, GetParam().input ? 1 : 2) << (GetParam().input ? "input reached a listener during the transition"
-                                                                      : "the event was lost to the transition");
+    EXPECT_EQ(heard, GetParam().input ? 1 : 2)
+        << (GetParam().input ? "input reached a listener during the transition"
+                             : "the event was lost to the transition");
 
     ASSERT_GT(stage.framesUntilRunning(b, 60), 0);
     stage.frames(1);
     dispatcher()->dispatchEvent(probe.event.get());
-    EXPECT_EQ(heard, GetParam().input ? 2 : 3) << "the listener does not hear its event after the transition";
+    EXPECT_EQ(heard, GetParam().input ? 2 : 3)
+        << "the listener does not hear its event after the transition";
     dispatcher()->removeEventListener(probe.listener);
 }
 
 std::string eventKindName(const ::testing::TestParamInfo<TransitionEventCase>& info) {
     switch (info.param.type) {
-        case Event::Type::TOUCH: return "Touch";
-        case Event::Type::KEYBOARD: return "Keyboard";
-        case Event::Type::ACCELERATION: return "Acceleration";
-        case Event::Type::MOUSE: return "Mouse";
-        case Event::Type::FOCUS: return "Focus";
-        case Event::Type::CONTROLLER: return "Controller";
-        case Event::Type::CUSTOM: return "Custom";
+        case Event::Type::TOUCH:
+            return "Touch";
+        case Event::Type::KEYBOARD:
+            return "Keyboard";
+        case Event::Type::ACCELERATION:
+            return "Acceleration";
+        case Event::Type::MOUSE:
+            return "Mouse";
+        case Event::Type::FOCUS:
+            return "Focus";
+        case Event::Type::CONTROLLER:
+            return "Controller";
+        case Event::Type::CUSTOM:
+            return "Custom";
     }
     return "Unknown";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, TransitionEvents, mosaic_params::ValuesIn(everyEventKind()), eventKindName);
+INSTANTIATE_TEST_SUITE_P(EveryKind, TransitionEvents, mosaic_params::ValuesIn(everyEventKind()),
+                         eventKindName);
 
 // Listeners ranked by their nodes keep the draw order while a transition
 // runs and after it: the node drawn on top hears first, in either scene,
@@ -168,9 +186,8 @@ class TransitionRanks : public TransitionStageTest {};
 TEST_F(TransitionRanks, SceneListenersHearTopNodeFirstDuringAndAfterTheTransition) {
     std::vector<std::string> order;
     auto listen = [&](mosaic::Node* node, const std::string& name) {
-        auto* listener = mosaic::EventListenerCustom::create("rank", [&order, name](mosaic::EventCustom*) {
-            order.push_back(name);
-        });
+        auto* listener = mosaic::EventListenerCustom::create(
+            "rank", [&order, name](mosaic::EventCustom*) { order.push_back(name); });
         dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
     };
     auto* bottomOfA = mosaic::Node::create();
@@ -187,7 +204,8 @@ TEST_F(TransitionRanks, SceneListenersHearTopNodeFirstDuringAndAfterTheTransitio
     // A move-in draws the in scene over the out scene.
     stage.director()->replaceScene(mosaic::TransitionMoveInL::create(0.5f, b));
     stage.frames(10);
-    ASSERT_TRUE(stage.director()->getRunningScene() != b && b->isRunning()) << "the transition is not running";
+    ASSERT_TRUE(stage.director()->getRunningScene() != b && b->isRunning())
+        << "the transition is not running";
     dispatcher()->dispatchCustomEvent("rank");
     EXPECT_EQ(order, (std::vector<std::string>{"B top", "B bottom", "A"}));
 
@@ -225,7 +243,8 @@ TEST_P(TransitionCallbacks, AreCarriedOutDuringATransition) {
     dispatcher()->addEventListenerWithFixedPriority(self, 1);
     stage.director()->replaceScene(mosaic::TransitionFade::create(0.5f, b));
     stage.frames(10);
-    ASSERT_TRUE(stage.director()->getRunningScene() != b && b->isRunning()) << "the transition is not running";
+    ASSERT_TRUE(stage.director()->getRunningScene() != b && b->isRunning())
+        << "the transition is not running";
     dispatcher()->dispatchCustomEvent("ask");
     ASSERT_EQ(heard, 1) << "the listener did not hear the event during the transition";
     ASSERT_GT(stage.framesUntilRunning(b, 60), 0);
@@ -256,7 +275,8 @@ std::vector<TransitionCallbackCase> transitionCallbackCases() {
         {"DispatchAndAddAListener",
          [](TransitionStageTest& t, mosaic::EventListenerCustom*) {
              nestedHeard() = 0;
-             auto* nested = mosaic::EventListenerCustom::create("nested", [](mosaic::EventCustom*) { ++nestedHeard(); });
+             auto* nested = mosaic::EventListenerCustom::create(
+                 "nested", [](mosaic::EventCustom*) { ++nestedHeard(); });
              t.dispatcher()->addEventListenerWithFixedPriority(nested, 1);
              // Added during a dispatch, it is filed when that ends: the
              // nested event finds no listener yet.
@@ -270,12 +290,17 @@ std::vector<TransitionCallbackCase> transitionCallbackCases() {
              t.dispatcher()->removeCustomEventListeners("nested");
          }},
         {"RemoveItself",
-         [](TransitionStageTest& t, mosaic::EventListenerCustom* self) { t.dispatcher()->removeEventListener(self); },
+         [](TransitionStageTest& t, mosaic::EventListenerCustom* self) {
+             t.dispatcher()->removeEventListener(self);
+         },
          [](TransitionStageTest&, int heardBySelf) { EXPECT_EQ(heardBySelf, 1); }},
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, TransitionCallbacks, mosaic_params::ValuesIn(transitionCallbackCases()),
-                         [](const ::testing::TestParamInfo<TransitionCallbackCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Calls, TransitionCallbacks,
+                         mosaic_params::ValuesIn(transitionCallbackCases()),
+                         [](const ::testing::TestParamInfo<TransitionCallbackCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace transition_events_test

@@ -58,8 +58,10 @@ TEST_P(TransitionKindsRunToTheEnd, HandsOverWithInputBackOn) {
     stage.director()->replaceScene(transition);
     stage.frames(10);
     EXPECT_EQ(stage.director()->getRunningScene(), transition);
-    EXPECT_TRUE(stage.director()->getEventDispatcher()->isInputHeld()) << "input is held while the transition runs";
-    EXPECT_TRUE(stage.director()->getEventDispatcher()->isEnabled()) << "every other event is delivered";
+    EXPECT_TRUE(stage.director()->getEventDispatcher()->isInputHeld())
+        << "input is held while the transition runs";
+    EXPECT_TRUE(stage.director()->getEventDispatcher()->isEnabled())
+        << "every other event is delivered";
 
     // 0.5 s at 60 frames a second, with room for the hand-over frames.
     const int frames = stage.framesUntilRunning(b, 60);

@@ -58,7 +58,8 @@ TEST_F(AudioFilePlayerTest, AThousandPlayersShareTheRefillBoundAndEachPlaysToIts
     EXPECT_EQ(ends.offMain, 0u) << "ends are told on the main thread";
     for (auto& player : players) EXPECT_FALSE(player->isPlaying());
     players.clear();
-    EXPECT_LE(testsupport::threadsOfThisProcess(), before) << "the refilling thread ends with the last player";
+    EXPECT_LE(testsupport::threadsOfThisProcess(), before)
+        << "the refilling thread ends with the last player";
 }
 
 }  // namespace audio_file_player_test

@@ -284,15 +284,18 @@ TEST_F(CDSoundEngineFixture, AThousandAsynchronousLoadsHoldTheLoadBoundAndRunInT
         request->release();
         most = std::max(most, mosaic::testsupport::threadsOfThisProcess());
     }
-    EXPECT_LE(most, before + ContentLimits::kMostAsyncSoundLoadThreads) << "threads with " << kLoads << " loads";
+    EXPECT_LE(most, before + ContentLimits::kMostAsyncSoundLoadThreads)
+        << "threads with " << kLoads << " loads";
     held.unlock();
     engine->waitForAsynchronousLoads();
     AudioNotificationCenter::getInstance()->removeObserver(this);
     EXPECT_EQ(completions, kLoads);
-    EXPECT_TRUE(outOfOrder.empty()) << outOfOrder.size() << " loads ended out of order, the first "
-                                    << outOfOrder.front();
-    EXPECT_EQ(mosaic::testsupport::threadsOfThisProcess(), before) << "the loading thread ends with the loads";
-    for (int id = 0; id < kLoads; ++id) ASSERT_NEAR(engine->bufferDurationInSeconds(id), 0.01f, 1e-4) << id;
+    EXPECT_TRUE(outOfOrder.empty())
+        << outOfOrder.size() << " loads ended out of order, the first " << outOfOrder.front();
+    EXPECT_EQ(mosaic::testsupport::threadsOfThisProcess(), before)
+        << "the loading thread ends with the loads";
+    for (int id = 0; id < kLoads; ++id)
+        ASSERT_NEAR(engine->bufferDurationInSeconds(id), 0.01f, 1e-4) << id;
 }
 
 TEST_F(CDSoundEngineFixture, StartWithoutCurrentContextReportsABadContext) {

@@ -13,16 +13,16 @@
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/network/Downloader.h"
 #include "engine/network/NetworkTls.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "extensions/assets-manager/AssetsManagerEx.h"
 #include "extensions/assets-manager/EventAssetsManagerEx.h"
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
 #include "extensions/assets-manager/StagedUpdate.h"
-#include "engine/foundation/ScriptEngineProtocol.h"
-#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
-#include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "support/SharedState.h"
 
 namespace assets_manager_test {
@@ -614,7 +614,8 @@ INSTANTIATE_TEST_SUITE_P(Downloads, AssetsManagerScriptTest, mosaic_params::Valu
 
 // Managers of a manifest that is not there: their checks answer at once.
 AssetsManagerEx* makeManifestlessManager() {
-    const std::string storage = network_test_support::scratchRoot() + "/listener-" + std::to_string(getpid()) + "/";
+    const std::string storage =
+        network_test_support::scratchRoot() + "/listener-" + std::to_string(getpid()) + "/";
     return AssetsManagerEx::create(storage + "nowhere/project.manifest", storage + "update");
 }
 
@@ -662,7 +663,8 @@ TEST(EventListenerAssetsManagerExTest, EachListenerHearsOnlyItsManager) {
 TEST(EventListenerAssetsManagerExTest, AManagerMadeWhereAReleasedOneLivedIsNotHeardByItsListeners) {
     auto* dispatcher = mosaic::Director::getInstance()->getEventDispatcher();
     dispatcher->setEnabled(true);
-    const std::string storage = network_test_support::scratchRoot() + "/reuse-" + std::to_string(getpid()) + "/";
+    const std::string storage =
+        network_test_support::scratchRoot() + "/reuse-" + std::to_string(getpid()) + "/";
     const std::string manifest = storage + "nowhere/project.manifest";
     // The manager's own sends autorelease it; the pool lets go before the
     // storage is used again.
@@ -672,9 +674,8 @@ TEST(EventListenerAssetsManagerExTest, AManagerMadeWhereAReleasedOneLivedIsNotHe
 
     auto* first = new (memory.get()) AssetsManagerEx(manifest, storage + "first");
     std::vector<std::string> heardByFirst, heardBySecond;
-    auto* stale = EventListenerAssetsManagerEx::create(first, [&](EventAssetsManagerEx* e) {
-        heardByFirst.push_back(e->getEventName());
-    });
+    auto* stale = EventListenerAssetsManagerEx::create(
+        first, [&](EventAssetsManagerEx* e) { heardByFirst.push_back(e->getEventName()); });
     stale->retain();
     dispatcher->addEventListenerWithFixedPriority(stale, 1);
     first->checkUpdate();
@@ -686,13 +687,13 @@ TEST(EventListenerAssetsManagerExTest, AManagerMadeWhereAReleasedOneLivedIsNotHe
     ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
     auto* copy = stale->clone();
     dispatcher->addEventListenerWithFixedPriority(copy, 1);
-    auto* fresh = EventListenerAssetsManagerEx::create(second, [&](EventAssetsManagerEx* e) {
-        heardBySecond.push_back(e->getEventName());
-    });
+    auto* fresh = EventListenerAssetsManagerEx::create(
+        second, [&](EventAssetsManagerEx* e) { heardBySecond.push_back(e->getEventName()); });
     dispatcher->addEventListenerWithFixedPriority(fresh, 1);
     second->checkUpdate();
     EXPECT_EQ(heardBySecond, std::vector<std::string>{second->getEventName()});
-    EXPECT_EQ(heardByFirst.size(), 1u) << "a released manager's listener heard the manager made in its place";
+    EXPECT_EQ(heardByFirst.size(), 1u)
+        << "a released manager's listener heard the manager made in its place";
     EXPECT_NE(second->getEventName(), heardByFirst.front());
     drainPool();
     second->~AssetsManagerEx();

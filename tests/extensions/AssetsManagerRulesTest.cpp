@@ -162,11 +162,12 @@ protected:
         text += ",\"assets\":{";
         bool first = true;
         for (const auto& [key, md5] : assets) {
-            text += std::string(first ? "" : ",") + "\"" + key + "\":{\"md5\":\"" + md5 + "\"" +
-                    (compressed.count(key) ? ",\"compressed\":true" : "") +
-                    (statedPaths.count(key) ? ",\"path\":\"" + statedPaths.at(key) + "\"" : "") +
-                    (statedSizes.count(key) ? ",\"size\":" + std::to_string(statedSizes.at(key)) : "") +
-                    "}";
+            text +=
+                std::string(first ? "" : ",") + "\"" + key + "\":{\"md5\":\"" + md5 + "\"" +
+                (compressed.count(key) ? ",\"compressed\":true" : "") +
+                (statedPaths.count(key) ? ",\"path\":\"" + statedPaths.at(key) + "\"" : "") +
+                (statedSizes.count(key) ? ",\"size\":" + std::to_string(statedSizes.at(key)) : "") +
+                "}";
             first = false;
         }
         return text + "}}";
@@ -227,8 +228,9 @@ protected:
     }
     // The peer's statistics (every request, the ranges asked) as JSON text.
     std::string peerStats() const {
-        return assets_manager_test_support::commandOutput("curl -s --max-time 10 --cacert '" + certs +
-                                                          "/ca.pem' '" + peer->url("/stats", "https") + "'");
+        return assets_manager_test_support::commandOutput("curl -s --max-time 10 --cacert '" +
+                                                          certs + "/ca.pem' '" +
+                                                          peer->url("/stats", "https") + "'");
     }
     std::string codes() const {
         std::string out;
@@ -476,11 +478,11 @@ TEST_P(PeerSizesTest, TheUpdateLandsAtOneHundredPercent) {
 
 INSTANTIATE_TEST_SUITE_P(Peers, PeerSizesTest,
                          mosaic_params::Values(SizesCase{"true_sizes", "", false, 99},
-                                           SizesCase{"stated_and_served", "", true, 99},
-                                           SizesCase{"no_sizes", "nolength"},
-                                           SizesCase{"one_size_missing", "nolength@b.txt"},
-                                           SizesCase{"cut_then_retried", "cut1@b.txt"},
-                                           SizesCase{"nothing_to_download", "-"}),
+                                               SizesCase{"stated_and_served", "", true, 99},
+                                               SizesCase{"no_sizes", "nolength"},
+                                               SizesCase{"one_size_missing", "nolength@b.txt"},
+                                               SizesCase{"cut_then_retried", "cut1@b.txt"},
+                                               SizesCase{"nothing_to_download", "-"}),
                          [](const ::testing::TestParamInfo<SizesCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -1194,7 +1196,8 @@ TEST_P(FullDiskTest, WhatArrivedWaitsWholeForTheNextStart) {
         shipped["gone/" + std::string(100, 'r') + std::to_string(i) + ".txt"] = std::string(32, '0');
     std::map<std::string, std::string> listed = assets;
     if (c.batchFails) listed["b.txt"] = serve("b.txt", "file b");
-    publish(listed, c.batchFails ? peer->url("/as/missing1@b.txt/", "https") : base, {"pack.zip"}, shipped);
+    publish(listed, c.batchFails ? peer->url("/as/missing1@b.txt/", "https") : base, {"pack.zip"},
+            shipped);
     if (c.freeDisk) setFreeDiskBytesForTesting(c.freeDisk);
     const bool ended = updateWithinFileSize(c.fileSize);
     setFreeDiskBytesForTesting(0);
@@ -1230,24 +1233,31 @@ TEST_P(FullDiskTest, WhatArrivedWaitsWholeForTheNextStart) {
 INSTANTIATE_TEST_SUITE_P(
     Rooms, FullDiskTest,
     mosaic_params::Values(
-        FullDiskCase{"as_it_unpacks", "big.dat%300000", 100000, 0, 0, "entry \"big.dat\": cannot write ",
+        FullDiskCase{"as_it_unpacks", "big.dat%300000", 100000, 0, 0,
+                     "entry \"big.dat\": cannot write ",
                      "still needs at least 297.0 KiB to unpack 1 archives"},
-        FullDiskCase{"before_it_unpacks", "big.dat%300000", 1 << 30, 100000, 0,
-                     "1 entries state 297.0 KiB (an entry costing at least 4.0 KiB), past the 97.7 KiB free",
-                     "still needs at least 297.0 KiB to unpack 1 archives"},
+        FullDiskCase{
+            "before_it_unpacks", "big.dat%300000", 1 << 30, 100000, 0,
+            "1 entries state 297.0 KiB (an entry costing at least 4.0 KiB), past the 97.7 KiB free",
+            "still needs at least 297.0 KiB to unpack 1 archives"},
         // The list of removed paths is the largest file the update writes.
         FullDiskCase{"as_it_is_put_in_place", "in/x.txt=inside", 3000, 0, 40, "Unable to write ",
                      "still needs room to put its files in place"},
         // The entry's bytes fit the writer's buffer: the room runs out as
         // the entry closes.
-        FullDiskCase{"as_an_entry_closes", "small.dat%3000", 1000, 0, 0, "entry \"small.dat\": cannot write ",
+        FullDiskCase{"as_an_entry_closes", "small.dat%3000", 1000, 0, 0,
+                     "entry \"small.dat\": cannot write ",
                      "still needs at least 6.9 KiB to unpack 1 archives"},
         // The archive unpacks as a batch with a failed asset ends.
-        FullDiskCase{"at_a_failed_batchs_end", "big.dat%300000", 100000, 0, 0, "entry \"big.dat\": cannot write ",
-                     "still needs room for 1 files whose sizes neither the manifest nor the server states and at "
+        FullDiskCase{"at_a_failed_batchs_end", "big.dat%300000", 100000, 0, 0,
+                     "entry \"big.dat\": cannot write ",
+                     "still needs room for 1 files whose sizes neither the manifest nor the server "
+                     "states and at "
                      "least 297.0 KiB to unpack 1 archives",
                      true}),
-    [](const ::testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FullDiskCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // The byte percent counts from the sizes the manifest states: it moves
 // while files of the batch still wait for a transfer slot (and so for the
@@ -1310,11 +1320,12 @@ TEST_P(WaitingFolderTest, TheUpdateLandsFromWhatTheFolderProves) {
     const std::string outside = dir + "outside/";
     ASSERT_EQ(run("mkdir -p '" + outside + "' && echo kept > '" + outside + "keep.txt'"), 0);
     std::string command = std::string("mkdir -p $W && ") + c.make;
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{"$W", StagedUpdate::folder(dir + "update/")},
-                                   {"$O", outside},
-                                   {"$P", pack},
-                                   {"$A", assets.at("a.txt")},
-                                   {"$B", assets.at("b.txt")}})
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"$W", StagedUpdate::folder(dir + "update/")},
+          {"$O", outside},
+          {"$P", pack},
+          {"$A", assets.at("a.txt")},
+          {"$B", assets.at("b.txt")}})
         for (size_t at; (at = command.find(from)) != std::string::npos;) command.replace(at, 2, "'" + to + "'");
     ASSERT_EQ(run(command), 0) << command;
     const uint64_t readBefore = bytesRead();
@@ -1344,18 +1355,21 @@ INSTANTIATE_TEST_SUITE_P(
     Folders, WaitingFolderTest,
     mosaic_params::Values(
         WaitingCase{"files_a_link_outside", "ln -s $O $Wfiles", kEveryAsset},
-        WaitingCase{"a_waiting_file_a_link_outside", "mkdir -p $Wfiles && ln -s $Okeep.txt $Wfiles/a.txt",
+        WaitingCase{"a_waiting_file_a_link_outside",
+                    "mkdir -p $Wfiles && ln -s $Okeep.txt $Wfiles/a.txt", kEveryAsset},
+        WaitingCase{"a_waiting_folder_a_link_outside", "mkdir -p $Wfiles && ln -s $O $Wfiles/in",
                     kEveryAsset},
-        WaitingCase{"a_waiting_folder_a_link_outside", "mkdir -p $Wfiles && ln -s $O $Wfiles/in", kEveryAsset},
         WaitingCase{"record_a_pipe", "mkfifo $Warrived.journal", kEveryAsset},
         // An archive's line that names no entry proves nothing.
         WaitingCase{"record_of_an_archive_alone",
-                    "printf 'Z %s 8 pack.zip\\n' $P > $Warrived.journal && mkdir -p $Wfiles", kEveryAsset},
+                    "printf 'Z %s 8 pack.zip\\n' $P > $Warrived.journal && mkdir -p $Wfiles",
+                    kEveryAsset},
         WaitingCase{"record_sparse_and_huge", "truncate -s 3G $Warrived.journal", kEveryAsset},
         // An archive's line of another MD5 proves nothing of this one.
         WaitingCase{"record_of_an_archive_of_another_md5",
                     "mkdir -p $Wfiles/in && echo other > $Wfiles/in/x.txt && "
-                    "printf 'E - 8 in/x.txt\\nZ 0123456789abcdef0123456789abcdef 8 pack.zip\\n' > $Warrived.journal",
+                    "printf 'E - 8 in/x.txt\\nZ 0123456789abcdef0123456789abcdef 8 pack.zip\\n' > "
+                    "$Warrived.journal",
                     kEveryAsset},
         // An entry the record names, reached through a link to a folder.
         WaitingCase{"record_of_an_entry_through_a_link",
@@ -1365,13 +1379,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Files the record vouches for, or none does, whose size no asset of
         // the manifest has (sparse: they cost no room).
         WaitingCase{"a_vouched_file_past_its_stated_size",
-                    "mkdir -p $Wfiles && truncate -s 200M $Wfiles/a.txt && printf 'F %s 5 a.txt\\n' $A > $Warrived.journal",
+                    "mkdir -p $Wfiles && truncate -s 200M $Wfiles/a.txt && printf 'F %s 5 "
+                    "a.txt\\n' $A > $Warrived.journal",
                     kEveryAsset, 1},
         WaitingCase{"a_vouched_file_past_any_assets_size",
-                    "mkdir -p $Wfiles && truncate -s 2G $Wfiles/b.txt && printf 'F %s 5 b.txt\\n' $B > $Warrived.journal",
+                    "mkdir -p $Wfiles && truncate -s 2G $Wfiles/b.txt && printf 'F %s 5 b.txt\\n' "
+                    "$B > $Warrived.journal",
                     kEveryAsset, 1},
-        WaitingCase{"an_unvouched_file_past_any_assets_size", "mkdir -p $Wfiles && truncate -s 2G $Wfiles/c.txt",
-                    kEveryAsset}),
+        WaitingCase{"an_unvouched_file_past_any_assets_size",
+                    "mkdir -p $Wfiles && truncate -s 2G $Wfiles/c.txt", kEveryAsset}),
     [](const ::testing::TestParamInfo<WaitingCase>& info) { return std::string(info.param.name); });
 
 // An asset unchanged from the installed version is taken only if its file is
@@ -1438,11 +1454,13 @@ struct NeedsCase {
     const char* needs;  // what the line says the update still needs
 };
 
-class FullDiskNeedsTest : public AcrossStartsTest, public ::testing::WithParamInterface<NeedsCase> {};
+class FullDiskNeedsTest : public AcrossStartsTest,
+                          public ::testing::WithParamInterface<NeedsCase> {};
 
 TEST_P(FullDiskNeedsTest, TheLineSaysWhatTheServerStates) {
     const NeedsCase& c = GetParam();
-    std::map<std::string, std::string> assets{{"big.bin", serve("big.bin", std::string(300000, 'b'))}};
+    std::map<std::string, std::string> assets{
+        {"big.bin", serve("big.bin", std::string(300000, 'b'))}};
     if (c.stated) statedSizes["big.bin"] = c.stated;
     if (c.unsized) assets["c.bin"] = serve("c.bin", std::string(200000, 'c'));
     publish(assets, c.modes[0] ? peer->url("/as/" + std::string(c.modes) + "/", "https") : base);
@@ -1451,7 +1469,8 @@ TEST_P(FullDiskNeedsTest, TheLineSaysWhatTheServerStates) {
     for (const Heard& h : heard)
         if (h.code == Code::UPDATE_INCOMPLETE) said = h.message;
     EXPECT_EQ(said.rfind("the disk is full (", 0), 0u) << said;
-    EXPECT_NE(said.find(std::string("the update still needs ") + c.needs + "; the installed version stays in use"),
+    EXPECT_NE(said.find(std::string("the update still needs ") + c.needs +
+                        "; the installed version stays in use"),
               std::string::npos)
         << said;
 }
@@ -1461,23 +1480,28 @@ INSTANTIATE_TEST_SUITE_P(
     mosaic_params::Values(
         NeedsCase{"manifest_and_server_agree", 300000, "", false, "293.0 KiB for 1 files"},
         NeedsCase{"manifest_states_too_much", 1000000000000000, "", false,
-                  "293.0 KiB for 1 files (the manifest states big.bin as 1000000000000000 bytes, past the 256.0 MiB "
+                  "293.0 KiB for 1 files (the manifest states big.bin as 1000000000000000 bytes, "
+                  "past the 256.0 MiB "
                   "an asset may hold)"},
         NeedsCase{"manifest_states_too_much_server_nothing", 1000000000000000, "nolength", false,
-                  "room for 1 files whose sizes neither the manifest nor the server states (the manifest states "
+                  "room for 1 files whose sizes neither the manifest nor the server states (the "
+                  "manifest states "
                   "big.bin as 1000000000000000 bytes, past the 256.0 MiB an asset may hold)"},
         NeedsCase{"manifest_states_below_zero", -5, "", false,
-                  "293.0 KiB for 1 files (the manifest states big.bin as -5 bytes, a size no file can have)"},
+                  "293.0 KiB for 1 files (the manifest states big.bin as -5 bytes, a size no file "
+                  "can have)"},
         NeedsCase{"server_states_alone", 0, "", false, "293.0 KiB for 1 files"},
         NeedsCase{"neither_states", 0, "nolength", false,
                   "room for 1 files whose sizes neither the manifest nor the server states"},
-        NeedsCase{"one_of_two_unsized", 300000, "nolength@c.bin", true, "293.0 KiB and more for 2 files"}),
+        NeedsCase{"one_of_two_unsized", 300000, "nolength@c.bin", true,
+                  "293.0 KiB and more for 2 files"}),
     [](const ::testing::TestParamInfo<NeedsCase>& info) { return std::string(info.param.name); });
 
 // The version file and the manifest decide the rest: each is fetched whole
 // every time, and one cut short is never joined to its next answer, though
 // the server's validator would let it be.
-class WholeManagerFileTest : public AcrossStartsTest, public ::testing::WithParamInterface<const char*> {};
+class WholeManagerFileTest : public AcrossStartsTest,
+                             public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(WholeManagerFileTest, ACutFileIsFetchedWholeAtTheNextStart) {
     const std::string name = GetParam();
@@ -1486,7 +1510,8 @@ TEST_P(WholeManagerFileTest, ACutFileIsFetchedWholeAtTheNextStart) {
     std::string shipped = readFile(dir + "app/project.manifest");
     const std::string from = "\"" + base + name + "\"";
     ASSERT_NE(shipped.find(from), std::string::npos) << shipped;
-    shipped.replace(shipped.find(from), from.size(), "\"" + peer->url("/as/cut1/", "https") + name + "\"");
+    shipped.replace(shipped.find(from), from.size(),
+                    "\"" + peer->url("/as/cut1/", "https") + name + "\"");
     writeFile(dir + "app/project.manifest", shipped);
     // The first start ends without the manifest (cut, or not published
     // yet); the next one lands.
@@ -1503,23 +1528,26 @@ TEST_P(WholeManagerFileTest, ACutFileIsFetchedWholeAtTheNextStart) {
     }
     const std::string stats = peerStats();
     size_t asked = 0;
-    for (size_t at = 0; (at = stats.find("\"path\": \"/as/cut1/" + name + "\"", at)) != std::string::npos; ++at)
+    for (size_t at = 0;
+         (at = stats.find("\"path\": \"/as/cut1/" + name + "\"", at)) != std::string::npos; ++at)
         ++asked;
     EXPECT_EQ(asked, 2u) << stats;
     EXPECT_EQ(stats.find("[\"" + name + "\", \"bytes="), std::string::npos) << stats;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, WholeManagerFileTest, mosaic_params::Values("version.manifest", "project.manifest"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, WholeManagerFileTest, mosaic_params::Values("version.manifest", "project.manifest"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        return std::string(info.param).substr(0, std::string(info.param).find('.'));
+    });
 
 // A partial file goes on only as the asset it was of: a publish that puts
 // another asset at its path (two assets swap paths, each keeping its MD5)
 // fetches each whole.
 TEST_F(AcrossStartsTest, APartialFileGoesOnOnlyAsTheAssetItWasOf) {
     const std::string x(200000, 'x'), y(200000, 'y');
-    std::map<std::string, std::string> assets{{"x.bin", serve("x.bin", x)}, {"y.bin", serve("y.bin", y)}};
+    std::map<std::string, std::string> assets{{"x.bin", serve("x.bin", x)},
+                                              {"y.bin", serve("y.bin", y)}};
     publish(assets, peer->url("/as/hold/", "https"));
     startUpdate();
     const std::string files = StagedUpdate::filesFolder(dir + "update/");
@@ -1556,7 +1584,8 @@ TEST(StagingNameTest, EveryNameFitsAndNamesStayApart) {
         const std::string path = AssetsManagerEx::stagingPath("sub/" + name);
         ASSERT_EQ(path.compare(0, 4, "sub/"), 0) << path;
         EXPECT_LE(path.size() - 4 + added - std::strlen(AssetsManagerEx::kStagingSuffix),
-                  AssetsManagerEx::kMaxFileNameBytes) << length;
+                  AssetsManagerEx::kMaxFileNameBytes)
+            << length;
         if (length + added <= AssetsManagerEx::kMaxFileNameBytes) {
             EXPECT_EQ(path, "sub/" + name + AssetsManagerEx::kStagingSuffix) << length;
         }
@@ -1594,7 +1623,9 @@ TEST_P(AssetNameTest, ANameLandsOrIsRefusedSayingWhy) {
     publish(assets, base);
     writeFile(dir + "server/project.manifest", listed);
     startUpdate();
-    ASSERT_TRUE(pumpUntil([&] { return count(Code::UPDATE_DONE) + count(Code::UPDATE_INCOMPLETE) > 0; })) << codes();
+    ASSERT_TRUE(pumpUntil([&] {
+        return count(Code::UPDATE_DONE) + count(Code::UPDATE_INCOMPLETE) > 0;
+    })) << codes();
     if (!c.refusal[0]) {
         EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
         EXPECT_EQ(readFile(dir + "update/" + c.asset), "the long one");
@@ -1615,13 +1646,14 @@ std::string repeated(const std::string& piece, size_t times) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, AssetNameTest,
-    mosaic_params::Values(NameCase{"room_for_every_suffix", std::string(228, 'n') + ".bin", ""},
-                          NameCase{"one_past_room_for_the_validator", std::string(229, 'n') + ".bin", ""},
-                          NameCase{"past_room_for_the_temporary_name", std::string(243, 'n') + ".bin", ""},
-                          NameCase{"at_the_limit", "deep/" + std::string(251, 'n') + ".bin", ""},
-                          NameCase{"letters_of_two_bytes", repeated("\xc3\xa9", 124) + ".txt", ""},
-                          NameCase{"a_newline", "two\nlines.txt",
-                                   "refusing the asset path \"two\\nlines.txt\": no URL can carry it"}),
+    mosaic_params::Values(
+        NameCase{"room_for_every_suffix", std::string(228, 'n') + ".bin", ""},
+        NameCase{"one_past_room_for_the_validator", std::string(229, 'n') + ".bin", ""},
+        NameCase{"past_room_for_the_temporary_name", std::string(243, 'n') + ".bin", ""},
+        NameCase{"at_the_limit", "deep/" + std::string(251, 'n') + ".bin", ""},
+        NameCase{"letters_of_two_bytes", repeated("\xc3\xa9", 124) + ".txt", ""},
+        NameCase{"a_newline", "two\nlines.txt",
+                 "refusing the asset path \"two\\nlines.txt\": no URL can carry it"}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 }  // namespace assets_manager_rules_test

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "engine/platform/FileUtils.h"
+#include "extensions/assets-manager/ArchiveUnpack.h"
 #include "extensions/assets-manager/AssetsManagerEx.h"
 #include "extensions/assets-manager/Manifest.h"
-#include "extensions/assets-manager/ArchiveUnpack.h"
 #include "extensions/assets-manager/UpdateRecord.h"
 #include "extensions/assets-manager/WaitingFolder.h"
 
@@ -522,8 +522,8 @@ TEST_P(RecordBoundTest, WhatIsPastTheBoundIsCutAndSaid) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(record.fileMd5("f.txt"), nullptr);
     EXPECT_EQ(record.fileMd5("g.txt") != nullptr, !c.cut);
-    EXPECT_EQ(out.find("past the " + std::to_string(bound) + " the manifest's assets could write") !=
-                  std::string::npos,
+    EXPECT_EQ(out.find("past the " + std::to_string(bound) +
+                       " the manifest's assets could write") != std::string::npos,
               c.cut)
         << out;
     std::ifstream in(path);
@@ -532,10 +532,13 @@ TEST_P(RecordBoundTest, WhatIsPastTheBoundIsCutAndSaid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, RecordBoundTest,
-                         mosaic_params::Values(BoundCase{"within_a_line", 3, true}, BoundCase{"at_a_line_end", 0, true},
+                         mosaic_params::Values(BoundCase{"within_a_line", 3, true},
+                                               BoundCase{"at_a_line_end", 0, true},
                                                BoundCase{"at_the_file_end", 43, false},
                                                BoundCase{"past_the_file", 400, false}),
-                         [](const ::testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BoundCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The record's bound holds every line an update of the manifest writes:
 // each asset's line from two starts, an archive's both as it arrived and
@@ -563,8 +566,10 @@ TEST_P(RecordSpanTest, TheBoundHoldsWhatTheUpdateWrites) {
     std::vector<std::string> archives;
     for (int i = 0; i < c.archives; ++i) {
         archives.push_back("packs/" + std::string(150, 'p') + std::to_string(i) + ".zip");
-        text += ",\"" + archives.back() + "\":{\"md5\":\"" + md5 + "\",\"compressed\":true,\"size\":" +
-                std::to_string(std::max<size_t>(entryBytes, 22)) + "}";
+        text +=
+            ",\"" + archives.back() + "\":{\"md5\":\"" + md5 +
+            "\",\"compressed\":true,\"size\":" + std::to_string(std::max<size_t>(entryBytes, 22)) +
+            "}";
     }
     Manifest* m = load(text + "}}");
     ASSERT_TRUE(m->isLoaded());
@@ -583,7 +588,8 @@ TEST_P(RecordSpanTest, TheBoundHoldsWhatTheUpdateWrites) {
     struct stat before {};
     ASSERT_EQ(stat(path.c_str(), &before), 0);
     mosaic::extension::UpdateRecord record(path);
-    record.load(mosaic::extension::WaitingFolder::recordBound(*m, AssetsManagerEx::kDefaultMaxAssetBytes));
+    record.load(
+        mosaic::extension::WaitingFolder::recordBound(*m, AssetsManagerEx::kDefaultMaxAssetBytes));
     EXPECT_EQ(record.lines(), lines);
     for (const std::string& archive : archives) {
         ASSERT_NE(record.archive(archive), nullptr) << archive;
@@ -597,7 +603,9 @@ TEST_P(RecordSpanTest, TheBoundHoldsWhatTheUpdateWrites) {
 INSTANTIATE_TEST_SUITE_P(Updates, RecordSpanTest,
                          mosaic_params::Values(RecordSpan{"many_archives", 1000, 0},
                                                RecordSpan{"an_archive_of_many_entries", 1, 3000}),
-                         [](const ::testing::TestParamInfo<RecordSpan>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RecordSpan>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The folders prependSearchPaths adds are those not listed before: a
 // restart takes out only those, never one the game listed itself.
@@ -607,7 +615,8 @@ struct AddedCase {
     std::vector<std::string> added;   // the same
 };
 
-class SearchPathsAddedTest : public ManifestTest, public ::testing::WithParamInterface<AddedCase> {};
+class SearchPathsAddedTest : public ManifestTest,
+                             public ::testing::WithParamInterface<AddedCase> {};
 
 TEST_P(SearchPathsAddedTest, OnlyWhatWasNotListedIsAdded) {
     const AddedCase& c = GetParam();
@@ -645,11 +654,12 @@ TEST_P(RoomErrorTest, TellsAFullDiskFromOtherFailures) {
     EXPECT_EQ(mosaic::extension::isRoomError(GetParam().error), GetParam().room);
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, RoomErrorTest,
-                         mosaic_params::Values(ErrnoCase{"no_space", ENOSPC, true}, ErrnoCase{"quota", EDQUOT, true},
-                                               ErrnoCase{"file_size", EFBIG, true}, ErrnoCase{"io", EIO, false},
-                                               ErrnoCase{"access", EACCES, false}, ErrnoCase{"none", 0, false}),
-                         [](const ::testing::TestParamInfo<ErrnoCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Errors, RoomErrorTest,
+    mosaic_params::Values(ErrnoCase{"no_space", ENOSPC, true}, ErrnoCase{"quota", EDQUOT, true},
+                          ErrnoCase{"file_size", EFBIG, true}, ErrnoCase{"io", EIO, false},
+                          ErrnoCase{"access", EACCES, false}, ErrnoCase{"none", 0, false}),
+    [](const ::testing::TestParamInfo<ErrnoCase>& info) { return std::string(info.param.name); });
 
 // A manifest's "size": a whole number of bytes is the asset's size; one no
 // file can have is kept as given, to be said.
@@ -664,21 +674,22 @@ class ManifestSizeTest : public ManifestTest, public ::testing::WithParamInterfa
 
 TEST_P(ManifestSizeTest, ASizeIsAWholeNumberOfBytes) {
     const SizeCase& c = GetParam();
-    Manifest* m = load(std::string(R"({"version":"1","assets":{"a":{"md5":"1","size":)") + c.json + "}}}");
+    Manifest* m =
+        load(std::string(R"({"version":"1","assets":{"a":{"md5":"1","size":)") + c.json + "}}}");
     ASSERT_TRUE(m->isLoaded());
     const Manifest::Asset& a = m->getAssets().at("a");
     EXPECT_EQ(a.size, c.size);
     EXPECT_EQ(a.impossibleSize, c.impossible);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ManifestSizeTest,
-                         mosaic_params::Values(SizeCase{"bytes", "300000", 300000, ""},
-                                               SizeCase{"huge", "1e15", 1000000000000000, ""},
-                                               SizeCase{"empty_file", "0", 0, ""},
-                                               SizeCase{"below_zero", "-5", 0, "-5"},
-                                               SizeCase{"a_fraction", "2.5", 0, "2.5"},
-                                               SizeCase{"past_any_file", "1e19", 0, "10000000000000000000.0"},
-                                               SizeCase{"text", "\"12\"", 0, "\"12\""}),
-                         [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ManifestSizeTest,
+    mosaic_params::Values(SizeCase{"bytes", "300000", 300000, ""},
+                          SizeCase{"huge", "1e15", 1000000000000000, ""},
+                          SizeCase{"empty_file", "0", 0, ""}, SizeCase{"below_zero", "-5", 0, "-5"},
+                          SizeCase{"a_fraction", "2.5", 0, "2.5"},
+                          SizeCase{"past_any_file", "1e19", 0, "10000000000000000000.0"},
+                          SizeCase{"text", "\"12\"", 0, "\"12\""}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace manifest_test

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "NetworkTestPeer.h"
-#include "TransferPeerLog.h"
 #include "ScriptHostFixture.h"
+#include "TransferPeerLog.h"
 #include "engine/foundation/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
@@ -158,13 +158,15 @@ TEST_F(RemoteImageBinding, EveryLoaderIsDestroyedOnceItsOneDeliveryHasRun) {
 
 TEST_F(RemoteImageBinding, TheHostsEndStopsHeldDownloadsAndTheNextHostGetsTheirPlaces) {
     // Ten to a server that never answers: six take the host's places, four wait.
-    eval("for (var i = 0; i < 10; ++i) jsb.loadRemoteImg('" + url("/silent?id=held") + "' + i, record)");
+    eval("for (var i = 0; i < 10; ++i) jsb.loadRemoteImg('" + url("/silent?id=held") +
+         "' + i, record)");
     using network_test_support::PeerLog;
-    ASSERT_TRUE(network_test_support::pumpUntil([&] { return PeerLog::of(peer->port()).with("id=held").size() == 6; },
-                                                10));
+    ASSERT_TRUE(network_test_support::pumpUntil(
+        [&] { return PeerLog::of(peer->port()).with("id=held").size() == 6; }, 10));
     core->cleanup();
     endFrame();
-    EXPECT_EQ(mosaic::__JSDownloaderDelegator::liveCount(), 0u) << "every loader goes with its host";
+    EXPECT_EQ(mosaic::__JSDownloaderDelegator::liveCount(), 0u)
+        << "every loader goes with its host";
     const double stopped = PeerLog::of(peer->port()).now;
     ASSERT_TRUE(network_test_support::pumpUntil(
         [&] {
@@ -178,11 +180,13 @@ TEST_F(RemoteImageBinding, TheHostsEndStopsHeldDownloadsAndTheNextHostGetsTheirP
     ASSERT_NO_FATAL_FAILURE(startHost());
     defineRecord();
     eval("jsb.loadRemoteImg('" + url("/files/image.png?after") + "', record)");
-    ASSERT_TRUE(pumpUntilTrue("got.length >= 1", 5)) << "the new host's download waits behind the old ones";
+    ASSERT_TRUE(pumpUntilTrue("got.length >= 1", 5))
+        << "the new host's download waits behind the old ones";
     network_test_support::pumpFor(0.3);
     EXPECT_EQ(eval("JSON.stringify(got.map(function (g) { return g.ok; }))"), "[true]")
         << "only the new host's own answer reaches it";
-    EXPECT_EQ(PeerLog::of(peer->port()).with("id=held").size(), 6u) << "a waiting download was sent after its host went";
+    EXPECT_EQ(PeerLog::of(peer->port()).with("id=held").size(), 6u)
+        << "a waiting download was sent after its host went";
 }
 
 TEST_F(RemoteImageBinding, AnAnswerOnItsWayWhenTheHostGoesReachesNoScript) {

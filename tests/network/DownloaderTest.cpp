@@ -333,7 +333,8 @@ struct ResumeCase {
     const char* condition;  // found in its If-Range
 };
 
-class DownloaderResumeTest : public DownloaderTest, public ::testing::WithParamInterface<ResumeCase> {
+class DownloaderResumeTest : public DownloaderTest,
+                             public ::testing::WithParamInterface<ResumeCase> {
 protected:
     // Every Range the peer was asked with its If-Range, in order.
     std::vector<std::pair<std::string, std::string>> rangesAsked() {
@@ -396,8 +397,8 @@ TEST_P(DownloaderResumeTest, OnlyTheSameFileIsJoined) {
     EXPECT_FALSE(exists(validator));
     const auto after = rangesAsked();
     ASSERT_GE(after.size(), before);
-    const std::vector<std::pair<std::string, std::string>> asked(after.begin() + static_cast<long>(before),
-                                                                 after.end());
+    const std::vector<std::pair<std::string, std::string>> asked(
+        after.begin() + static_cast<long>(before), after.end());
     if (!c.range[0]) {
         EXPECT_TRUE(asked.empty()) << asked[0].first << " under " << asked[0].second;
         return;
@@ -409,21 +410,21 @@ TEST_P(DownloaderResumeTest, OnlyTheSameFileIsJoined) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stops, DownloaderResumeTest,
-    mosaic_params::Values(ResumeCase{"same_file", "/files/big.bin", Meanwhile::Nothing, "bytes=150000-", "\""},
-                          ResumeCase{"same_date", "/as/lastmod/big.bin", Meanwhile::Nothing, "bytes=150000-", " GMT"},
-                          ResumeCase{"file_changed", "/files/big.bin", Meanwhile::FileChanged, "bytes=150000-", "\""},
-                          // Asked again from its first byte.
-                          ResumeCase{"range_elsewhere", "/as/badrange/big.bin", Meanwhile::Nothing, "bytes=150000-",
-                                     "\""},
-                          ResumeCase{"validator_lost", "/files/big.bin", Meanwhile::ValidatorLost, "", ""},
-                          ResumeCase{"not_resumable", "/files/big.bin", Meanwhile::NotResumable, "", ""},
-                          // A weak tag may not stand in an If-Range: the date does.
-                          ResumeCase{"weak_tag", "/as/weak/big.bin", Meanwhile::Nothing, "bytes=150000-", " GMT"},
-                          // The redirect's own tag is not the file's.
-                          ResumeCase{"redirect_tagged", "/as/moved,lastmod/big.bin", Meanwhile::Nothing,
-                                     "bytes=150000-", " GMT"},
-                          ResumeCase{"cut_whole_unvouched", "/files/big.bin", Meanwhile::CutWholeUnvouched, "",
-                                     ""}),
+    mosaic_params::Values(
+        ResumeCase{"same_file", "/files/big.bin", Meanwhile::Nothing, "bytes=150000-", "\""},
+        ResumeCase{"same_date", "/as/lastmod/big.bin", Meanwhile::Nothing, "bytes=150000-", " GMT"},
+        ResumeCase{"file_changed", "/files/big.bin", Meanwhile::FileChanged, "bytes=150000-", "\""},
+        // Asked again from its first byte.
+        ResumeCase{"range_elsewhere", "/as/badrange/big.bin", Meanwhile::Nothing, "bytes=150000-",
+                   "\""},
+        ResumeCase{"validator_lost", "/files/big.bin", Meanwhile::ValidatorLost, "", ""},
+        ResumeCase{"not_resumable", "/files/big.bin", Meanwhile::NotResumable, "", ""},
+        // A weak tag may not stand in an If-Range: the date does.
+        ResumeCase{"weak_tag", "/as/weak/big.bin", Meanwhile::Nothing, "bytes=150000-", " GMT"},
+        // The redirect's own tag is not the file's.
+        ResumeCase{"redirect_tagged", "/as/moved,lastmod/big.bin", Meanwhile::Nothing,
+                   "bytes=150000-", " GMT"},
+        ResumeCase{"cut_whole_unvouched", "/files/big.bin", Meanwhile::CutWholeUnvouched, "", ""}),
     [](const ::testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace downloader_test

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/platform/linux/ProcessStart.h"

@@ -134,8 +134,9 @@ TEST(NetworkThreadPoolIdleTest, AnIdleThreadTakesTheNextJob) {
     NetworkThreadPool pool(4, size_t(256) << 10);
     for (int i = 0; i < 3; ++i) {
         pool.run(job(seen, i, 0), kNotRefused);
-        ASSERT_TRUE(waitFor(
-            [&] { return seen.done == i + 1 && pool.idleForTesting() == pool.threadsForTesting(); }));
+        ASSERT_TRUE(waitFor([&] {
+            return seen.done == i + 1 && pool.idleForTesting() == pool.threadsForTesting();
+        }));
         EXPECT_EQ(pool.threadsForTesting(), 1u) << "job " << i;
     }
 }

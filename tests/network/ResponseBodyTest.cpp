@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         WeightCase{"arrays_nested", "[[[]]]", 3, 3, 0, 1, 0, 0, 0},
         // An escaped quote does not end the string: its brackets stay letters.
         WeightCase{"escaped_quote_inside_a_string", "[\"a\\\"[{,\"]", 1, 1, 0, 1, 1, 0, 5},
-        WeightCase{"escaped_backslash_ends_before_the_quote", "[\"a\\\\\",[]]", 2, 2, 0, 2, 1, 0, 2},
+        WeightCase{"escaped_backslash_ends_before_the_quote", "[\"a\\\\\",[]]", 2, 2, 0, 2, 1, 0,
+                   2},
         WeightCase{"a_string_as_the_whole_text", "\"abc\"", 0, 0, 0, 1, 1, 0, 3},
         // Names: new ones each, the same ones in every record once.
         WeightCase{"distinct_names", "{\"a\":1,\"bb\":2,\"ccc\":3}", 1, 1, 1, 3, 0, 3, 6, 3},
@@ -126,21 +127,24 @@ INSTANTIATE_TEST_SUITE_P(
                    4, 0, 2, 2, 4},
         WeightCase{"nested_object_shares_the_first_step", "[{\"a\":{\"a\":1,\"b\":2}}]", 3, 3, 2, 2,
                    0, 2, 2, 2},
-        WeightCase{"shorter_record_shares_the_prefix", "[{\"a\":1,\"b\":2,\"c\":3},{\"a\":1}]", 2, 3,
-                   2, 4, 0, 3, 3, 3},
+        WeightCase{"shorter_record_shares_the_prefix", "[{\"a\":1,\"b\":2,\"c\":3},{\"a\":1}]", 2,
+                   3, 2, 4, 0, 3, 3, 3},
         // Letters: Latin-1 one byte each, a string with any past it two a unit.
         WeightCase{"latin1_letters", "[\"\xC3\xA9t\xC3\xA9\"]", 1, 1, 0, 1, 1, 0, 3},
-        WeightCase{"wide_letters", "[\"\xC4\x81" "b\"]", 1, 1, 0, 1, 1, 0, 4},
+        WeightCase{"wide_letters",
+                   "[\"\xC4\x81"
+                   "b\"]",
+                   1, 1, 0, 1, 1, 0, 4},
         WeightCase{"letter_past_the_basic_plane", "[\"\xF0\x9F\x82\xA1\"]", 1, 1, 0, 1, 1, 0, 4},
         WeightCase{"escapes_are_one_letter", "[\"\\n\\u00e9\"]", 1, 1, 0, 1, 1, 0, 2},
         WeightCase{"wide_escape", "[\"\\u0101x\"]", 1, 1, 0, 1, 1, 0, 4},
         // The same inside runs of plain letters longer than eight.
-        WeightCase{"escape_inside_a_long_run", "[\"abcdefgh\\nijklmnopqrstuvwx\"]", 1, 1, 0, 1, 1, 0,
-                   25},
-        WeightCase{"latin1_letter_inside_a_long_run", "[\"abcdefgh\xC3\xA9ijklmnop\"]", 1, 1, 0, 1, 1,
-                   0, 17},
-        WeightCase{"wide_letter_inside_a_long_run", "[\"abcdefgh\xC4\x81ijklmnop\"]", 1, 1, 0, 1, 1, 0,
-                   34},
+        WeightCase{"escape_inside_a_long_run", "[\"abcdefgh\\nijklmnopqrstuvwx\"]", 1, 1, 0, 1, 1,
+                   0, 25},
+        WeightCase{"latin1_letter_inside_a_long_run", "[\"abcdefgh\xC3\xA9ijklmnop\"]", 1, 1, 0, 1,
+                   1, 0, 17},
+        WeightCase{"wide_letter_inside_a_long_run", "[\"abcdefgh\xC4\x81ijklmnop\"]", 1, 1, 0, 1, 1,
+                   0, 34},
         WeightCase{"quote_after_a_long_run", "[\"abcdefghijklmnop\",[]]", 2, 2, 0, 2, 1, 0, 16}),
     [](const ::testing::TestParamInfo<WeightCase>& info) { return std::string(info.param.name); });
 

@@ -178,8 +178,10 @@ TEST_P(SocketIOHandshakeTest, ReadsSessionAndHeartbeat) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, SocketIOHandshakeTest,
     mosaic_params::Values(
-        HandshakeCase{"v10", R"(97:0{"sid":"abc","upgrades":["websocket"],"pingInterval":25000,"pingTimeout":60000})",
-                      Version::V10x, "abc", 25, 85000},
+        HandshakeCase{
+            "v10",
+            R"(97:0{"sid":"abc","upgrades":["websocket"],"pingInterval":25000,"pingTimeout":60000})",
+            Version::V10x, "abc", 25, 85000},
         // The members read by name, in any order; without either, no watch.
         HandshakeCase{"v10_timeout_first",
                       R"(0{"sid":"abc","upgrades":[],"pingTimeout":5000,"pingInterval":5000})",
@@ -189,9 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
         HandshakeCase{"v10_negative_timeout",
                       R"(0{"sid":"s","upgrades":[],"pingInterval":5000,"pingTimeout":-1})",
                       Version::V10x, "s", 5, 0},
-        HandshakeCase{"v10_largest",
-                      R"(0{"sid":"s","upgrades":[],"pingInterval":2147483647,"pingTimeout":2147483647})",
-                      Version::V10x, "s", 2147483, 4294967294LL},
+        HandshakeCase{
+            "v10_largest",
+            R"(0{"sid":"s","upgrades":[],"pingInterval":2147483647,"pingTimeout":2147483647})",
+            Version::V10x, "s", 2147483, 4294967294LL},
         HandshakeCase{"v09", "abc:60:60:websocket,xhr-polling", Version::V09x, "abc", 60, 0},
         HandshakeCase{"v09_other", "abc:15:25:websocket", Version::V09x, "abc", 15, 0},
         HandshakeCase{"v09_no_colon", "garbage", Version::V09x, "", 0, 0},

@@ -180,19 +180,24 @@ TEST_F(SocketIOScriptTest, ArgumentsThatAreNoTextAreRefusedByName) {
 // A second connect to a namespace that is open ends the first client: it
 // hears "disconnect" and sends nothing after; the new one works.
 TEST_F(SocketIOScriptTest, ASecondConnectToAnOpenAddressEndsTheFirst) {
-    eval("var first = SocketIO.connect('" + uri() + "');"
+    eval("var first = SocketIO.connect('" + uri() +
+         "');"
          "first.on('connect', function () { seen.push('first-connect'); })"
          " .on('disconnect', function (d) { seen.push('first-disconnect:' + d); });");
     ASSERT_TRUE(pumpUntilTrue("seen.indexOf('first-connect') >= 0")) << eval("seen.join()");
-    eval("var second = SocketIO.connect('" + uri() + "');"
-         "second.on('connect', function () { seen.push('second-connect'); second.emit('echo', 2); })"
-         " .on('echo', function (d) { seen.push('second-echo:' + d); });");
+    eval(
+        "var second = SocketIO.connect('" + uri() +
+        "');"
+        "second.on('connect', function () { seen.push('second-connect'); second.emit('echo', 2); })"
+        " .on('echo', function (d) { seen.push('second-echo:' + d); });");
     ASSERT_TRUE(pumpUntilTrue("seen.indexOf('second-echo:\"2\"') >= 0")) << eval("seen.join()");
     EXPECT_EQ(eval("seen.join(' ')"),
               "first-connect first-disconnect:null second-connect second-echo:\"2\"");
     EXPECT_EQ(eval("first === second"), "false");
     // The first sends nothing more: its calls are told so.
-    eval("first.on('error', function (d) { seen.push('first-error:' + d); }); first.emit('echo', 1);");
+    eval(
+        "first.on('error', function (d) { seen.push('first-error:' + d); }); first.emit('echo', "
+        "1);");
     EXPECT_EQ(eval("seen[seen.length - 1]"), "first-error:Client not yet connected");
     eval("second.disconnect();");
 }

@@ -69,7 +69,8 @@ protected:
         const std::string npm = MOSAIC_NPM_DIR;
         const std::string missing = network_test_support::npmPeersMissing(npm);
         if (!missing.empty()) GTEST_SKIP() << missing;
-        std::vector<std::string> argv{"node", network_test_support::peersDir() + "/sio_peer.js", npm};
+        std::vector<std::string> argv{"node", network_test_support::peersDir() + "/sio_peer.js",
+                                      npm};
         if (!heartbeat.empty()) argv.push_back(heartbeat);
         peer = std::make_unique<LoopbackPeer>(argv);
         ASSERT_TRUE(peer->ok());
@@ -314,8 +315,9 @@ TEST_F(SocketIOTest, FailedHandshakeReportsTheError) {
     ASSERT_TRUE(told) << rec.joined();
     ASSERT_NE(rec.events[0], "onError:");
     // The line names the address and says the reason the client was given.
-    EXPECT_NE(log.find("socket.io: http://127.0.0.1:1 could not connect: " + rec.events[0].substr(8)),
-              std::string::npos)
+    EXPECT_NE(
+        log.find("socket.io: http://127.0.0.1:1 could not connect: " + rec.events[0].substr(8)),
+        std::string::npos)
         << log;
 }
 
@@ -334,7 +336,8 @@ TEST_F(SocketIOSilenceTest, ALiveServerKeepsTheLinkPastItsHeartbeat) {
     Recorder rec;
     SIOClient* c = connect(rec);
     ASSERT_TRUE(pumpUntil([&] { return rec.hasPrefix("connect:"); })) << rec.joined();
-    EXPECT_EQ(SocketIO::getInstance()->getSocket("127.0.0.1:" + std::to_string(peer->port()))
+    EXPECT_EQ(SocketIO::getInstance()
+                  ->getSocket("127.0.0.1:" + std::to_string(peer->port()))
                   ->getSilenceLimitMs(),
               1500);
     // Nothing but the heartbeat for well past the limit.
@@ -388,11 +391,12 @@ TEST_P(SocketIOPeerEndTest, TheClientIsToldOnceAndCanConnectAgain) {
     d->disconnect();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, SocketIOPeerEndTest,
-    mosaic_params::Values(PeerEnd{"stopped", SIGSTOP, 1.0, 2.0, true},
-                          PeerEnd{"killed", SIGKILL, 0.0, 0.5, false}),
-    [](const ::testing::TestParamInfo<PeerEnd>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Ends, SocketIOPeerEndTest,
+                         mosaic_params::Values(PeerEnd{"stopped", SIGSTOP, 1.0, 2.0, true},
+                                               PeerEnd{"killed", SIGKILL, 0.0, 0.5, false}),
+                         [](const ::testing::TestParamInfo<PeerEnd>& info) {
+                             return info.param.name;
+                         });
 
 // A 0.9 server (the raw peer speaks its protocol) ends a namespace: the
 // client leaves it without telling the server, and its own leave of another

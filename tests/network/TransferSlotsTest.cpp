@@ -15,9 +15,9 @@ using Id = TransferSlots::Id;
 
 // A script of adds and removes against its expected admissions.
 struct Step {
-    char op;           // 'a' add (id, host), 'r' remove (id), 's' admit
+    char op;  // 'a' add (id, host), 'r' remove (id), 's' admit
     Id id;
-    const char* host;  // for 'a'
+    const char* host;         // for 'a'
     std::vector<Id> started;  // for 's': what admit gives, in order
 };
 
@@ -49,27 +49,62 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TransferSlotsTest,
     mosaic_params::Values(
         // Six to a host, the seventh waits for one of them to end.
-        SlotsCase{"per_host_bound", 64, 6,
-                  {{'a', 1, "a", {}}, {'a', 2, "a", {}}, {'a', 3, "a", {}}, {'a', 4, "a", {}},
-                   {'a', 5, "a", {}}, {'a', 6, "a", {}}, {'a', 7, "a", {}},
-                   {'s', 0, "", {1, 2, 3, 4, 5, 6}}, {'s', 0, "", {}},
-                   {'r', 3, "", {}}, {'s', 0, "", {7}}}},
+        SlotsCase{"per_host_bound",
+                  64,
+                  6,
+                  {{'a', 1, "a", {}},
+                   {'a', 2, "a", {}},
+                   {'a', 3, "a", {}},
+                   {'a', 4, "a", {}},
+                   {'a', 5, "a", {}},
+                   {'a', 6, "a", {}},
+                   {'a', 7, "a", {}},
+                   {'s', 0, "", {1, 2, 3, 4, 5, 6}},
+                   {'s', 0, "", {}},
+                   {'r', 3, "", {}},
+                   {'s', 0, "", {7}}}},
         // A host whose places are taken does not hold another's request.
-        SlotsCase{"full_host_is_passed_over", 64, 2,
-                  {{'a', 1, "slow", {}}, {'a', 2, "slow", {}}, {'s', 0, "", {1, 2}},
-                   {'a', 3, "slow", {}}, {'a', 4, "fast", {}}, {'a', 5, "slow", {}},
-                   {'a', 6, "fast", {}}, {'s', 0, "", {4, 6}}, {'r', 1, "", {}},
+        SlotsCase{"full_host_is_passed_over",
+                  64,
+                  2,
+                  {{'a', 1, "slow", {}},
+                   {'a', 2, "slow", {}},
+                   {'s', 0, "", {1, 2}},
+                   {'a', 3, "slow", {}},
+                   {'a', 4, "fast", {}},
+                   {'a', 5, "slow", {}},
+                   {'a', 6, "fast", {}},
+                   {'s', 0, "", {4, 6}},
+                   {'r', 1, "", {}},
                    {'s', 0, "", {3}}}},
         // The total bound over hosts; a freed place goes to the oldest waiting.
-        SlotsCase{"total_bound_gives_the_oldest", 3, 6,
-                  {{'a', 1, "a", {}}, {'a', 2, "b", {}}, {'a', 3, "c", {}}, {'a', 4, "d", {}},
-                   {'a', 5, "a", {}}, {'s', 0, "", {1, 2, 3}}, {'r', 2, "", {}},
-                   {'s', 0, "", {4}}, {'r', 4, "", {}}, {'s', 0, "", {5}}}},
+        SlotsCase{"total_bound_gives_the_oldest",
+                  3,
+                  6,
+                  {{'a', 1, "a", {}},
+                   {'a', 2, "b", {}},
+                   {'a', 3, "c", {}},
+                   {'a', 4, "d", {}},
+                   {'a', 5, "a", {}},
+                   {'s', 0, "", {1, 2, 3}},
+                   {'r', 2, "", {}},
+                   {'s', 0, "", {4}},
+                   {'r', 4, "", {}},
+                   {'s', 0, "", {5}}}},
         // One removed while it waits never starts, and takes no place.
-        SlotsCase{"removed_while_waiting_never_starts", 2, 2,
-                  {{'a', 1, "a", {}}, {'a', 2, "a", {}}, {'a', 3, "a", {}}, {'a', 4, "a", {}},
-                   {'s', 0, "", {1, 2}}, {'r', 3, "", {}}, {'r', 1, "", {}},
-                   {'s', 0, "", {4}}, {'r', 2, "", {}}, {'s', 0, "", {}}}}),
+        SlotsCase{"removed_while_waiting_never_starts",
+                  2,
+                  2,
+                  {{'a', 1, "a", {}},
+                   {'a', 2, "a", {}},
+                   {'a', 3, "a", {}},
+                   {'a', 4, "a", {}},
+                   {'s', 0, "", {1, 2}},
+                   {'r', 3, "", {}},
+                   {'r', 1, "", {}},
+                   {'s', 0, "", {4}},
+                   {'r', 2, "", {}},
+                   {'s', 0, "", {}}}}),
     [](const ::testing::TestParamInfo<SlotsCase>& info) { return std::string(info.param.name); });
 
 // Seeded adds, removes and admissions against a plain model: the oldest

@@ -523,28 +523,30 @@ class XMLHttpRequestJsonHeapTest : public XMLHttpRequestScriptTest,
 TEST_P(XMLHttpRequestJsonHeapTest, JsonPastWhatTheHeapMayHoldIsItsText) {
     const JsonHeapCase& c = GetParam();
     // 16 of 64 names a record, in one order or each in its own.
-    eval("function records(n, own) {"
-         "  var out = [];"
-         "  for (var i = 0; i < n; ++i) {"
-         "    var names = [], s = i + 1, keys = [];"
-         "    for (var k = 0; k < 64; ++k) names.push(k);"
-         "    for (var k = 0; k < 16; ++k) {"
-         "      s = (Math.imul(s, 1103515245) + 12345) >>> 0;"
-         "      var j = own ? k + s % (64 - k) : k, t = names[k];"
-         "      names[k] = names[j]; names[j] = t;"
-         "      keys.push('\"name' + names[k] + '\":' + k);"
-         "    }"
-         "    out.push('{' + keys.join() + '}');"
-         "  }"
-         "  return '[' + out.join() + ']';"
-         "}");
+    eval(
+        "function records(n, own) {"
+        "  var out = [];"
+        "  for (var i = 0; i < n; ++i) {"
+        "    var names = [], s = i + 1, keys = [];"
+        "    for (var k = 0; k < 64; ++k) names.push(k);"
+        "    for (var k = 0; k < 16; ++k) {"
+        "      s = (Math.imul(s, 1103515245) + 12345) >>> 0;"
+        "      var j = own ? k + s % (64 - k) : k, t = names[k];"
+        "      names[k] = names[j]; names[j] = t;"
+        "      keys.push('\"name' + names[k] + '\":' + k);"
+        "    }"
+        "    out.push('{' + keys.join() + '}');"
+        "  }"
+        "  return '[' + out.join() + ']';"
+        "}");
     eval("var x = watch(new XMLHttpRequest()); x.open('POST', '" + url("/mirror") +
          "'); x.responseType = 'json'; x.send(" + c.body + ");");
     ASSERT_TRUE(pumpUntilTrue("finished")) << eval("seen.join()");
     gc();
     const uint32_t limit = JS_GetGCParameter(cx, JSGC_MAX_BYTES);
-    JS_SetGCParameter(cx, JSGC_MAX_BYTES,
-                      static_cast<uint32_t>(JS_GetGCParameter(cx, JSGC_BYTES) + (c.heapRoomMiB << 20)));
+    JS_SetGCParameter(
+        cx, JSGC_MAX_BYTES,
+        static_cast<uint32_t>(JS_GetGCParameter(cx, JSGC_BYTES) + (c.heapRoomMiB << 20)));
     ::testing::internal::CaptureStdout();
     const std::string type = eval("typeof (r = x.response)");
     const std::string log = ::testing::internal::GetCapturedStdout();
@@ -553,7 +555,8 @@ TEST_P(XMLHttpRequestJsonHeapTest, JsonPastWhatTheHeapMayHoldIsItsText) {
     JS_SetGCParameter(cx, JSGC_MAX_BYTES, limit);
     EXPECT_EQ(type, c.type) << log;
     if (*c.line) {
-        EXPECT_NE(log.find(std::string("the JSON answer is not parsed, ") + c.line), std::string::npos)
+        EXPECT_NE(log.find(std::string("the JSON answer is not parsed, ") + c.line),
+                  std::string::npos)
             << log;
     } else {
         EXPECT_EQ(log.find("is not parsed"), std::string::npos) << log;
@@ -571,8 +574,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "its 60001 arrays and objects and 960000 values ("},
         // 2,000,000 small records (153 MiB of objects and values) are
         // refused by the heap's room, not the process's.
-        JsonHeapCase{"two_million_small_records", "'[' + '{\"a\":1,\"b\":2},'.repeat(2000000) + '0]'",
-                     256, "string", "its 2000001 arrays and objects and 4000001 values would take "}),
-    [](const ::testing::TestParamInfo<JsonHeapCase>& info) { return std::string(info.param.name); });
+        JsonHeapCase{"two_million_small_records",
+                     "'[' + '{\"a\":1,\"b\":2},'.repeat(2000000) + '0]'", 256, "string",
+                     "its 2000001 arrays and objects and 4000001 values would take "}),
+    [](const ::testing::TestParamInfo<JsonHeapCase>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace xhr_script_test

@@ -182,7 +182,8 @@ TEST_F(ApplicationOpenURLTest, AThousandWaitingOpenersHoldTheReaperBoundAndAreEa
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     {
         std::ofstream out(dir + "/xdg-open");
-        out << "#!/bin/sh\nread line < '" << pipe << "'\nprintf '%s\\n' \"$1\" >> '" << record << "'\n";
+        out << "#!/bin/sh\nread line < '" << pipe << "'\nprintf '%s\\n' \"$1\" >> '" << record
+            << "'\n";
     }
     setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
     ApplicationTestApp app;
@@ -193,7 +194,8 @@ TEST_F(ApplicationOpenURLTest, AThousandWaitingOpenersHoldTheReaperBoundAndAreEa
         ASSERT_TRUE(app.openURL("https://example.org/" + std::to_string(i)));
         most = std::max(most, testsupport::threadsOfThisProcess());
     }
-    EXPECT_LE(most, before + ContentLimits::kMostURLReaperThreads) << "threads while " << kOpened << " openers wait";
+    EXPECT_LE(most, before + ContentLimits::kMostURLReaperThreads)
+        << "threads while " << kOpened << " openers wait";
 
     // Read-write, so that opening it never waits; held until every opener
     // has read its line, so that a late one still finds one.
@@ -210,9 +212,11 @@ TEST_F(ApplicationOpenURLTest, AThousandWaitingOpenersHoldTheReaperBoundAndAreEa
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     close(release);
     EXPECT_EQ(recorded(), kOpened) << "every opener was handed its URL and ran";
-    while (testsupport::childrenOfThisProcess("xdg-open") > 0 && std::chrono::steady_clock::now() < deadline)
+    while (testsupport::childrenOfThisProcess("xdg-open") > 0 &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(testsupport::childrenOfThisProcess("xdg-open"), 0u) << "every opener was reaped, none left a zombie";
+    EXPECT_EQ(testsupport::childrenOfThisProcess("xdg-open"), 0u)
+        << "every opener was reaped, none left a zombie";
 }
 
 TEST(ApplicationVersionTest, ReadsTheShortVersionFromTheResourceRoot) {

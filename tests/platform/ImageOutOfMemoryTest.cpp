@@ -17,7 +17,8 @@
 namespace mosaic {
 namespace image_out_of_memory_test {
 
-void appendChunk(std::vector<unsigned char>& png, const char* kind, const std::vector<unsigned char>& data) {
+void appendChunk(std::vector<unsigned char>& png, const char* kind,
+                 const std::vector<unsigned char>& data) {
     const uint32_t n = uint32_t(data.size());
     for (int shift = 24; shift >= 0; shift -= 8) png.push_back((unsigned char)(n >> shift));
     std::vector<unsigned char> typed(kind, kind + 4);
@@ -67,8 +68,9 @@ TEST(ImageOutOfMemory, IsRefusedForMemoryAndCountedByTheAccount) {
     ::malloc_trim(0);
     ::testing::internal::CaptureStdout();
     Image image;
-    const bool decoded = testing::withAddressSpaceLeft(
-        kRoomBesideMapped, [&] { return image.initWithImageData(png.data(), ssize_t(png.size())); });
+    const bool decoded = testing::withAddressSpaceLeft(kRoomBesideMapped, [&] {
+        return image.initWithImageData(png.data(), ssize_t(png.size()));
+    });
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_FALSE(decoded);
     EXPECT_NE(ContentAccount::process().refusals(), refusals) << out;

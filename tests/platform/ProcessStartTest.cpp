@@ -82,13 +82,15 @@ struct StackRoomCase {
 std::string stackRoomMaps(const StackRoomCase& c) {
     char text[1024];
     const uint64_t low = c.kernelStack ? kTop - 0x21000 : kTop - 0x3000;
-    std::snprintf(text, sizeof text,
-                  "55d0c0000000-55d0c0021000 r--p 00000000 08:01 1 /usr/bin/tessaro\n"
-                  "%lx-%lx rw-p 00000000 00:00 0 \n"
-                  "%lx-%lx rw-p 00000000 00:00 0                          %s\n"
-                  "ffffffffff600000-ffffffffff601000 --xp 00000000 00:00 0                  [vsyscall]\n",
-                  static_cast<unsigned long>(kTop - c.belowEnd - 0x1000), static_cast<unsigned long>(kTop - c.belowEnd),
-                  static_cast<unsigned long>(low), static_cast<unsigned long>(kTop), c.kernelStack ? "[stack]" : "");
+    std::snprintf(
+        text, sizeof text,
+        "55d0c0000000-55d0c0021000 r--p 00000000 08:01 1 /usr/bin/tessaro\n"
+        "%lx-%lx rw-p 00000000 00:00 0 \n"
+        "%lx-%lx rw-p 00000000 00:00 0                          %s\n"
+        "ffffffffff600000-ffffffffff601000 --xp 00000000 00:00 0                  [vsyscall]\n",
+        static_cast<unsigned long>(kTop - c.belowEnd - 0x1000),
+        static_cast<unsigned long>(kTop - c.belowEnd), static_cast<unsigned long>(low),
+        static_cast<unsigned long>(kTop), c.kernelStack ? "[stack]" : "");
     return text;
 }
 
@@ -96,8 +98,10 @@ class StackRoomTable : public ::testing::TestWithParam<StackRoomCase> {};
 
 TEST_P(StackRoomTable, TheRoomIsWhatTheMappingAndTheLimitsGrant) {
     const StackRoomCase& c = GetParam();
-    const uint64_t point = c.found ? kTop - (c.kernelStack ? kKernelUsed : kToolUsed) : kTop + 0x1000;
-    const MainStackRoom room = mainStackRoomBelow(stackRoomMaps(c), point, c.softLimit, c.startingLimit);
+    const uint64_t point =
+        c.found ? kTop - (c.kernelStack ? kKernelUsed : kToolUsed) : kTop + 0x1000;
+    const MainStackRoom room =
+        mainStackRoomBelow(stackRoomMaps(c), point, c.softLimit, c.startingLimit);
     EXPECT_EQ(room.found, c.found);
     EXPECT_EQ(room.kernelGrown, c.found && c.kernelStack);
     EXPECT_EQ(room.grantable, c.grantable);
@@ -109,20 +113,24 @@ INSTANTIATE_TEST_SUITE_P(
     mosaic_params::Values(
         StackRoomCase{"KernelStackToItsLimit", 1024 * kMiB, true, 112 * kMiB, 8 * kMiB, true,
                       112 * kMiB - kKernelUsed, 112 * kMiB - kKernelUsed},
-        StackRoomCase{"KernelStackToTheGuardGapOfAMappingWithinItsLimit", 20 * kMiB, true, 112 * kMiB, 8 * kMiB, true,
-                      20 * kMiB - kStackGuardGapBytes - kKernelUsed, 20 * kMiB - kStackGuardGapBytes - kKernelUsed},
-        StackRoomCase{"KernelStackUnlimitedToTheMappingBelow", 300 * kMiB, true, RLIM_INFINITY, RLIM_INFINITY, true,
-                      300 * kMiB - kStackGuardGapBytes - kKernelUsed, 300 * kMiB - kStackGuardGapBytes - kKernelUsed},
-        StackRoomCase{"KernelStackAtTheGuardGapAlready", kKernelUsed + kStackGuardGapBytes / 2, true, 112 * kMiB,
-                      8 * kMiB, true, 0, 0},
-        StackRoomCase{"ToolMappingHoldsTheStartingLimit", 64 * 1024 * kMiB, false, 112 * kMiB, 8 * kMiB, true,
-                      0x3000 - kToolUsed, 8 * kMiB - kToolUsed},
-        StackRoomCase{"ToolMappingHoldsAtMostWhatTheToolTakes", 64 * 1024 * kMiB, false, 112 * kMiB, 64 * kMiB, true,
-                      0x3000 - kToolUsed, kToolMainStackBytes - kToolUsed},
-        StackRoomCase{"ToolMappingUnderAnUnlimitedStart", 64 * 1024 * kMiB, false, RLIM_INFINITY, RLIM_INFINITY, true,
-                      0x3000 - kToolUsed, kToolMainStackBytes - kToolUsed},
+        StackRoomCase{"KernelStackToTheGuardGapOfAMappingWithinItsLimit", 20 * kMiB, true,
+                      112 * kMiB, 8 * kMiB, true, 20 * kMiB - kStackGuardGapBytes - kKernelUsed,
+                      20 * kMiB - kStackGuardGapBytes - kKernelUsed},
+        StackRoomCase{"KernelStackUnlimitedToTheMappingBelow", 300 * kMiB, true, RLIM_INFINITY,
+                      RLIM_INFINITY, true, 300 * kMiB - kStackGuardGapBytes - kKernelUsed,
+                      300 * kMiB - kStackGuardGapBytes - kKernelUsed},
+        StackRoomCase{"KernelStackAtTheGuardGapAlready", kKernelUsed + kStackGuardGapBytes / 2,
+                      true, 112 * kMiB, 8 * kMiB, true, 0, 0},
+        StackRoomCase{"ToolMappingHoldsTheStartingLimit", 64 * 1024 * kMiB, false, 112 * kMiB,
+                      8 * kMiB, true, 0x3000 - kToolUsed, 8 * kMiB - kToolUsed},
+        StackRoomCase{"ToolMappingHoldsAtMostWhatTheToolTakes", 64 * 1024 * kMiB, false, 112 * kMiB,
+                      64 * kMiB, true, 0x3000 - kToolUsed, kToolMainStackBytes - kToolUsed},
+        StackRoomCase{"ToolMappingUnderAnUnlimitedStart", 64 * 1024 * kMiB, false, RLIM_INFINITY,
+                      RLIM_INFINITY, true, 0x3000 - kToolUsed, kToolMainStackBytes - kToolUsed},
         StackRoomCase{"APointInNoMapping", 1024 * kMiB, true, 112 * kMiB, 8 * kMiB, false, 0, 0}),
-    [](const ::testing::TestParamInfo<StackRoomCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StackRoomCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(ProcessStart, TheMainStackOfThisProcessHoldsNoMoreThanItsLimit) {
     struct rlimit limit {};

@@ -203,7 +203,9 @@ TEST_F(NodeTreeTest, DestroyingAParentClearsTheChildrensParentPointers) {
 // `toTheLimit`, then asks one more level of it through `pastIt`.
 constexpr size_t kLimit = ContentLimits::kMaxNodeDepth;
 
-Node* plainNode(size_t) { return Node::create(); }
+Node* plainNode(size_t) {
+    return Node::create();
+}
 
 // A chain of `levels` nodes below a new root, the i-th made by `make(i)`:
 // its root and its deepest node.
@@ -372,7 +374,6 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const ::testing::TestParamInfo<NestingCase>& info) { return std::string(info.param.name); });
 
-
 // A line of nodes walked through the script is held to kMaxScriptNodeDepth
 // of them, however it is made (from the top or the bottom, plain levels
 // between them, joined from parts, through protected children or the bare
@@ -393,10 +394,14 @@ Node* scriptNode() {
     return node;
 }
 
-Node* hookedNode(size_t) { return scriptNode(); }
+Node* hookedNode(size_t) {
+    return scriptNode();
+}
 
 // Plain and script nodes in turn, a script node last.
-Node* plainThenHooked(size_t i) { return i % 2 ? scriptNode() : Node::create(); }
+Node* plainThenHooked(size_t i) {
+    return i % 2 ? scriptNode() : Node::create();
+}
 
 struct ScriptLineCase {
     const char* name;
@@ -405,7 +410,9 @@ struct ScriptLineCase {
     bool listed = true;
 };
 
-void PrintTo(const ScriptLineCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ScriptLineCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ScriptNodeNesting : public ::testing::TestWithParam<ScriptLineCase> {
 protected:
@@ -446,10 +453,13 @@ TEST_P(ScriptNodeNesting, ALineFitsAtTheLimitAndOneScriptLevelMoreIsRefused) {
     EXPECT_EQ(Node::nodeDepthRefusals() - refusals, 3u);
     EXPECT_STREQ(refused, Node::kScriptNestingRefusedText);
     const std::string most = "past the most of " + std::to_string(kScriptLimit);
-    const std::string past = "put " + std::to_string(kScriptLimit + 1) + " nodes whose script class hooks";
+    const std::string past =
+        "put " + std::to_string(kScriptLimit + 1) + " nodes whose script class hooks";
     EXPECT_EQ(out.find("Node::addChild: the child would " + past), 0u) << out;
     EXPECT_NE(out.find("Node::setParent: the node would " + past), std::string::npos) << out;
-    EXPECT_NE(out.find(most + ": the walk through each runs through the script's frames"), std::string::npos) << out;
+    EXPECT_NE(out.find(most + ": the walk through each runs through the script's frames"),
+              std::string::npos)
+        << out;
     (void)pairLeaf;
     // Below its deepest node a plain level still fits.
     Node* plain = Node::create();
@@ -461,63 +471,73 @@ TEST_P(ScriptNodeNesting, ALineFitsAtTheLimitAndOneScriptLevelMoreIsRefused) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptNodeNesting,
     mosaic_params::Values(
-        ScriptLineCase{"from_the_top", [] { return chainBelow(Node::create(), kScriptLimit, hookedNode); }},
+        ScriptLineCase{"from_the_top",
+                       [] { return chainBelow(Node::create(), kScriptLimit, hookedNode); }},
         ScriptLineCase{"from_the_bottom",
-                    [] {
-                        Node* deepest = scriptNode();
-                        Node* root = deepest;
-                        for (size_t i = 1; i < kScriptLimit; ++i) {
-                            Node* above = scriptNode();
-                            above->addChild(root);
-                            root = above;
-                        }
-                        return std::make_pair(root, deepest);
-                    }},
-        ScriptLineCase{"plain_levels_between",
-                    [] { return chainBelow(Node::create(), 2 * kScriptLimit, plainThenHooked); }},
+                       [] {
+                           Node* deepest = scriptNode();
+                           Node* root = deepest;
+                           for (size_t i = 1; i < kScriptLimit; ++i) {
+                               Node* above = scriptNode();
+                               above->addChild(root);
+                               root = above;
+                           }
+                           return std::make_pair(root, deepest);
+                       }},
+        ScriptLineCase{
+            "plain_levels_between",
+            [] { return chainBelow(Node::create(), 2 * kScriptLimit, plainThenHooked); }},
         ScriptLineCase{"subtree_joined",
-                    [] {
-                        const auto upper = chainBelow(scriptNode(), kScriptLimit / 2 - 1, hookedNode);
-                        const auto lower = chainBelow(scriptNode(), kScriptLimit - kScriptLimit / 2 - 1, hookedNode);
-                        upper.second->addChild(lower.first);
-                        return std::make_pair(upper.first, lower.second);
-                    }},
+                       [] {
+                           const auto upper =
+                               chainBelow(scriptNode(), kScriptLimit / 2 - 1, hookedNode);
+                           const auto lower = chainBelow(
+                               scriptNode(), kScriptLimit - kScriptLimit / 2 - 1, hookedNode);
+                           upper.second->addChild(lower.first);
+                           return std::make_pair(upper.first, lower.second);
+                       }},
         ScriptLineCase{"protected_children",
-                    [] {
-                        const auto upper = chainBelow(Node::create(), kScriptLimit / 2, hookedNode);
-                        ProtectedNode* holder = ProtectedNode::create();
-                        holder->setWalksThroughScript(true);
-                        upper.second->addChild(holder);
-                        const auto lower = chainBelow(Node::create(), kScriptLimit - kScriptLimit / 2 - 1, hookedNode);
-                        holder->addProtectedChild(lower.first);
-                        return std::make_pair(upper.first, lower.second);
-                    }},
+                       [] {
+                           const auto upper =
+                               chainBelow(Node::create(), kScriptLimit / 2, hookedNode);
+                           ProtectedNode* holder = ProtectedNode::create();
+                           holder->setWalksThroughScript(true);
+                           upper.second->addChild(holder);
+                           const auto lower = chainBelow(
+                               Node::create(), kScriptLimit - kScriptLimit / 2 - 1, hookedNode);
+                           holder->addProtectedChild(lower.first);
+                           return std::make_pair(upper.first, lower.second);
+                       }},
         ScriptLineCase{"bare_set_parent",
-                    [] {
-                        Node* root = Node::create();
-                        const auto line = chainBelow(scriptNode(), kScriptLimit - 1, hookedNode);
-                        line.first->linkToParent(root);
-                        return std::make_pair(root, line.second);
-                    },
-                    false},
+                       [] {
+                           Node* root = Node::create();
+                           const auto line = chainBelow(scriptNode(), kScriptLimit - 1, hookedNode);
+                           line.first->linkToParent(root);
+                           return std::make_pair(root, line.second);
+                       },
+                       false},
         // A node of a linked line found to be walked through the script.
         ScriptLineCase{"found_once_linked",
-                    [] {
-                        const auto line = chainBelow(Node::create(), kScriptLimit - 1, hookedNode);
-                        Node* middle = line.second;
-                        for (size_t i = 0; i < kScriptLimit / 2; ++i) middle = middle->getParent();
-                        Node* plain = Node::create();
-                        Node* below = middle->getChildren().at(0);
-                        below->retain();
-                        below->removeFromParent();
-                        middle->addChild(plain);
-                        plain->addChild(below);
-                        below->release();
-                        EXPECT_EQ(line.second->scriptLevelsAbove(), kScriptLimit - 1);
-                        plain->setWalksThroughScript(true);
-                        return line;
-                    }}),
-    [](const ::testing::TestParamInfo<ScriptLineCase>& info) { return std::string(info.param.name); });
+                       [] {
+                           const auto line =
+                               chainBelow(Node::create(), kScriptLimit - 1, hookedNode);
+                           Node* middle = line.second;
+                           for (size_t i = 0; i < kScriptLimit / 2; ++i)
+                               middle = middle->getParent();
+                           Node* plain = Node::create();
+                           Node* below = middle->getChildren().at(0);
+                           below->retain();
+                           below->removeFromParent();
+                           middle->addChild(plain);
+                           plain->addChild(below);
+                           below->release();
+                           EXPECT_EQ(line.second->scriptLevelsAbove(), kScriptLimit - 1);
+                           plain->setWalksThroughScript(true);
+                           return line;
+                       }}),
+    [](const ::testing::TestParamInfo<ScriptLineCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // Seeded histories of links over a forest of plain and protected nodes
 // (children added, protected children added, subtrees of any size moved,
@@ -548,7 +568,8 @@ size_t nodeLinkNaiveScriptBelow(const Node* top, const std::vector<Node*>& nodes
     for (const Node* node : nodes) {
         size_t levels = 0;
         const Node* at = node;
-        for (; at != top && at->getParent() && (!listedOnly || nodeLinkListed(at)); at = at->getParent())
+        for (; at != top && at->getParent() && (!listedOnly || nodeLinkListed(at));
+             at = at->getParent())
             levels += at->walksThroughScript();
         if (at == top && node != top) most = std::max(most, levels);
     }
@@ -593,8 +614,10 @@ TEST_P(NodeLinkHistory, RecordedDepthsAndLoopsAreWhatTheParentsGive) {
                 } else {
                     parent->addChild(child);
                 }
-                EXPECT_EQ(child->getParent() == parent, !loopNow) << "seed " << GetParam() << ", step " << step;
-                EXPECT_EQ(Node::nodeDepthRefusals() != refusals, loopNow) << "seed " << GetParam() << ", step " << step;
+                EXPECT_EQ(child->getParent() == parent, !loopNow)
+                    << "seed " << GetParam() << ", step " << step;
+                EXPECT_EQ(Node::nodeDepthRefusals() != refusals, loopNow)
+                    << "seed " << GetParam() << ", step " << step;
                 break;
             }
             case 2:
@@ -611,19 +634,23 @@ TEST_P(NodeLinkHistory, RecordedDepthsAndLoopsAreWhatTheParentsGive) {
                 }
         }
         for (Node* node : nodes) {
-            ASSERT_EQ(node->depthBelowRoot(), nodeLinkNaiveDepth(node)) << "seed " << GetParam() << ", step " << step;
+            ASSERT_EQ(node->depthBelowRoot(), nodeLinkNaiveDepth(node))
+                << "seed " << GetParam() << ", step " << step;
             ASSERT_EQ(node->scriptLevelsAbove(), nodeLinkNaiveScriptLevels(node))
                 << "seed " << GetParam() << ", step " << step;
             // What the lists show below it at least (a link refused on it
             // counts them), and no line that is not there.
             const size_t below = node->scriptLevelsBelow();
-            ASSERT_GE(below, nodeLinkNaiveScriptBelow(node, nodes, true)) << "seed " << GetParam() << ", step " << step;
-            ASSERT_LE(below, nodeLinkNaiveScriptBelow(node, nodes, false)) << "seed " << GetParam() << ", step " << step;
+            ASSERT_GE(below, nodeLinkNaiveScriptBelow(node, nodes, true))
+                << "seed " << GetParam() << ", step " << step;
+            ASSERT_LE(below, nodeLinkNaiveScriptBelow(node, nodes, false))
+                << "seed " << GetParam() << ", step " << step;
         }
     }
     // Bare links first: a node freed must not leave a parent pointer behind.
     for (Node* node : nodes) {
-        if (node->getParent() && !node->getParent()->getChildren().contains(node)) node->linkToParent(nullptr);
+        if (node->getParent() && !node->getParent()->getChildren().contains(node))
+            node->linkToParent(nullptr);
     }
     for (Node* node : nodes) node->release();
     PoolManager::getInstance()->getCurrentPool()->clear();

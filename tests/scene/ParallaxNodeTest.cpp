@@ -173,7 +173,8 @@ TEST(ParallaxNodeRenderTest, HalfSpeedLayerMovesHalfAsFar) {
 // parallax node is placed for the positions above it as they are now, the
 // same as a child of a lone parallax node standing where the positions add
 // up to (the remembered sums never outlive a change above them).
-class ParallaxPlacementHistory : public ParallaxNodeTest, public ::testing::WithParamInterface<uint32_t> {};
+class ParallaxPlacementHistory : public ParallaxNodeTest,
+                                 public ::testing::WithParamInterface<uint32_t> {};
 
 Vec2 parallaxNaiveAbsolute(const Node* node) {
     Vec2 sum;
@@ -183,7 +184,8 @@ Vec2 parallaxNaiveAbsolute(const Node* node) {
 
 void parallaxHistoryLink(Node* parent, Node* child, std::mt19937& rng) {
     if (auto* parallax = dynamic_cast<ParallaxNode*>(parent)) {
-        parallax->addChild(child, 0, Vec2(float(rng() % 3) / 2, float(rng() % 3) / 2), Vec2(float(rng() % 5), 1));
+        parallax->addChild(child, 0, Vec2(float(rng() % 3) / 2, float(rng() % 3) / 2),
+                           Vec2(float(rng() % 5), 1));
     } else if (auto* holder = dynamic_cast<ProtectedNode*>(parent); holder && rng() % 2) {
         holder->addProtectedChild(child);
     } else {
@@ -199,7 +201,7 @@ TEST_P(ParallaxPlacementHistory, AChildIsPlacedForThePositionsAboveAsTheyAreNow)
     nodes.push_back(root);
     for (int i = 0; i < 30; ++i) {
         const unsigned kind = rng() % 3;
-        Node* made = kind == 0 ? static_cast<Node*>(ParallaxNode::create())
+        Node* made = kind == 0   ? static_cast<Node*>(ParallaxNode::create())
                      : kind == 1 ? static_cast<Node*>(ProtectedNode::create())
                                  : Node::create();
         made->setPosition(float(rng() % 41) - 20, float(rng() % 41) - 20);
@@ -227,7 +229,8 @@ TEST_P(ParallaxPlacementHistory, AChildIsPlacedForThePositionsAboveAsTheyAreNow)
             default: {
                 auto* parallax = dynamic_cast<ParallaxNode*>(at);
                 if (!parallax) break;
-                const Vec2 ratio(float(rng() % 3) / 2, float(rng() % 3) / 2), offset(float(rng() % 5), 2);
+                const Vec2 ratio(float(rng() % 3) / 2, float(rng() % 3) / 2),
+                    offset(float(rng() % 5), 2);
                 Node* child = Node::create();
                 parallax->addChild(child, 0, ratio, offset);
                 ParallaxNode* alone = ParallaxNode::create();
@@ -259,7 +262,7 @@ TEST_F(ParallaxNodeTest, AChildIsPlacedWithoutTheParentThatWent) {
     Node* first_probe = Node::create();
     under->addChild(first_probe, 0, Vec2::ZERO, Vec2::ZERO);
     PoolManager::getInstance()->getCurrentPool()->clear();  // nothing else here holds children
-    gone->release();  // freed: the node it held is a root now
+    gone->release();                                        // freed: the node it held is a root now
     Node* left = Node::create();
     under->addChild(left, 0, Vec2::ZERO, Vec2::ZERO);
     EXPECT_EQ(left->getPosition(), Vec2::ZERO) << "above it a parent that went";
@@ -301,7 +304,6 @@ TEST_F(ParallaxNodeTest, AChildIsPlacedForTheAncestorsItHasNow) {
     Node* after = Node::create();
     deep->addChild(after, 0, Vec2::ZERO, Vec2::ZERO);
     EXPECT_EQ(after->getPosition(), Vec2(0, -30)) << "below a protected child of a node that moved";
-
 }
 
 }  // namespace parallax_node_test

@@ -657,16 +657,16 @@ TEST_P(ScriptHeapRoom, TheRunEndsWhereTheCollectorWouldFindNoRoom) {
     EXPECT_EQ(out.find(GetParam().unsaid), std::string::npos) << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rooms, ScriptHeapRoom,
-    mosaic_params::Values(
-        HeapRoomRow{"BelowTheReserve", "DISABLED_GrowsTheHeapInARoomBelowTheCollectorsReserve",
-                    ", ended for memory: 1", "run: caught"}),
-    // Past the reserve the script catches "out of memory" as a rule, but one
-    // run in three to ten the collector still finds no chunk beside it
-    // (MOZ_CRASH) whatever the room, so that row waits for the fault's
-    // mending; DISABLED_GrowsTheHeapInARoomPastTheCollectorsReserve plays it.
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rooms, ScriptHeapRoom,
+                         mosaic_params::Values(HeapRoomRow{
+                             "BelowTheReserve",
+                             "DISABLED_GrowsTheHeapInARoomBelowTheCollectorsReserve",
+                             ", ended for memory: 1", "run: caught"}),
+                         // Past the reserve the script catches "out of memory" as a rule, but one
+                         // run in three to ten the collector still finds no chunk beside it
+                         // (MOZ_CRASH) whatever the room, so that row waits for the fault's
+                         // mending; DISABLED_GrowsTheHeapInARoomPastTheCollectorsReserve plays it.
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace scripting_core_test
 }  // namespace mosaic

@@ -4,9 +4,9 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
-#include <csignal>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -107,7 +107,8 @@ TEST_F(LocalStorageTest, ALockedDatabaseFailsWritesLoudlyAndReadsWhatWasStored) 
     EXPECT_FALSE(localStorageSetItem("kept", "no"));
     EXPECT_FALSE(localStorageRemoveItem("kept"));
     EXPECT_FALSE(localStorageClear());
-    ASSERT_EQ(sqlite3_exec(other, "REPLACE INTO data VALUES ('kept', 'uncommitted');", nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(other, "REPLACE INTO data VALUES ('kept', 'uncommitted');", nullptr,
+                           nullptr, nullptr),
               SQLITE_OK);
     EXPECT_EQ(get("kept"), "yes");
 
@@ -136,14 +137,18 @@ std::string localStorageDiskValue(const std::string& path, const std::string& ke
 // loses no more than the writes of that moment.
 TEST_F(LocalStorageTest, AWriteReachesTheDatabaseFileWithinTheSyncBoundAndNotBeforeIt) {
     ASSERT_TRUE(localStorageSetItem("saved", "early"));
-    EXPECT_EQ(localStorageDiskValue(path, "saved"), "<none>") << "the write waited for the database file";
+    EXPECT_EQ(localStorageDiskValue(path, "saved"), "<none>")
+        << "the write waited for the database file";
     EXPECT_EQ(get("saved"), "early");
-    const auto deadline = std::chrono::steady_clock::now() +
-                          3 * std::chrono::milliseconds(ContentLimits::kLocalStorageSyncMilliseconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        3 * std::chrono::milliseconds(ContentLimits::kLocalStorageSyncMilliseconds);
     std::string onDisk;
-    while ((onDisk = localStorageDiskValue(path, "saved")) != "early" && std::chrono::steady_clock::now() < deadline)
+    while ((onDisk = localStorageDiskValue(path, "saved")) != "early" &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(onDisk, "early") << "not in the database file " << 3 * ContentLimits::kLocalStorageSyncMilliseconds
+    EXPECT_EQ(onDisk, "early") << "not in the database file "
+                               << 3 * ContentLimits::kLocalStorageSyncMilliseconds
                                << " ms after the write";
 }
 
@@ -174,7 +179,8 @@ TEST_P(LocalStorageNoRoomTable, TheStoreIsReadAndItsWritesAreKept) {
         // The files as a kill leaves them: the last writes in the log only
         // (its index is made again from it).
         if (store == NoRoomStore::Killed)
-            for (const char* suffix : {"", "-wal"}) std::filesystem::copy_file(path + suffix, killed + suffix);
+            for (const char* suffix : {"", "-wal"})
+                std::filesystem::copy_file(path + suffix, killed + suffix);
         localStorageFree();
         if (store == NoRoomStore::Killed) {
             ASSERT_NE(std::filesystem::file_size(killed + "-wal"), 0u);
@@ -209,11 +215,12 @@ TEST_P(LocalStorageNoRoomTable, TheStoreIsReadAndItsWritesAreKept) {
     EXPECT_EQ(testing::sqliteToolQuery(path, "SELECT key, value FROM data ORDER BY key;"), "b|2\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, LocalStorageNoRoomTable,
-                         mosaic_params::Values(NoRoomCase{"new", NoRoomStore::New},
-                                               NoRoomCase{"closed_in_the_log_mode", NoRoomStore::Closed},
-                                               NoRoomCase{"left_by_a_kill", NoRoomStore::Killed}),
-                         [](const ::testing::TestParamInfo<NoRoomCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stores, LocalStorageNoRoomTable,
+    mosaic_params::Values(NoRoomCase{"new", NoRoomStore::New},
+                          NoRoomCase{"closed_in_the_log_mode", NoRoomStore::Closed},
+                          NoRoomCase{"left_by_a_kill", NoRoomStore::Killed}),
+    [](const ::testing::TestParamInfo<NoRoomCase>& info) { return std::string(info.param.name); });
 
 // The file system filling while the store is open (here a file-size limit
 // met by the log's next write): the write is made with the rollback
@@ -233,7 +240,8 @@ TEST_F(LocalStorageTest, AWriteTheLogHasNoRoomForIsMadeWithTheJournal) {
     EXPECT_EQ(get("a"), "1");
     EXPECT_EQ(get("b"), std::string(4000, 'b'));
     localStorageFree();
-    EXPECT_EQ(testing::sqliteToolQuery(path, "SELECT key, length(value) FROM data ORDER BY key;"), "a|1\nb|4000\n");
+    EXPECT_EQ(testing::sqliteToolQuery(path, "SELECT key, length(value) FROM data ORDER BY key;"),
+              "a|1\nb|4000\n");
 }
 
 // A program that ends with its store open (its log's thread running) ends

@@ -70,7 +70,8 @@ public:
     // player would be a thread per player. Null when none can be made.
     ALCcontext* acquireContext(ALCdevice* device) {
         if (!_context) {
-            const ALCint attributes[] = {ALC_MONO_SOURCES, static_cast<ALCint>(ContentLimits::kMostFilePlayers),
+            const ALCint attributes[] = {ALC_MONO_SOURCES,
+                                         static_cast<ALCint>(ContentLimits::kMostFilePlayers),
                                          ALC_STEREO_SOURCES, 0, 0};
             _context = alcCreateContext(device, attributes);
             if (!_context) return nullptr;

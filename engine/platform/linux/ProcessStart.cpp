@@ -81,13 +81,15 @@ MainStackRoom mainStackRoomBelow(const std::string& maps, uintptr_t point, uint6
             room.grantable = point - low;
             const uint64_t given = std::min<uint64_t>(startingLimit, kToolMainStackBytes);
             const uint64_t used = high - point;
-            room.holds = given <= used ? room.grantable : std::max<uint64_t>(room.grantable, given - used);
+            room.holds =
+                given <= used ? room.grantable : std::max<uint64_t>(room.grantable, given - used);
             return room;
         }
         // The kernel grows the stack down to its limit from the top, short
         // of its guard gap above the mapping below it.
         uintptr_t lowest = previousEnd + kStackGuardGapBytes;
-        if (softLimit != RLIM_INFINITY && high > softLimit) lowest = std::max<uintptr_t>(lowest, high - softLimit);
+        if (softLimit != RLIM_INFINITY && high > softLimit)
+            lowest = std::max<uintptr_t>(lowest, high - softLimit);
         room.grantable = room.holds = point > lowest ? point - lowest : 0;
         return room;
     }
@@ -102,10 +104,12 @@ MainStackRoom mainStackRoomAt(uintptr_t point) {
     std::string maps;
     if (FILE* file = std::fopen("/proc/self/maps", "r")) {
         char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) maps.append(buffer, n);
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            maps.append(buffer, n);
         std::fclose(file);
     }
-    return mainStackRoomBelow(maps, point, limit.rlim_cur, g_stackRaised ? g_startingStack : limit.rlim_cur);
+    return mainStackRoomBelow(maps, point, limit.rlim_cur,
+                              g_stackRaised ? g_startingStack : limit.rlim_cur);
 }
 
 }  // namespace
@@ -124,14 +128,17 @@ __attribute__((noinline)) void growMainStack() {
     const MainStackRoom room = mainStackRoomAt(reinterpret_cast<uintptr_t>(&here));
     const size_t holds = room.holds > kMargin ? room.holds - kMargin : 0;
     if (holds < wanted)
-        log("tessaro: the main stack holds %s (%s), less than the %s the deepest scenes and a script's recursion "
-            "below them take: a script recursing deeper is stopped, a scene nested deeper ends the process%s",
+        log("tessaro: the main stack holds %s (%s), less than the %s the deepest scenes and a "
+            "script's recursion "
+            "below them take: a script recursing deeper is stopped, a scene nested deeper ends the "
+            "process%s",
             describeBytes(holds).c_str(),
-            !room.found         ? "its mapping not found"
+            !room.found        ? "its mapping not found"
             : room.kernelGrown ? "its limit or the mapping below it"
                                : "a tool's own mapping, sized at the process's start",
             describeBytes(wanted).c_str(),
-            room.found && !room.kernelGrown ? " (under valgrind, --main-stacksize=N gives scenes N)" : "");
+            room.found && !room.kernelGrown ? " (under valgrind, --main-stacksize=N gives scenes N)"
+                                            : "");
     const size_t bytes = std::min(wanted, room.grantable > kMargin ? room.grantable - kMargin : 0);
     if (bytes == 0 || ProcessRoom::read().addressSpace < bytes + (size_t(64) << 20)) return;
     volatile char* lowest = static_cast<volatile char*>(alloca(bytes));

@@ -32,8 +32,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,36 +42,36 @@
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
-#include "engine/scripting/js-bindings/auto/jsb_mosaic_audioengine_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_extension_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_audioengine_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_builder_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_video_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_webView_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_navmesh_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_physics3d_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_skeletal_auto.h"
-#include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_webView_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_studio_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
-#include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
+#include "engine/scripting/js-bindings/manual/3d/jsb_mosaic_3d_manual.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
-#include "engine/scripting/js-bindings/manual/3d/jsb_mosaic_3d_manual.h"
 #include "engine/scripting/js-bindings/manual/builder/js_bindings_ccbreader.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
 #include "engine/scripting/js-bindings/manual/experimental/jsb_mosaic_experimental_video_manual.h"
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
-#include "engine/scripting/js-bindings/manual/skeletal/jsb_mosaic_skeletal_manual.h"
-#include "engine/scripting/js-bindings/manual/studio/jsb_mosaic_studio_manual.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_experimental_webView_manual.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
 #include "engine/scripting/js-bindings/manual/navmesh/jsb_mosaic_navmesh_manual.h"
 #include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_registration.h"
 #include "engine/scripting/js-bindings/manual/physics3d/jsb_mosaic_physics3d_manual.h"
+#include "engine/scripting/js-bindings/manual/skeletal/jsb_mosaic_skeletal_manual.h"
+#include "engine/scripting/js-bindings/manual/studio/jsb_mosaic_studio_manual.h"
+#include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 #include "shell/Classes/js_DrawNode3D_bindings.h"
 #include "shell/Classes/js_Effect3D_bindings.h"
 #include "support/ScriptEval.h"
@@ -101,9 +101,15 @@ void* operator new(size_t size) {
 void* operator new(size_t size, const std::nothrow_t&) noexcept {
     return jsTestAllocationFails() ? nullptr : std::malloc(size ? size : 1);
 }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, size_t) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
 
 namespace mosaic {
 namespace {
@@ -204,7 +210,9 @@ std::string jsTestDemangled(const char* mangled) {
     return name;
 }
 
-std::string jsTestTypeName(const std::type_info& type) { return jsTestDemangled(type.name()); }
+std::string jsTestTypeName(const std::type_info& type) {
+    return jsTestDemangled(type.name());
+}
 
 bool jsTestBindingForms(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -244,7 +252,8 @@ bool jsTestRegistryList(JSContext* cx, JS::CallArgs& args, Entry entry) {
         if (!registered.second || !registered.second->proto) continue;
         JS::RootedObject proto(cx, registered.second->proto);
         JS::RootedValue value(cx);
-        if (!entry(proto, registered.first, &value) || !JS_SetElement(cx, list, n++, value)) return false;
+        if (!entry(proto, registered.first, &value) || !JS_SetElement(cx, list, n++, value))
+            return false;
     }
     args.rval().setObject(*list);
     return true;
@@ -252,25 +261,28 @@ bool jsTestRegistryList(JSContext* cx, JS::CallArgs& args, Entry entry) {
 
 bool jsTestBoundPrototypes(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    return jsTestRegistryList(cx, args, [](JS::HandleObject proto, const std::string&, JS::MutableHandleValue out) {
-        out.setObject(*proto);
-        return true;
-    });
+    return jsTestRegistryList(
+        cx, args, [](JS::HandleObject proto, const std::string&, JS::MutableHandleValue out) {
+            out.setObject(*proto);
+            return true;
+        });
 }
 
 bool jsTestBoundPrototypeTypes(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    return jsTestRegistryList(cx, args, [cx](JS::HandleObject proto, const std::string& mangled,
-                                             JS::MutableHandleValue out) {
-        JS::RootedObject pair(cx, JS::NewArrayObject(cx, 2));
-        JSString* text = JS_NewStringCopyZ(cx, jsTestDemangled(mangled.c_str()).c_str());
-        if (!pair || !text) return false;
-        JS::RootedValue protoValue(cx, JS::ObjectValue(*proto));
-        JS::RootedValue type(cx, JS::StringValue(text));
-        if (!JS_SetElement(cx, pair, 0, protoValue) || !JS_SetElement(cx, pair, 1, type)) return false;
-        out.setObject(*pair);
-        return true;
-    });
+    return jsTestRegistryList(
+        cx, args,
+        [cx](JS::HandleObject proto, const std::string& mangled, JS::MutableHandleValue out) {
+            JS::RootedObject pair(cx, JS::NewArrayObject(cx, 2));
+            JSString* text = JS_NewStringCopyZ(cx, jsTestDemangled(mangled.c_str()).c_str());
+            if (!pair || !text) return false;
+            JS::RootedValue protoValue(cx, JS::ObjectValue(*proto));
+            JS::RootedValue type(cx, JS::StringValue(text));
+            if (!JS_SetElement(cx, pair, 0, protoValue) || !JS_SetElement(cx, pair, 1, type))
+                return false;
+            out.setObject(*pair);
+            return true;
+        });
 }
 
 bool jsTestLinkRefusals(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -320,11 +332,14 @@ void jsTestRegister(JSContext* cx, JS::HandleObject global) {
     JS_DefineFunction(cx, global, "boundPrototypes", jsTestBoundPrototypes, 0, JSPROP_READONLY | JSPROP_PERMANENT);
     JS_DefineFunction(cx, global, "boundPrototypeTypes", jsTestBoundPrototypeTypes, 0,
                       JSPROP_READONLY | JSPROP_PERMANENT);
-    JS_DefineFunction(cx, global, "linkRefusals", jsTestLinkRefusals, 0, JSPROP_READONLY | JSPROP_PERMANENT);
-    JS_DefineFunction(cx, global, "refuseCharge", jsTestRefuseCharge, 1, JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "linkRefusals", jsTestLinkRefusals, 0,
+                      JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "refuseCharge", jsTestRefuseCharge, 1,
+                      JSPROP_READONLY | JSPROP_PERMANENT);
     JS_DefineFunction(cx, global, "accountRefusals", jsTestAccountRefusals, 0,
                       JSPROP_READONLY | JSPROP_PERMANENT);
-    JS_DefineFunction(cx, global, "failAllocation", jsTestFailAllocation, 1, JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "failAllocation", jsTestFailAllocation, 1,
+                      JSPROP_READONLY | JSPROP_PERMANENT);
     JS_DefineFunction(cx, global, "allocationFailed", jsTestAllocationFailedSince, 0,
                       JSPROP_READONLY | JSPROP_PERMANENT);
     JS::RootedValue sourceDir(cx, JS::StringValue(JS_NewStringCopyZ(cx, MOSAIC_SOURCE_DIR "/")));

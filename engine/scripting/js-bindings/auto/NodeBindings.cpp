@@ -31,7 +31,6 @@ T* nodeBindingsFresh(T* made) {
     return made;
 }
 
-
 }  // namespace
 
 void js_mosaic_Node_register(BindingContext& ctx) {
@@ -44,14 +43,17 @@ void js_mosaic_Node_register(BindingContext& ctx) {
             return nodeBindingsFresh(node);
         })
         .extendable()
-        .method("addChild", overloads(
-            [](Node& n, Node* child, int z) { n.addChild(child, z); },
-            [](Node& n, Node* child) { n.addChild(child); },
-            [](Node& n, Node* child, int z, int tag) { n.addChild(child, z, tag); },
-            [](Node& n, Node* child, int z, const std::string& name) { n.addChild(child, z, name); }))
-        .method("removeComponent", overloads(
-            [](Node& n, const std::string& name) { return n.removeComponent(name); },
-            [](Node& n, Component* component) { return n.removeComponent(component); }))
+        .method("addChild",
+                overloads([](Node& n, Node* child, int z) { n.addChild(child, z); },
+                          [](Node& n, Node* child) { n.addChild(child); },
+                          [](Node& n, Node* child, int z, int tag) { n.addChild(child, z, tag); },
+                          [](Node& n, Node* child, int z, const std::string& name) {
+                              n.addChild(child, z, name);
+                          }))
+        .method(
+            "removeComponent",
+            overloads([](Node& n, const std::string& name) { return n.removeComponent(name); },
+                      [](Node& n, Component* component) { return n.removeComponent(component); }))
         // Bodies have no script class of their own: a script holds one as
         // the component object that getPhysicsBody hands out. Null removes
         // the node's body; any other object (a plain component included) is
@@ -61,7 +63,8 @@ void js_mosaic_Node_register(BindingContext& ctx) {
         .method("getDescription", &Node::getDescription)
         .method("setOpacityModifyRGB", &Node::setOpacityModifyRGB)
         .method("setCascadeOpacityEnabled", &Node::setCascadeOpacityEnabled)
-        .method("getChildren", overloads([](Node& n) -> const Vector<Node*>& { return n.getChildren(); }))
+        .method("getChildren",
+                overloads([](Node& n) -> const Vector<Node*>& { return n.getChildren(); }))
         .method("setOnExitCallback", &Node::setOnExitCallback)
         .method("isIgnoreAnchorPointForPosition", &Node::isIgnoreAnchorPointForPosition)
         .method("getChildByName", &Node::getChildByName)
@@ -73,13 +76,16 @@ void js_mosaic_Node_register(BindingContext& ctx) {
         .method("setScaleY", &Node::setScaleY)
         .method("setScaleX", &Node::setScaleX)
         .method("getColor", &Node::getColor)
-        .method("setonEnterTransitionDidFinishCallback", &Node::setonEnterTransitionDidFinishCallback)
+        .method("setonEnterTransitionDidFinishCallback",
+                &Node::setonEnterTransitionDidFinishCallback)
         .method("removeAllComponents", &Node::removeAllComponents)
         .method("getOpacity", [](Node& n) { return static_cast<unsigned int>(n.getOpacity()); })
         .method("setCameraMask", defaults(&Node::setCameraMask, true))
         .method("getTag", &Node::getTag)
-        .method("getonEnterTransitionDidFinishCallback", &Node::getonEnterTransitionDidFinishCallback)
-        .method("getNodeToWorldTransform", "getNodeToWorldAffineTransform", &Node::getNodeToWorldAffineTransform)
+        .method("getonEnterTransitionDidFinishCallback",
+                &Node::getonEnterTransitionDidFinishCallback)
+        .method("getNodeToWorldTransform", "getNodeToWorldAffineTransform",
+                &Node::getNodeToWorldAffineTransform)
         .method("getPosition3D", &Node::getPosition3D)
         .method("removeChild", defaults(&Node::removeChild, true))
         .method("getScene", &Node::getScene)
@@ -90,21 +96,26 @@ void js_mosaic_Node_register(BindingContext& ctx) {
         .method("stopActionsByFlags", &Node::stopActionsByFlags)
         .method("setNormalizedPosition", &Node::setNormalizedPosition)
         .method("setonExitTransitionDidStartCallback", &Node::setonExitTransitionDidStartCallback)
-        .method("convertTouchToNodeSpace", [](Node& n, JsbNonNull<Touch> t) { return n.convertTouchToNodeSpace(t); })
-        .method("removeAllChildren", "removeAllChildrenWithCleanup", overloads(
-            [](Node& n) { n.removeAllChildren(); },
-            [](Node& n, bool cleanup) { n.removeAllChildrenWithCleanup(cleanup); }))
+        .method("convertTouchToNodeSpace",
+                [](Node& n, JsbNonNull<Touch> t) { return n.convertTouchToNodeSpace(t); })
+        .method("removeAllChildren", "removeAllChildrenWithCleanup",
+                overloads([](Node& n) { n.removeAllChildren(); },
+                          [](Node& n, bool cleanup) { n.removeAllChildrenWithCleanup(cleanup); }))
         .method("getRotationX", "getRotationSkewX", &Node::getRotationSkewX)
         .method("getRotationY", "getRotationSkewY", &Node::getRotationSkewY)
-        .method("getNodeToWorldTransform3D", "getNodeToWorldTransform", &Node::getNodeToWorldTransform)
+        .method("getNodeToWorldTransform3D", "getNodeToWorldTransform",
+                &Node::getNodeToWorldTransform)
         .method("isCascadeOpacityEnabled", &Node::isCascadeOpacityEnabled)
         .method("setParent", [](Node& n, Node* parent) { n.linkToParent(parent); })
         .method("getName", &Node::getName)
         .method("getRotation3D", &Node::getRotation3D)
-        .method("getNodeToParentTransform", "getNodeToParentAffineTransform", overloads(
-            [](Node& n) { return n.getNodeToParentAffineTransform(); },
-            [](Node& n, Node* ancestor) { return n.getNodeToParentAffineTransform(ancestor); }))
-        .method("convertTouchToNodeSpaceAR", [](Node& n, JsbNonNull<Touch> t) { return n.convertTouchToNodeSpaceAR(t); })
+        .method("getNodeToParentTransform", "getNodeToParentAffineTransform",
+                overloads([](Node& n) { return n.getNodeToParentAffineTransform(); },
+                          [](Node& n, Node* ancestor) {
+                              return n.getNodeToParentAffineTransform(ancestor);
+                          }))
+        .method("convertTouchToNodeSpaceAR",
+                [](Node& n, JsbNonNull<Touch> t) { return n.convertTouchToNodeSpaceAR(t); })
         .method("getOnEnterCallback", &Node::getOnEnterCallback)
         .method("isOpacityModifyRGB", &Node::isOpacityModifyRGB)
         .method("stopActionByTag", &Node::stopActionByTag)
@@ -118,18 +129,18 @@ void js_mosaic_Node_register(BindingContext& ctx) {
         .method("getNumberOfRunningActions", &Node::getNumberOfRunningActions)
         .method("updateTransform", &Node::updateTransform)
         .method("isVisible", &Node::isVisible)
-        .method("getChildrenCount", [](Node& n) { return static_cast<ssize_t>(n.getChildrenCount()); })
-        .method("getNodeToParentTransform3D", "getNodeToParentTransform", overloads(
-            [](Node& n) { return n.getNodeToParentTransform(); },
-            [](Node& n, Node* ancestor) { return n.getNodeToParentTransform(ancestor); }))
+        .method("getChildrenCount",
+                [](Node& n) { return static_cast<ssize_t>(n.getChildrenCount()); })
+        .method(
+            "getNodeToParentTransform3D", "getNodeToParentTransform",
+            overloads([](Node& n) { return n.getNodeToParentTransform(); },
+                      [](Node& n, Node* ancestor) { return n.getNodeToParentTransform(ancestor); }))
         .method("convertToNodeSpaceAR", &Node::convertToNodeSpaceAR)
         .method("addComponent", &Node::addComponent)
         .method("runAction", &Node::runAction)
-        .method("visit", overloads(
-            [](Node& n, Renderer* renderer, const Mat4& transform, unsigned int flags) {
-                n.visit(renderer, transform, flags);
-            },
-            [](Node& n) { n.visit(); }))
+        .method("visit", overloads([](Node& n, Renderer* renderer, const Mat4& transform,
+                                      unsigned int flags) { n.visit(renderer, transform, flags); },
+                                   [](Node& n) { n.visit(); }))
         .method("setShaderProgram", "setGLProgram", &Node::setGLProgram)
         .method("getRotation", &Node::getRotation)
         // Declared as a component so that the object is made with the
@@ -152,27 +163,30 @@ void js_mosaic_Node_register(BindingContext& ctx) {
         .method("setRotationX", "setRotationSkewX", &Node::setRotationSkewX)
         .method("setRotationY", "setRotationSkewY", &Node::setRotationSkewY)
         .method("setName", &Node::setName)
-        .method("getDisplayedOpacity", [](Node& n) { return static_cast<unsigned int>(n.getDisplayedOpacity()); })
+        .method("getDisplayedOpacity",
+                [](Node& n) { return static_cast<unsigned int>(n.getDisplayedOpacity()); })
         .method("getLocalZOrder", &Node::getLocalZOrder)
         .method("getScheduler", overloads([](Node& n) { return n.getScheduler(); }))
         .method("getOrderOfArrival", &Node::getOrderOfArrival)
-        .method("setActionManager", [](Node& n, JsbNonNull<ActionManager> v) { n.setActionManager(v); })
+        .method("setActionManager",
+                [](Node& n, JsbNonNull<ActionManager> v) { n.setActionManager(v); })
         .method("getPosition", overloads([](Node& n) { return n.getPosition(); }))
         .method("isRunning", &Node::isRunning)
         .method("getParent", overloads([](Node& n) { return n.getParent(); }))
-        .method("getWorldToNodeTransform3D", "getWorldToNodeTransform", &Node::getWorldToNodeTransform)
+        .method("getWorldToNodeTransform3D", "getWorldToNodeTransform",
+                &Node::getWorldToNodeTransform)
         .method("getPositionY", &Node::getPositionY)
         .method("getPositionX", &Node::getPositionX)
         .method("removeChildByTag", defaults(&Node::removeChildByTag, true))
         .method("setPositionY", &Node::setPositionY)
         .method("updateDisplayedColor", &Node::updateDisplayedColor)
         .method("setVisible", &Node::setVisible)
-        .method("getParentToNodeTransform", "getParentToNodeAffineTransform", &Node::getParentToNodeAffineTransform)
+        .method("getParentToNodeTransform", "getParentToNodeAffineTransform",
+                &Node::getParentToNodeAffineTransform)
         .method("getVertexZ", "getPositionZ", &Node::getPositionZ)
         .method("setGlobalZOrder", &Node::setGlobalZOrder)
-        .method("setScale", overloads(
-            [](Node& n, float scale) { n.setScale(scale); },
-            [](Node& n, float x, float y) { n.setScale(x, y); }))
+        .method("setScale", overloads([](Node& n, float scale) { n.setScale(scale); },
+                                      [](Node& n, float x, float y) { n.setScale(x, y); }))
         .method("getOnExitCallback", &Node::getOnExitCallback)
         .method("getChildByTag", &Node::getChildByTag)
         .method("setOrderOfArrival", &Node::setOrderOfArrival)
@@ -181,36 +195,40 @@ void js_mosaic_Node_register(BindingContext& ctx) {
         .method("getScaleX", &Node::getScaleX)
         .method("setLocalZOrder", &Node::setLocalZOrder)
         .method("setCascadeColorEnabled", &Node::setCascadeColorEnabled)
-        .method("setOpacity", [](Node& n, unsigned short opacity) { n.setOpacity(static_cast<uint8_t>(opacity)); })
+        .method(
+            "setOpacity",
+            [](Node& n, unsigned short opacity) { n.setOpacity(static_cast<uint8_t>(opacity)); })
         .method("getComponent", &Node::getComponent)
         .method("getContentSize", &Node::getContentSize)
         .method("stopAllActionsByTag", &Node::stopAllActionsByTag)
         .method("getBoundingBox", &Node::getBoundingBox)
-        .method("setEventDispatcher", [](Node& n, JsbNonNull<EventDispatcher> v) { n.setEventDispatcher(v); })
+        .method("setEventDispatcher",
+                [](Node& n, JsbNonNull<EventDispatcher> v) { n.setEventDispatcher(v); })
         .method("getGlobalZOrder", &Node::getGlobalZOrder)
-        .method("draw", overloads(
-            [](Node& n, Renderer* renderer, const Mat4& transform, unsigned int flags) {
-                n.draw(renderer, transform, flags);
-            },
-            [](Node& n) { n.draw(); }))
+        .method("draw", overloads([](Node& n, Renderer* renderer, const Mat4& transform,
+                                     unsigned int flags) { n.draw(renderer, transform, flags); },
+                                  [](Node& n) { n.draw(); }))
         .method("setUserObject", &Node::setUserObject)
         // The engine calls the callback for every match without testing it:
         // a value that is not a function is refused.
-        .method("enumerateChildren",
-                [](Node& n, const std::string& name, const JsbRequiredCallback<bool(Node*)>& callback) {
-                    n.enumerateChildren(name, callback.fn);
-                })
+        .method(
+            "enumerateChildren",
+            [](Node& n, const std::string& name, const JsbRequiredCallback<bool(Node*)>& callback) {
+                n.enumerateChildren(name, callback.fn);
+            })
         .method("getonExitTransitionDidStartCallback", &Node::getonExitTransitionDidStartCallback)
-        .method("removeFromParent", "removeFromParentAndCleanup", overloads(
-            [](Node& n) { n.removeFromParent(); },
-            [](Node& n, bool cleanup) { n.removeFromParentAndCleanup(cleanup); }))
+        .method("removeFromParent", "removeFromParentAndCleanup",
+                overloads([](Node& n) { n.removeFromParent(); },
+                          [](Node& n, bool cleanup) { n.removeFromParentAndCleanup(cleanup); }))
         .method("setPosition3D", &Node::setPosition3D)
         .method("update", &Node::update)
         .method("sortAllChildren", &Node::sortAllChildren)
-        .method("getWorldToNodeTransform", "getWorldToNodeAffineTransform", &Node::getWorldToNodeAffineTransform)
+        .method("getWorldToNodeTransform", "getWorldToNodeAffineTransform",
+                &Node::getWorldToNodeAffineTransform)
         .method("getScale", &Node::getScale)
         .method("getNormalizedPosition", &Node::getNormalizedPosition)
-        .method("getParentToNodeTransform3D", "getParentToNodeTransform", &Node::getParentToNodeTransform)
+        .method("getParentToNodeTransform3D", "getParentToNodeTransform",
+                &Node::getParentToNodeTransform)
         .method("convertToNodeSpace", &Node::convertToNodeSpace)
         .method("setTag", &Node::setTag)
         .method("isCascadeColorEnabled", &Node::isCascadeColorEnabled)

@@ -14,11 +14,12 @@ void js_mosaic_ParallaxNode_register(BindingContext& ctx) {
         .constructor()
         .extendable()
         .method("getParallaxArray", overloads([](ParallaxNode&) -> Ref* { return nullptr; }))
-        .method("addChild", [](ParallaxNode& p, Node* child, int z, const Vec2& ratio, const Vec2& offset) {
-            p.addChild(child, z, ratio, offset);
-        })
+        .method("addChild", [](ParallaxNode& p, Node* child, int z, const Vec2& ratio,
+                               const Vec2& offset) { p.addChild(child, z, ratio, offset); })
         .method("removeAllChildrenWithCleanup",
-                [](ParallaxNode& p, bool cleanup) { static_cast<Node&>(p).removeAllChildrenWithCleanup(cleanup); })
+                [](ParallaxNode& p, bool cleanup) {
+                    static_cast<Node&>(p).removeAllChildrenWithCleanup(cleanup);
+                })
         .method("setParallaxArray", [](ParallaxNode&, bool) { return JsbRefusal{true}; })
         .staticMethod("create", &ParallaxNode::create);
 }

@@ -629,7 +629,8 @@ bool constructionRanOutCaught(JSContext* cx, const JsbClassRecord* rec, Construc
         return construct();
     } catch (const std::bad_alloc&) {
         if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
-        JS_ReportErrorUTF8(cx, "%s: out of memory", rec ? rec->scriptName.c_str() : "a constructor");
+        JS_ReportErrorUTF8(cx, "%s: out of memory",
+                           rec ? rec->scriptName.c_str() : "a constructor");
         return false;
     }
 }
@@ -639,14 +640,16 @@ bool jsbBindingConstructFrom(JSContext* cx, unsigned argc, JS::Value* vp, JsbCla
                              const JsbNativeOps& ops) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JsbClassRecord* rec = slot && slot->generation == jsbBindingGeneration() ? slot : nullptr;
-    return constructionRanOutCaught(cx, rec, [&] { return jsbBindingConstructWith(cx, args, rec, ops); });
+    return constructionRanOutCaught(cx, rec,
+                                    [&] { return jsbBindingConstructWith(cx, args, rec, ops); });
 }
 
 bool jsbBindingCtorFrom(JSContext* cx, unsigned argc, JS::Value* vp, JsbClassRecord* slot,
                         const JsbNativeOps& ops) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JsbClassRecord* rec = slot && slot->generation == jsbBindingGeneration() ? slot : nullptr;
-    return constructionRanOutCaught(cx, rec, [&] { return jsbBindingCtorWith(cx, args, rec, ops); });
+    return constructionRanOutCaught(cx, rec,
+                                    [&] { return jsbBindingCtorWith(cx, args, rec, ops); });
 }
 
 }  // namespace mosaic

@@ -391,8 +391,8 @@ bool bindingToolkitLinkRefused(JSContext* cx, const JsbNativeRecord* record, con
 bool bindingToolkitGaveRefusedPart(const JsbNativeRecord* record, const JS::Value& result) {
     if (result.isBoolean() && !result.toBoolean()) return false;
     const std::string& name = record->scriptMethod;
-    return result.isNullOrUndefined() || record->newObjectResult || name.compare(0, 6, "create") == 0 ||
-           name.compare(0, 4, "init") == 0;
+    return result.isNullOrUndefined() || record->newObjectResult ||
+           name.compare(0, 6, "create") == 0 || name.compare(0, 4, "init") == 0;
 }
 
 // A call of a bound native: what it makes is the script's (ScriptMaking).
@@ -405,7 +405,8 @@ bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* reco
             if (ContentAccount::process().refusals() != refusals &&
                 bindingToolkitGaveRefusedPart(record, args.rval()))
                 return bindingToolkitRefused(cx, record);
-            if (const char* refused = links.refused()) return bindingToolkitLinkRefused(cx, record, refused);
+            if (const char* refused = links.refused())
+                return bindingToolkitLinkRefused(cx, record, refused);
             return true;
         }
     } catch (const std::bad_alloc&) {

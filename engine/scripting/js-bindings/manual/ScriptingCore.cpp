@@ -110,17 +110,17 @@ void scriptingCoreHeapRanOut(JSContext* cx, void*) {
         }
         if (room.least() >= needed) return;
         if (room.least() >= reserve && !JS::RuntimeHeapIsBusy()) {
-            const size_t lowered =
-                std::min(limit, heap + ContentAccount::scriptHeapLimitFor(room));
+            const size_t lowered = std::min(limit, heap + ContentAccount::scriptHeapLimitFor(room));
             JS_SetGCParameter(cx, JSGC_MAX_BYTES,
                               static_cast<uint32_t>(std::min<size_t>(lowered, 0xFFFFFFFFu)));
             if (!saidLowered) {
                 saidLowered = true;
-                mosaic::log("ScriptingCore: the process has %s, less than the heap's growth to its "
-                            "limit and the %s its collector may take: the heap's limit comes down "
-                            "to %s, its share of that room, and the script goes on",
-                            room.describe().c_str(), describeBytes(reserve).c_str(),
-                            describeBytes(lowered).c_str());
+                mosaic::log(
+                    "ScriptingCore: the process has %s, less than the heap's growth to its "
+                    "limit and the %s its collector may take: the heap's limit comes down "
+                    "to %s, its share of that room, and the script goes on",
+                    room.describe().c_str(), describeBytes(reserve).c_str(),
+                    describeBytes(lowered).c_str());
             }
             return;
         }

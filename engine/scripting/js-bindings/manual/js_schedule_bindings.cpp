@@ -88,7 +88,8 @@ JSScheduleWrapper* scheduleBindingsFindOrMake(JSContext* cx, JS::HandleObject ta
         const JS::Value self = JS::ObjectValue(*target);
         for (ssize_t i = 0; i < same->count(); ++i) {
             auto* w = static_cast<JSScheduleWrapper*>(same->getObjectAtIndex(i));
-            if (w->getJSCallbackThis() == self && w->getJSCallbackFunc() == callback.get()) return w;
+            if (w->getJSCallbackThis() == self && w->getJSCallbackFunc() == callback.get())
+                return w;
         }
     }
     JSScheduleWrapper* wrapper = nullptr;

@@ -71,7 +71,9 @@ __JSDownloaderDelegator::~__JSDownloaderDelegator() {
     remoteImageLive().erase(this);
 }
 
-size_t __JSDownloaderDelegator::liveCount() { return remoteImageLive().size(); }
+size_t __JSDownloaderDelegator::liveCount() {
+    return remoteImageLive().size();
+}
 
 void __JSDownloaderDelegator::detachAll() {
     std::vector<__JSDownloaderDelegator*> stopped;
@@ -121,7 +123,8 @@ void __JSDownloaderDelegator::startDownload() {
         _downloading = false;
         onError();
     };
-    _downloader->onDataTaskSuccess = [this](const network::DownloadTask&, std::vector<unsigned char>& data) {
+    _downloader->onDataTaskSuccess = [this](const network::DownloadTask&,
+                                            std::vector<unsigned char>& data) {
         _downloading = false;
         onDataReceived(data);
     };

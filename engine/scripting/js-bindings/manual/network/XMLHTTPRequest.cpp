@@ -261,8 +261,7 @@ XHR_GETTER(xhrGetResponse, "response")
             (weight.shapes * ContentCosts::kScriptJsonShapeBytes > weight.bytes() / 4
                  ? " (" + std::to_string(weight.shapes) + " key orders' shapes among them)"
                  : std::string()) +
-            " would take " + describeBytes(weight.bytes()) +
-            ", past the " + describeBytes(room) +
+            " would take " + describeBytes(weight.bytes()) + ", past the " + describeBytes(room) +
             " the script heap and the process may give its parse");
         args.rval().setString(source);
         return true;
@@ -287,7 +286,7 @@ XHR_GETTER(xhrGetResponse, "response")
         args.rval().setString(source);
     }
     return true;
-}
+    }
 
 XHR_FUNCTION(xhrOpen, "open")
     if (args.length() < 2) {
@@ -523,14 +522,15 @@ bool MinXmlHttpRequest::sendRequest(JSContext* cx, JS::HandleObject self) {
     _inFlight = std::make_unique<JS::PersistentRootedObject>(cx, self);
     retain();  // released when the response has been handled
     const int exchange = _exchange;
-    _httpRequest->setResponseCallback([this, exchange](network::HttpClient* client, network::HttpResponse* response) {
-        if (response->getHttpRequest() == _sent) {
-            _sent->release();
-            _sent = nullptr;
-        }
-        if (exchange == _exchange) onResponse(client, response);
-        release();
-    });
+    _httpRequest->setResponseCallback(
+        [this, exchange](network::HttpClient* client, network::HttpResponse* response) {
+            if (response->getHttpRequest() == _sent) {
+                _sent->release();
+                _sent = nullptr;
+            }
+            if (exchange == _exchange) onResponse(client, response);
+            release();
+        });
     if (_sent) _sent->release();
     _sent = _httpRequest;
     _sent->retain();

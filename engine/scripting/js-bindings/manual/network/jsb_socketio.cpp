@@ -266,10 +266,10 @@ bool sioStringArgument(JSContext* cx, const char* function, const char* what, JS
                        std::string* out, bool sent = false) {
     if ((v.isString() || v.isNumber()) && jsval_to_std_string(cx, v, out)) return true;
     if (JS_IsExceptionPending(cx)) return false;
-    JS_ReportErrorUTF8(cx, "SocketIO.%s: %s must be a string or a number, not %s%s", function, what,
-                       sioValueKind(cx, v),
-                       sent && v.isObject() ? " (send an object as its JSON text: JSON.stringify)"
-                                            : "");
+    JS_ReportErrorUTF8(
+        cx, "SocketIO.%s: %s must be a string or a number, not %s%s", function, what,
+        sioValueKind(cx, v),
+        sent && v.isObject() ? " (send an object as its JSON text: JSON.stringify)" : "");
     return false;
 }
 
@@ -334,8 +334,9 @@ bool sioEmit(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (!client) return false;
     if (argc == 3 && args[2].isObject() && JS_ObjectIsFunction(&args[2].toObject())) {
         // The server's answer to an emit has no road back to the script.
-        JS_ReportErrorUTF8(cx, "SocketIO.emit: takes an event's name and one string or number; an "
-                               "acknowledgement function is not taken");
+        JS_ReportErrorUTF8(cx,
+                           "SocketIO.emit: takes an event's name and one string or number; an "
+                           "acknowledgement function is not taken");
         return false;
     }
     if (argc != 2) {
