@@ -13,6 +13,7 @@
 #include "engine/foundation/ContentBudget.h"
 #include "engine/platform/Image.h"
 #include "support/AddressSpaceLeft.h"
+#include "support/ChildOfThisBinary.h"
 
 namespace mosaic {
 namespace image_out_of_memory_test {
@@ -50,7 +51,10 @@ constexpr uint32_t kSide = 8192;  // 256 MiB decoded, the most a decoder allocat
 constexpr uint32_t kSmallSide = 64;
 constexpr size_t kRoomBesideMapped = size_t(24) << 20;
 
-TEST(ImageOutOfMemory, IsRefusedForMemoryAndCountedByTheAccount) {
+// Played in a child of this binary: once the heap met the address-space
+// limit, glibc grows it by mappings for the rest of the process, which later
+// cases that measure the heap's pages would see.
+TEST(ImageOutOfMemory, DISABLED_DecodedInARoomTooSmall) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
 #endif
@@ -77,6 +81,17 @@ TEST(ImageOutOfMemory, IsRefusedForMemoryAndCountedByTheAccount) {
     EXPECT_NE(out.find("found no memory (out of memory)"), std::string::npos) << out;
     EXPECT_EQ(out.find("damaged"), std::string::npos) << out;
     EXPECT_NE(out.find("ran out of memory"), std::string::npos) << out;
+}
+
+TEST(ImageOutOfMemory, IsRefusedForMemoryAndCountedByTheAccount) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
+#endif
+    int status = -1;
+    const std::string out =
+        testing::runInAChildOfThisBinary("ImageOutOfMemory.DISABLED_DecodedInARoomTooSmall", "", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }
 
 }  // namespace image_out_of_memory_test
