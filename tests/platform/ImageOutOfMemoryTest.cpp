@@ -88,8 +88,8 @@ TEST(ImageOutOfMemory, IsRefusedForMemoryAndCountedByTheAccount) {
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
 #endif
     int status = -1;
-    const std::string out =
-        testing::runInAChildOfThisBinary("ImageOutOfMemory.DISABLED_DecodedInARoomTooSmall", "", &status);
+    const std::string out = testing::runInAChildOfThisBinary(
+        "ImageOutOfMemory.DISABLED_DecodedInARoomTooSmall", "", &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }
