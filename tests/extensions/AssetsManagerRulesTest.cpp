@@ -77,8 +77,15 @@ struct Heard {
 class WatchedManager : public AssetsManagerEx {
 public:
     WatchedManager(const std::string& manifest, const std::string& storage, bool* gone)
-        : AssetsManagerEx(manifest, storage), _gone(gone) {}
-    ~WatchedManager() override { *_gone = true; }
+        : AssetsManagerEx(manifest, storage), _gone(gone) {
+        ++live;
+    }
+    ~WatchedManager() override {
+        *_gone = true;
+        --live;
+    }
+    // Made and not yet freed, in the whole process.
+    static inline int live = 0;
 
     struct Report {
         bool success;
@@ -130,6 +137,7 @@ protected:
         ASSERT_TRUE(peer->ok());
         savedPaths = mosaic::FileUtils::getInstance()->getSearchPaths();
         base = peer->url("/files/", "https");
+        liveBefore = WatchedManager::live;
     }
     void TearDown() override {
         mosaic::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
@@ -139,6 +147,15 @@ protected:
         if (manager && !gone && held) manager->release();
         drainPool();
         network_test_support::pumpFor(0.05);
+        // Every manager the case made is freed once its owners let go and
+        // its own work (a check on the worker) has come back.
+        EXPECT_TRUE(pumpUntil(
+            [this] {
+                drainPool();
+                return WatchedManager::live == liveBefore;
+            },
+            10))
+            << WatchedManager::live - liveBefore << " managers outlived the case";
         AssetsManagerEx::setUnpackLimitForTesting(0);
         Manifest::setAssetLimitForTesting(0);
         Manifest::setSearchPathLimitForTesting(0);
@@ -200,6 +217,8 @@ protected:
     WatchedManager* makeManager(
         std::function<void(WatchedManager*, EventAssetsManagerEx*)> react = {}) {
         mosaic::FileUtils::getInstance()->purgeCachedEntries();
+        // The flag is the new manager's: an earlier one's end is no news of it.
+        gone = false;
         manager = new WatchedManager(dir + "app/project.manifest", dir + "update", &gone);
         held = true;
         WatchedManager* m = manager;
@@ -262,6 +281,7 @@ protected:
     std::unique_ptr<LoopbackPeer> peer;
     std::vector<std::string> savedPaths;
     WatchedManager* manager = nullptr;
+    int liveBefore = 0;  // managers alive when the case began
     bool gone = false;
     bool held = false;
     std::vector<EventListenerAssetsManagerEx*> listeners;
