@@ -84,4 +84,54 @@ TEST_F(ScriptRetainRelease, ARetainOnOneObjectDoesNotLetAnotherBeReleased) {
     b->release();
 }
 
+struct RetainsAtRestart {
+    const char* name;
+    int retains;   // by the script, on a node it keeps
+    int releases;  // of those, given back by the script itself
+};
+
+class ScriptRetainsAtRestart : public ScriptRetainRelease,
+                               public ::testing::WithParamInterface<RetainsAtRestart> {};
+
+// A script's retains that it never gave back are given back when its host
+// ends (a restart, the game's end): no script is left to release them, and
+// an object only they held would outlive the host. The engine's own
+// references stay.
+TEST_P(ScriptRetainsAtRestart, AreGivenBackWhenTheHostEnds) {
+    const RetainsAtRestart& c = GetParam();
+    ASSERT_EQ(eval("var o = new cc.Node(); var child = new cc.Node(); o.addChild(child);"),
+              "undefined");
+    mosaic::Node* native = nativeOf<mosaic::Node>("o");
+    mosaic::Node* child = nativeOf<mosaic::Node>("child");
+    ASSERT_NE(native, nullptr);
+    ASSERT_NE(child, nullptr);
+    // The test's own references, so both can be watched past the host.
+    native->retain();
+    child->retain();
+    for (int i = 0; i < c.retains; ++i) eval("o.retain(); child.retain();");
+    for (int i = 0; i < c.releases; ++i) eval("o.release(); child.release();");
+    endFrame();
+    const unsigned left = static_cast<unsigned>(c.retains - c.releases);
+    ASSERT_EQ(native->getReferenceCount(), 1u + left);
+    ASSERT_EQ(child->getReferenceCount(), 2u + left);  // its parent holds it too
+    ASSERT_NO_FATAL_FAILURE(restartHost());
+    EXPECT_EQ(native->getReferenceCount(), 1u);
+    EXPECT_EQ(child->getReferenceCount(), 2u);
+    EXPECT_EQ(child->getParent(), native);
+    // Nothing is given back twice: a second end finds no retains of the first.
+    ASSERT_NO_FATAL_FAILURE(restartHost());
+    EXPECT_EQ(native->getReferenceCount(), 1u);
+    EXPECT_EQ(child->getReferenceCount(), 2u);
+    child->release();
+    native->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(ScriptRetainRelease, ScriptRetainsAtRestart,
+                         mosaic_params::Values(RetainsAtRestart{"none", 0, 0},
+                                               RetainsAtRestart{"one", 1, 0},
+                                               RetainsAtRestart{"three", 3, 0},
+                                               RetainsAtRestart{"threeOneGivenBack", 3, 1},
+                                               RetainsAtRestart{"balanced", 2, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace script_retain_release_test

@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <js/GCHashTable.h>
@@ -302,21 +304,29 @@ js_proxy* jsb_new_proxy_typed(void* nativeObj, bool isRef, const std::type_info*
     if (js_proxy* old = jsb_get_js_proxy(jsObj.get())) jsbProxyRemove(old);
     if (js_proxy* old = jsb_get_native_proxy(nativeObj)) jsbProxyRemove(old);
 
-    auto* p = new js_proxy();
+    auto made = std::make_unique<js_proxy>();
+    js_proxy* p = made.get();
     p->native = nativeObj;
     p->isRef = isRef;
     p->nativeType = type;
     p->scriptObject = jsObj.get();
+    // The tables first: either may run out of memory, and then nothing
+    // refers to the record yet and it goes with `made`.
+    s.records.insert(p);
+    try {
+        s.natives[nativeObj] = p;
+    } catch (...) {
+        s.records.erase(p);
+        throw;
+    }
     if (jsb_is_binding_class(JS::GetClass(jsObj))) {
         JS::SetReservedSlot(jsObj, kJsbProxySlot, JS::PrivateValue(p));
-    } else {
-        if (!s.foreign || !s.foreign->put(JS::Heap<JSObject*>(jsObj.get()), p)) {
-            delete p;
-            return nullptr;
-        }
+    } else if (!s.foreign || !s.foreign->put(JS::Heap<JSObject*>(jsObj.get()), p)) {
+        s.natives.erase(nativeObj);
+        s.records.erase(p);
+        return nullptr;
     }
-    s.records.insert(p);
-    s.natives[nativeObj] = p;
+    made.release();
     // Known before the node is linked: the tree bounds a line of nodes
     // whose walks run through the script.
     if (isRef) {
@@ -456,6 +466,12 @@ void jsb_proxies_before_context_destroy(JSContext* cx) {
     // freed and the script side emptied.
     s.natives.clear();
     std::vector<js_proxy*> all(s.records.begin(), s.records.end());
+    // The retains scripts made and never gave back: no script is left to
+    // release them, so the host gives them back as it goes.
+    std::vector<std::pair<Ref*, unsigned>> heldByScripts;
+    for (js_proxy* p : all)
+        if (p->isRef && p->native && p->scriptRetains)
+            heldByScripts.emplace_back(static_cast<Ref*>(p->native), p->scriptRetains);
     for (js_proxy* p : all) {
         p->native = nullptr;
         jsbProxyDetachScriptSide(p);
@@ -473,6 +489,10 @@ void jsb_proxies_before_context_destroy(JSContext* cx) {
         JS_RemoveWeakPointerZonesCallback(cx, jsbProxySweep);
     }
     s.tracedCx = nullptr;
+    // After the records: a native freed here finds none to remove. Each
+    // count still holds its own retains, so none is freed before its turn.
+    for (const auto& [ref, retains] : heldByScripts)
+        for (unsigned i = 0; i < retains; ++i) ref->release();
 }
 
 // --- ScriptingCore as the engine's script engine ------------------------------
