@@ -251,18 +251,93 @@ void BM_AtTheBoundDistinctKeys(benchmark::State& s) {
         s, [](size_t i) { return "\"k" + std::to_string(i) + "\":0"; }, "{", "}");
 }
 
-void BM_WeighingRecordsEachInItsOwnOrder(benchmark::State& state) {
-    std::string text = "[";
+// The weighing of an answer the size of the largest body, made of one kind
+// of item, against the line a heap of the shell's limit gives a parse: a
+// dense one is refused once what was read passes the line ("read" is the
+// share of the text read), a light one is read whole. Either within a second.
+void weighing(benchmark::State& state, const std::function<std::string(size_t)>& item,
+              const char* open, const char* close) {
+    std::string text = open;
+    text.reserve(ContentLimits::kMaxResponseBodyBytes + 4096);
     for (size_t i = 0; text.size() < ContentLimits::kMaxResponseBodyBytes; ++i)
-        text += (i ? "," : "") + recordOf16(i % 65536, true);
-    text += "]";
-    size_t shapes = 0;
-    for (auto _ : state) shapes = network::weighJson(text.data(), text.size()).shapes;
-    state.counters["shapes"] = double(shapes);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+        text += (i ? "," : "") + item(i);
+    text += close;
+    const size_t line = kShellHeapLimitBytes / 100 * ContentLimits::kJsonParseShareOfHeapRoomPercent;
+    network::JsonWeight weight;
+    for (auto _ : state)
+        weight = network::weighJson(text.data(), text.size(), line,
+                                    ContentLimits::kMaxJsonResponseDepth);
+    state.counters["read"] = double(weight.weighedBytes) / double(text.size());
+    state.counters["past_the_line"] = weight.bytes() > line ? 1 : 0;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(weight.weighedBytes));
+}
+
+void BM_WeighingRecordsEachInItsOwnOrder(benchmark::State& s) {
+    weighing(
+        s, [](size_t i) { return recordOf16(i % 65536, true); }, "[", "]");
+}
+void BM_WeighingEmptyArrays(benchmark::State& s) {
+    weighing(
+        s, [](size_t) { return std::string("[]"); }, "[", "]");
+}
+void BM_WeighingDistinctKeys(benchmark::State& s) {
+    weighing(
+        s, [](size_t i) { return "\"k" + std::to_string(i) + "\":0"; }, "{", "}");
+}
+void BM_WeighingStrings1000Letters(benchmark::State& s) {
+    weighing(
+        s, [](size_t i) { return "\"" + distinct(i, 1000) + "\""; }, "[", "]");
+}
+void BM_WeighingStrings100WideLetters(benchmark::State& s) {
+    weighing(
+        s,
+        [](size_t) {
+            std::string t = "\"";
+            while (t.size() < 200) t += "\xC4\x81";
+            return t + "\"";
+        },
+        "[", "]");
+}
+// Light answers, read whole: long numbers, numbers spaced out, records of
+// one order with long numbers.
+void BM_WeighingLongNumbers(benchmark::State& s) {
+    weighing(
+        s, [](size_t) { return std::string(120, '7'); }, "[", "]");
+}
+void BM_WeighingSpacedNumbers(benchmark::State& s) {
+    weighing(
+        s, [](size_t) { return " \n\t\r" + std::string(100, ' ') + "1\r\n"; }, "[", "]");
+}
+void BM_WeighingRecordsOfLongNumbers(benchmark::State& s) {
+    weighing(
+        s, [](size_t) { return "{\"a\":" + std::string(200, '1') + ",\"b\":2}"; }, "[", "]");
+}
+// Records of one order with long names, and records printed with
+// indentation, near the line.
+void BM_WeighingRecordsOfLongNames(benchmark::State& s) {
+    weighing(
+        s, [](size_t) { return "{\"" + std::string(200, 'n') + "\":1}"; }, "[", "]");
+}
+void BM_WeighingIndentedRecords(benchmark::State& s) {
+    weighing(
+        s,
+        [](size_t) {
+            return "\n" + std::string(24, ' ') + "{\n" + std::string(32, ' ') + "\"id\": 12345,\n" +
+                   std::string(32, ' ') + "\"name\": \"x\"\n" + std::string(24, ' ') + "}";
+        },
+        "[", "]");
 }
 
 BENCHMARK(BM_WeighingRecordsEachInItsOwnOrder)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeighingEmptyArrays)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeighingDistinctKeys)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeighingStrings1000Letters)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeighingStrings100WideLetters)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeighingLongNumbers)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeighingSpacedNumbers)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeighingRecordsOfLongNumbers)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeighingRecordsOfLongNames)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeighingIndentedRecords)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AtTheBoundRecordsOf16NamesEachInItsOwnOrder)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -96,9 +96,20 @@ namespace {
 // (the same bytes) makes nothing new, as a record's keys do in every record
 // of an array. A name the table lost is counted anew, never less.
 uint64_t nameHash(const char* text, size_t begin, size_t end) {
-    uint64_t hash = 1469598103934665603ull;
-    for (size_t i = begin; i < end; ++i) hash = (hash ^ uint8_t(text[i])) * 1099511628211ull;
-    return hash;
+    // Eight bytes a step: a record's names are most of what is hashed.
+    constexpr uint64_t kMultiplier = 0x9FB21C651E98DF25ull;
+    uint64_t hash = 1469598103934665603ull ^ (end - begin);
+    size_t i = begin;
+    for (; end - i >= 8; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 29;
+    }
+    uint64_t last = 0;
+    std::memcpy(&last, text + i, end - i);
+    hash = (hash ^ last) * kMultiplier;
+    return hash ^ (hash >> 32);
 }
 
 class RecentKeys {
@@ -149,35 +160,142 @@ private:
     uint64_t _entries[kEntries] = {};
 };
 
-// How many bytes from `i` on are plain letters of a string: ASCII, neither a
-// quote nor a backslash. Eight at a time, as a long string is most of a
-// large answer.
-size_t plainLetters(const char* text, size_t i, size_t size) {
+// A string's letters as the scan meets them: its UTF-16 units, whether any
+// is past Latin-1, the escape being read, and whether its closing quote came.
+struct StringScan {
+    size_t units = 0;
+    bool wide = false;
+    bool escaped = false;
+    int hexLeft = 0;  // of a \u escape
+    bool closed = false;
+    // What the script engine stores of its letters.
+    size_t bytes() const { return units * (wide ? 2 : 1); }
+};
+
+// Counts the letters from `i` on that are neither a quote nor a backslash,
+// to at most `end`, eight bytes at a time (long strings are most of a large
+// answer), and returns where they stop. A byte is a letter's first unless it
+// continues one (10xxxxxx); a four-byte letter is two units; a letter from
+// U+0100 on (a first byte from 0xC4 on) makes the string wide.
+size_t lettersRun(const char* text, size_t i, size_t end, StringScan* s) {
     constexpr uint64_t kOnes = 0x0101010101010101ull;
     constexpr uint64_t kHighs = 0x8080808080808080ull;
-    const size_t start = i;
-    while (size - i >= 8) {
+    while (end - i >= 8) {
         uint64_t word;
         std::memcpy(&word, text + i, 8);
         const uint64_t quote = word ^ (kOnes * '"');
         const uint64_t backslash = word ^ (kOnes * '\\');
-        // A zero byte in either, or a byte past ASCII, stops the run.
-        const uint64_t stop =
-            ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | word;
-        if (stop & kHighs) break;
+        // A zero byte in either stops the run.
+        if ((((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash)) & kHighs) break;
+        if (word & kHighs) {
+            // Each byte's bit 7 with its bits 6 to 2 shifted beside it.
+            const uint64_t continues = word & ~(word << 1) & kHighs;
+            const uint64_t fourBytes = word & (word << 1) & (word << 2) & (word << 3) & kHighs;
+            const uint64_t pastLatin1 = word & (word << 1) & kHighs &
+                                        ((word << 2) | (word << 3) | (word << 4) | (word << 5));
+            s->units += 8 - size_t(__builtin_popcountll(continues)) +
+                        size_t(__builtin_popcountll(fourBytes));
+            s->wide = s->wide || pastLatin1 != 0;
+        } else {
+            s->units += 8;
+        }
         i += 8;
     }
-    while (i < size) {
+    for (; i < end; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte == '"' || byte == '\\' || byte >= 0x80) break;
+        if (byte == '"' || byte == '\\') break;
+        if ((byte & 0xC0) == 0x80) continue;
+        ++s->units;
+        if (byte >= 0xC4) s->wide = true;
+        if (byte >= 0xF0) ++s->units;
+    }
+    return i;
+}
+
+// Reads a string's bytes from `i` to at most `end`: returns where its
+// closing quote is (and says it closed) or `end`.
+size_t scanString(const char* text, size_t i, size_t end, StringScan* s) {
+    while (i < end) {
+        if (s->hexLeft == 0 && !s->escaped) {
+            i = lettersRun(text, i, end, s);
+            if (i == end) break;
+        }
+        const char c = text[i];
+        if (s->hexLeft > 0) {
+            // \u0100 and above: the first two digits are not "00".
+            if (s->hexLeft >= 3 && c != '0') s->wide = true;
+            --s->hexLeft;
+        } else if (s->escaped) {
+            s->escaped = false;
+            ++s->units;
+            if (c == 'u') s->hexLeft = 4;
+        } else if (c == '\\') {
+            s->escaped = true;
+        } else {
+            s->closed = true;  // the quote
+            return i;
+        }
         ++i;
     }
-    return i - start;
+    return i;
 }
+
+// The bytes that end a number or a word (true, null, or what is no JSON)
+// and the space between values: what the scan skips over in runs.
+enum class Mark : uint8_t { kNone, kSpace, kOther };
+struct MarkTable {
+    Mark of[256] = {};
+    constexpr MarkTable() {
+        for (unsigned char c : {' ', '\t', '\n', '\r'}) of[c] = Mark::kSpace;
+        for (unsigned char c : {':', ',', '"', '[', ']', '{', '}'}) of[c] = Mark::kOther;
+    }
+};
+constexpr MarkTable kMarks;
+
+// The high bit of each byte of `word` that is zero, and no other bit.
+uint64_t zeroBytes(uint64_t word) {
+    constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((word & kLows) + kLows) | word | kLows);
+}
+
+// Where a run of space between values from `i` ends: eight bytes at a time
+// (indentation, line breaks), the rest a byte at a time.
+size_t skipSpaces(const char* text, size_t i, size_t end) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    for (; end - i >= 8; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        const uint64_t spaces = zeroBytes(word ^ (kOnes * ' ')) | zeroBytes(word ^ (kOnes * '\t')) |
+                                zeroBytes(word ^ (kOnes * '\n')) | zeroBytes(word ^ (kOnes * '\r'));
+        if (spaces != kOnes * 0x80) break;
+    }
+    while (i < end && kMarks.of[static_cast<unsigned char>(text[i])] == Mark::kSpace) ++i;
+    return i;
+}
+
+// Where a run of digits from `i` ends, to within eight: a long number is
+// read eight bytes at a time.
+size_t skipDigits(const char* text, size_t i, size_t end) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    for (; end - i >= 8; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        // Each byte 0x30 to 0x39: its high half 3, its low half 9 or less
+        // (six more carries into the high half past 9).
+        if ((word & (kOnes * 0xF0)) != kOnes * 0x30 ||
+            (((word & (kOnes * 0x0F)) + kOnes * 0x06) & (kOnes * 0x10)) != 0)
+            break;
+    }
+    return i;
+}
+
+// A long string is read in pieces of this many bytes, the line looked at
+// between them: a refusal comes soon after the weight passes it.
+constexpr size_t kStringPieceBytes = size_t(64) << 10;
 
 }  // namespace
 
-JsonWeight weighJson(const char* text, size_t size) {
+JsonWeight weighJson(const char* text, size_t size, size_t line, size_t deepest) {
     JsonWeight weight;
     auto recent = std::make_unique<RecentKeys>(text);
     auto steps = std::make_unique<ShapeSteps>();
@@ -190,15 +308,7 @@ JsonWeight weighJson(const char* text, size_t size) {
     std::vector<Sequence> sequences;
     sequences.reserve(64);
     size_t depth = 0;
-    bool inString = false;
-    bool escaped = false;
     bool any = false;  // a value has begun at the top or in a container
-    // The string being read: where it began, its UTF-16 units, whether any
-    // is past Latin-1, and the hex digits of a \u escape still to come.
-    size_t begin = 0;
-    size_t units = 0;
-    bool wide = false;
-    int hexLeft = 0;
     // A string read whose next mark says what it is: a name before ':',
     // else a value.
     bool pending = false;
@@ -226,64 +336,50 @@ JsonWeight weighJson(const char* text, size_t size) {
         }
         weight.characterBytes += pendingBytes;
     };
+    // Stops the weighing at `i`: what was read passes the line or the depth.
+    auto stopAt = [&](size_t i) {
+        weight.weighedBytes = std::min(i, size);  // past a string the text ends in
+        return weight;
+    };
     for (size_t i = 0; i < size; ++i) {
-        if (inString) {
-            if (hexLeft == 0 && !escaped) {
-                const size_t plain = plainLetters(text, i, size);
-                units += plain;
-                i += plain;
-                if (i == size) break;
-            }
-            const char c = text[i];
-            const auto byte = static_cast<unsigned char>(c);
-            if (hexLeft > 0) {
-                // \u0100 and above: the first two digits are not "00".
-                if (hexLeft >= 3 && c != '0') wide = true;
-                --hexLeft;
-            } else if (escaped) {
-                escaped = false;
-                ++units;
-                if (c == 'u') hexLeft = 4;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-                pending = true;
-                pendingBegin = begin;
-                pendingEnd = i;
-                pendingBytes = units * (wide ? 2 : 1);
-            } else if ((byte & 0xC0) != 0x80) {
-                // A letter's first byte: U+0100 and above begin at 0xC4;
-                // four bytes are two units.
-                ++units;
-                if (byte >= 0xC4) wide = true;
-                if (byte >= 0xF0) ++units;
-            }
+        const auto c = static_cast<unsigned char>(text[i]);
+        const Mark mark = kMarks.of[c];
+        if (mark == Mark::kSpace) {
+            i = skipSpaces(text, i + 1, size) - 1;
             continue;
         }
-        const char c = text[i];
-        switch (c) {
-            case ' ':
-            case '\t':
-            case '\n':
-            case '\r':
-                continue;
-            case ':':
-                settle(true);
-                continue;
-            default:
-                settle(false);
-                break;
+        settle(c == ':');
+        if (mark == Mark::kNone) {
+            // A number or a word: one value, whatever its length.
+            any = true;
+            i = skipDigits(text, i + 1, size);
+            while (i < size && kMarks.of[static_cast<unsigned char>(text[i])] == Mark::kNone) ++i;
+            --i;
+            continue;
         }
         switch (c) {
-            case '"':
-                inString = true;
+            case '"': {
                 any = true;
-                begin = i + 1;
-                units = 0;
-                wide = false;
-                hexLeft = 0;
+                StringScan s;
+                size_t at = i + 1;
+                for (;;) {
+                    at = scanString(text, at, std::min(size, at + kStringPieceBytes), &s);
+                    if (s.closed || at == size) break;
+                    if (weight.bytes() + s.bytes() > line) {
+                        weight.characterBytes += s.bytes();
+                        return stopAt(at);
+                    }
+                }
+                // A string the text ends inside is no value.
+                if (s.closed) {
+                    pending = true;
+                    pendingBegin = i + 1;
+                    pendingEnd = at;
+                    pendingBytes = s.bytes();
+                }
+                i = at;
                 break;
+            }
             case '{':
             case '[':
                 if (c == '{') ++weight.objects;
@@ -295,6 +391,7 @@ JsonWeight weighJson(const char* text, size_t size) {
                     sequences.push_back(Sequence());
                 else if (depth <= sequences.size())
                     sequences[depth - 1] = Sequence();
+                if (depth > deepest) return stopAt(i + 1);
                 break;
             case ']':
             case '}':
@@ -303,13 +400,14 @@ JsonWeight weighJson(const char* text, size_t size) {
             case ',':
                 ++weight.values;
                 break;
-            default:
-                any = true;
+            default:  // ':'
                 break;
         }
+        if (weight.bytes() > line) return stopAt(i + 1);
     }
     settle(false);
     if (any) ++weight.values;
+    weight.weighedBytes = size;
     return weight;
 }
 

@@ -58,6 +58,9 @@ private:
 // object took (records of one order share theirs; objects whose keys come
 // in their own orders make one a key). Brackets inside strings do not
 // count; a text that is not JSON is weighed all the same (its parse fails).
+// The weighing stops once what it has read weighs past `line` or opens a
+// container deeper than `deepest`: the text is refused either way, and the
+// rest of it need not be read.
 struct JsonWeight {
     size_t depth = 0;
     size_t containers = 0;
@@ -67,10 +70,12 @@ struct JsonWeight {
     size_t keys = 0;
     size_t shapes = 0;
     size_t characterBytes = 0;  // of the strings and the new keys
+    size_t weighedBytes = 0;    // of the text: all of it unless the weighing stopped
     // What the script values of the parse would take (ContentCosts).
     size_t bytes() const;
 };
-JsonWeight weighJson(const char* text, size_t size);
+JsonWeight weighJson(const char* text, size_t size, size_t line = ~size_t(0),
+                      size_t deepest = ~size_t(0));
 
 }  // namespace network
 }  // namespace mosaic

@@ -20,5 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         weight.characterBytes > 2 * size)
         std::abort();
     (void)weight.bytes();
+    // Weighed against a line and a depth the text passes, it is read no
+    // further than whole, and no deeper.
+    const mosaic::network::JsonWeight part =
+        mosaic::network::weighJson(text, size, weight.bytes() / 2, weight.depth / 2);
+    if (weight.weighedBytes != size || part.weighedBytes > size || part.depth > weight.depth)
+        std::abort();
     return 0;
 }

@@ -174,4 +174,153 @@ TEST(JsonWeightTest, KeysPastTheSharedOnesWeighAsTheObjectsOwn) {
     EXPECT_LE(w.shapes + w.keys, 2u * (600 + 100));
 }
 
+// A letter of each kind, in runs of plain letters of every length around
+// the eight a step of the scan reads, at every place in the run and once,
+// twice or three times over: the string's bytes are its units, doubled
+// where any letter is past Latin-1.
+struct LetterCase {
+    const char* name;
+    std::string letter;  // as the text has it
+    size_t units;        // UTF-16 units it stores
+    bool wide;
+};
+
+class JsonLetterTest : public ::testing::TestWithParam<LetterCase> {};
+
+TEST_P(JsonLetterTest, LettersInRunsOfEveryLengthWeighTheirUnits) {
+    const LetterCase& c = GetParam();
+    for (size_t run = 0; run < 20; ++run) {
+        for (size_t at = 0; at <= run; ++at) {
+            for (size_t times = 1; times <= 3; ++times) {
+                std::string letters = std::string(at, 'a');
+                for (size_t t = 0; t < times; ++t) letters += c.letter;
+                letters += std::string(run - at, 'a');
+                const std::string text = "[\"" + letters + "\",1]";
+                const JsonWeight w = weighJson(text.data(), text.size());
+                const size_t units = run + times * c.units;
+                EXPECT_EQ(w.characterBytes, units * (c.wide ? 2 : 1))
+                    << "run " << run << " at " << at << " times " << times;
+                EXPECT_EQ(w.values, 2u) << text;
+                EXPECT_EQ(w.strings, 1u) << text;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, JsonLetterTest,
+    mosaic_params::Values(LetterCase{"ascii", "z", 1, false},
+                          LetterCase{"latin1", "\xC3\xA9", 1, false},
+                          LetterCase{"last_latin1", "\xC3\xBF", 1, false},
+                          LetterCase{"first_past_latin1", "\xC4\x80", 1, true},
+                          LetterCase{"three_bytes", "\xE2\x82\xAC", 1, true},
+                          LetterCase{"four_bytes", "\xF0\x9F\x82\xA1", 2, true},
+                          LetterCase{"escaped_line_break", "\\n", 1, false},
+                          LetterCase{"escaped_quote", "\\\"", 1, false},
+                          LetterCase{"escaped_backslash", "\\\\", 1, false},
+                          LetterCase{"latin1_escape", "\\u00e9", 1, false},
+                          LetterCase{"wide_escape", "\\u0101", 1, true}),
+    [](const ::testing::TestParamInfo<LetterCase>& info) { return std::string(info.param.name); });
+
+// Space between values and numbers, in runs of every length around the
+// eight a step of the scan skips, each ended by the mark after it.
+TEST(JsonWeightTest, RunsOfSpaceAndDigitsEndAtTheMarkAfterThem) {
+    const std::string spaces = " \t\n\r";
+    for (size_t space = 0; space < 20; ++space) {
+        for (size_t digits = 1; digits < 20; ++digits) {
+            std::string gap;
+            for (size_t k = 0; k < space; ++k) gap += spaces[(k * 7 + digits) % spaces.size()];
+            const std::string number = std::string(digits, '7');
+            const std::string text = "[" + gap + number + gap + "," + gap + "\"x\"" + gap + ":" +
+                                     gap + "[" + number + "," + number + ".5e" + gap + "]" + gap + "]";
+            const JsonWeight w = weighJson(text.data(), text.size());
+            EXPECT_EQ(w.values, 3u) << text;
+            EXPECT_EQ(w.containers, 2u) << text;
+            EXPECT_EQ(w.keys, 1u) << text;
+            EXPECT_EQ(w.characterBytes, 1u) << text;
+        }
+    }
+}
+
+// A text that weighs past the line is read only until it does: what was
+// read weighs past it by at most a string's piece and an item, and most of
+// the text is left unread. A line past the whole weight changes nothing.
+struct LineCase {
+    const char* name;
+    std::string (*text)();
+};
+
+std::string repeated(const std::string& open, const std::string& item, size_t count,
+                     const std::string& close) {
+    std::string text = open;
+    for (size_t i = 0; i < count; ++i) text += (i ? "," : "") + item;
+    return text + close;
+}
+
+class JsonLineTest : public ::testing::TestWithParam<LineCase> {};
+
+constexpr size_t kLine = size_t(1) << 20;
+constexpr size_t kSoonAfter = size_t(256) << 10;
+
+TEST_P(JsonLineTest, StopsSoonAfterTheWeightPassesTheLine) {
+    const std::string text = GetParam().text();
+    const JsonWeight whole = weighJson(text.data(), text.size());
+    ASSERT_GT(whole.bytes(), 8 * kLine) << "the text weighs too little to show the line";
+    EXPECT_EQ(whole.weighedBytes, text.size());
+    const JsonWeight w = weighJson(text.data(), text.size(), kLine);
+    EXPECT_GT(w.bytes(), kLine);
+    EXPECT_LE(w.bytes(), kLine + kSoonAfter);
+    EXPECT_LT(w.weighedBytes, text.size() / 4);
+    const JsonWeight above = weighJson(text.data(), text.size(), whole.bytes());
+    EXPECT_EQ(above.weighedBytes, text.size());
+    EXPECT_EQ(above.bytes(), whole.bytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, JsonLineTest,
+    mosaic_params::Values(
+        LineCase{"empty_arrays", [] { return repeated("[", "[]", 1 << 20, "]"); }},
+        LineCase{"records_of_two_numbers",
+                 [] { return repeated("[", "{\"a\":1,\"b\":2}", 1 << 20, "]"); }},
+        LineCase{"distinct_keys",
+                 [] {
+                     std::string text = "{";
+                     for (int i = 0; i < (1 << 19); ++i)
+                         text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+                     return text + "}";
+                 }},
+        LineCase{"one_long_string", [] { return "\"" + std::string(size_t(40) << 20, 'a') + "\""; }},
+        LineCase{"one_long_wide_string",
+                 [] {
+                     std::string text = "[\"";
+                     for (int i = 0; i < (10 << 20); ++i) text += "\xC4\x81";
+                     return text + "\"]";
+                 }},
+        LineCase{"long_strings", [] {
+                     return repeated("[", "\"" + std::string(100000, 'b') + "\"", 400, "]");
+                 }}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+// A text that ends inside a string, the string before it weighing past the
+// line, was read to its end and no further.
+TEST(JsonWeightTest, StringTheTextEndsInIsReadToTheEnd) {
+    const std::string text = "[\"" + std::string(1000, 'a') + "\" \"" + std::string(10, 'b');
+    const JsonWeight w = weighJson(text.data(), text.size(), 500);
+    EXPECT_EQ(w.weighedBytes, text.size());
+    EXPECT_GT(w.bytes(), 1000u);
+}
+
+// A text nested past the deepest level is read to the container that
+// passes it, and no further.
+TEST(JsonWeightTest, StopsAtTheFirstContainerPastTheDeepest) {
+    const std::string deep(size_t(1) << 20, '[');
+    const JsonWeight w = weighJson(deep.data(), deep.size(), ~size_t(0), 1000);
+    EXPECT_EQ(w.depth, 1001u);
+    EXPECT_EQ(w.weighedBytes, 1001u);
+    const std::string atTheDeepest = std::string(1000, '[') + std::string(1000, ']');
+    const JsonWeight at = weighJson(atTheDeepest.data(), atTheDeepest.size(), ~size_t(0), 1000);
+    EXPECT_EQ(at.depth, 1000u);
+    EXPECT_EQ(at.weighedBytes, atTheDeepest.size());
+}
+
 }  // namespace response_body_test

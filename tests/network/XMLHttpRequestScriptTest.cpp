@@ -446,9 +446,9 @@ INSTANTIATE_TEST_SUITE_P(
     mosaic_params::Values(
         JsonCase{"nested_at_the_limit", "'['.repeat(1000) + ']'.repeat(1000)", "object:array", ""},
         JsonCase{"nested_past_the_limit", "'['.repeat(1001) + ']'.repeat(1001)", "string:2002",
-                 "it nests 1001 deep, past 1000 (ContentLimits::kMaxJsonResponseDepth)"},
+                 "it nests more than 1000 deep (ContentLimits::kMaxJsonResponseDepth)"},
         JsonCase{"nested_ten_million_deep", "'['.repeat(10000000)", "string:10000000",
-                 "it nests 10000000 deep"},
+                 "it nests more than 1000 deep"},
         JsonCase{"brackets_inside_a_text", "'\"' + '[{'.repeat(5000) + '\\\\\\\"' + '\"'",
                  "string:10001", ""},
         JsonCase{"not_json", "'{\"a\": 1,'", "string:8", "it is not JSON (SyntaxError: "}),
@@ -456,7 +456,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Under an address-space limit, a JSON answer whose values would take more
 // than the process may give content (what is left once its text is a script
-// string) is not parsed: many arrays, many distinct names, long strings.
+// string) is not parsed: many arrays, many distinct names, long strings,
+// each refused once the part of it read weighs past that.
+// The line a JSON answer's refusal says, with `words` in it.
+bool saysNotParsed(const std::string& log, const std::string& words) {
+    const size_t line = log.find("the JSON answer is not parsed, ");
+    return line != std::string::npos && log.find(words, line) < log.find('\n', line);
+}
+
 struct JsonRoomCase {
     const char* name;
     const char* body;  // a script expression
@@ -483,26 +490,26 @@ TEST_P(XMLHttpRequestJsonRoomTest, JsonPastWhatTheProcessMayHoldIsItsText) {
         return type;
     });
     EXPECT_EQ(underLimit, "string");
-    EXPECT_NE(log.find(std::string("the JSON answer is not parsed, ") + c.line), std::string::npos)
-        << log;
+    EXPECT_TRUE(saysNotParsed(log, c.line)) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rooms, XMLHttpRequestJsonRoomTest,
     mosaic_params::Values(
         // 9 MB of text, 240 MB of script values; content may have 154 MiB.
+        // The weighing stops where it passes the line, near half the text.
         JsonRoomCase{"three_million_empty_arrays", "'[' + '[],'.repeat(3000000) + '0]'", 384,
-                     "its 3000001 arrays and objects and 3000001 values would take "},
+                     "of 8.6 MiB already make "},
         // 24 MB of text; each name's atom and property take 66 bytes beside it.
         JsonRoomCase{"two_million_distinct_names",
                      "'{' + Array.from({length: 2000000}, (_, i) => '\"k' + i + '\":0').join() + '}'",
-                     384, "its 1 arrays and objects and 2000000 values would take "},
+                     384, "of 23.7 MiB already make 1 arrays and objects and "},
         // 40 MB of letters, held again as the parse's strings: more than
         // content may have of 64 MiB even before the text takes its part.
         JsonRoomCase{"long_strings",
                      "'[' + Array.from({length: 40000}, (_, i) => '\"' + i + 'a'.repeat(994) + "
                      "'\"').join() + ']'",
-                     64, "its 1 arrays and objects and 40000 values would take "}),
+                     64, "of 38.2 MiB already make 1 arrays and objects and "}),
     [](const ::testing::TestParamInfo<JsonRoomCase>& info) { return std::string(info.param.name); });
 
 // The parse is held to half of what the script heap has left below its
@@ -555,9 +562,7 @@ TEST_P(XMLHttpRequestJsonHeapTest, JsonPastWhatTheHeapMayHoldIsItsText) {
     JS_SetGCParameter(cx, JSGC_MAX_BYTES, limit);
     EXPECT_EQ(type, c.type) << log;
     if (*c.line) {
-        EXPECT_NE(log.find(std::string("the JSON answer is not parsed, ") + c.line),
-                  std::string::npos)
-            << log;
+        EXPECT_TRUE(saysNotParsed(log, c.line)) << log;
     } else {
         EXPECT_EQ(log.find("is not parsed"), std::string::npos) << log;
     }
@@ -571,12 +576,12 @@ INSTANTIATE_TEST_SUITE_P(
         // may hold 32 MiB of a heap with 64 MiB left.
         JsonHeapCase{"records_in_one_order", "records(60000, false)", 64, "object", ""},
         JsonHeapCase{"records_each_in_its_own_order", "records(60000, true)", 64, "string",
-                     "its 60001 arrays and objects and 960000 values ("},
+                     "key orders' shapes among them), which would take "},
         // 2,000,000 small records (153 MiB of objects and values) are
         // refused by the heap's room, not the process's.
         JsonHeapCase{"two_million_small_records",
                      "'[' + '{\"a\":1,\"b\":2},'.repeat(2000000) + '0]'", 256, "string",
-                     "its 2000001 arrays and objects and 4000001 values would take "}),
+                     "of 26.7 MiB already make "}),
     [](const ::testing::TestParamInfo<JsonHeapCase>& info) {
         return std::string(info.param.name);
     });

@@ -22,7 +22,8 @@ MAKERS = re.compile(
 
 # file -> (how many sites, what bounds them)
 ALLOWED = {
-    "engine/network/NetworkThreads.cpp": (2, "the one place network threads are made; the pool's own bound"),
+    "engine/network/NetworkThreads.cpp": (1, "the one place network threads are made, for the "
+                                          "transfer engine and each WebSocket"),
     "engine/network/TransferEngine.cpp": (2, "the transfer engine: one multi handle, one thread for every "
                                           "HTTP transfer"),
     "engine/network/WebSocket.cpp": (1, "a WebSocket's thread: at most ContentLimits::kMostOpenWebSockets"),

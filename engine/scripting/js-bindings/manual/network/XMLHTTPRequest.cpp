@@ -237,31 +237,38 @@ XHR_GETTER(xhrGetResponse, "response")
         args.rval().setObject(*buffer);
         return true;
     }
-    // What the parse would make is weighed first: the parser recurses once a
-    // level and holds every value at once.
-    const network::JsonWeight weight =
-        network::weighJson(native->_data.data(), native->_data.size());
     JS::RootedValue text(cx);
     if (!xhrString(cx, native->_data.data(), native->_data.size(), &text)) return false;
     JS::RootedString source(cx, text.toString());
-    // Read once the text is a script string: the parse has what is left.
+    // What the parse would make is weighed first, against what the heap has
+    // left once the text is a script string: the parser recurses once a
+    // level and holds every value at once. The weighing stops where the
+    // text passes either, so a refusal costs a part of the text's read.
     const size_t room = jsb_json_parse_room(cx);
+    const size_t size = native->_data.size();
+    const network::JsonWeight weight = network::weighJson(
+        native->_data.data(), size, room, ContentLimits::kMaxJsonResponseDepth);
     if (weight.depth > ContentLimits::kMaxJsonResponseDepth) {
-        native->sayJsonAsText("it nests " + std::to_string(weight.depth) + " deep, past " +
+        native->sayJsonAsText("it nests more than " +
                               std::to_string(ContentLimits::kMaxJsonResponseDepth) +
-                              " (ContentLimits::kMaxJsonResponseDepth)");
+                              " deep (ContentLimits::kMaxJsonResponseDepth)");
         args.rval().setString(source);
         return true;
     }
     if (weight.bytes() > room) {
+        const bool part = weight.weighedBytes < size;
         native->sayJsonAsText(
-            "its " + std::to_string(weight.containers) + " arrays and objects and " +
+            (part ? "its first " + describeBytes(weight.weighedBytes) + " of " +
+                        describeBytes(size) + " already make "
+                  : std::string("its ")) +
+            std::to_string(weight.containers) + " arrays and objects and " +
             std::to_string(weight.values) + " values" +
             // Said where the objects' key orders are a good part of it.
             (weight.shapes * ContentCosts::kScriptJsonShapeBytes > weight.bytes() / 4
                  ? " (" + std::to_string(weight.shapes) + " key orders' shapes among them)"
                  : std::string()) +
-            " would take " + describeBytes(weight.bytes()) + ", past the " + describeBytes(room) +
+            (part ? ", which" : "") + " would take " + describeBytes(weight.bytes()) +
+            ", past the " + describeBytes(room) +
             " the script heap and the process may give its parse");
         args.rval().setString(source);
         return true;
