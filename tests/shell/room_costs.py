@@ -106,8 +106,8 @@ SHAPES = {
     "protected_chain": (100, PARENT + " var p = new cc.ProtectedNode();"
                         " if (parent === scene) scene.addChild(p); else parent.addProtectedChild(p);"
                         " made.push(p);", REMOVE_EACH, None),
-    "sprite3d": (100, "var s = jsb.Sprite3D.create('tri.obj'); if (!s) throw new Error('no sprite');"
-                 " s.setPosition3D(cc.math.vec3(i % 64, 0, -10)); scene.addChild(s); made.push(s);",
+    "sprite3d": (300, "var s = jsb.Sprite3D.create('tri.obj'); if (!s) throw new Error('no sprite');"
+                 " s.setPosition(i % 64, 0); scene.addChild(s); made.push(s);",
                  REMOVE_EACH, lambda game: triangle_obj(game)),
 }
 # Calibration rows: the i-th making takes steps * (i + 1)^p turns of a
@@ -128,7 +128,7 @@ for (var w = 0; w < 2000; ++w) work(20000);"""
 MAKINGS_BASE = 100
 
 SHORT = ("calibration", "schedule_closures", "parallax_chain", "protected_chain", "scroll_view_nest",
-         "nesting_depth")
+         "sprite3d", "nesting_depth", "sprites")
 
 GAME = """var scene = new cc.Scene();
 cc.director.runWithScene(scene);
