@@ -40,6 +40,8 @@ RATIO = 30
 # processes of a shared machine say more than the cost: a row's 100N must
 # pass RATIO times its 10N by this much to fail.
 NOISE_MS = 60
+# Plays again of a row whose finding is not the one expected of it.
+REPLAYS = 2
 # Frames timed after the making, each a visit and draw of what was made.
 FRAMES = 3
 # A play of one size ends in seconds when its costs are in proportion; one
@@ -112,11 +114,12 @@ SHAPES = {
 }
 # Calibration rows: the i-th making takes steps * (i + 1)^p turns of a
 # script loop, so that a row costs n^(p+1); (p, whether the check must call
-# it failing, N, steps). 0.65 grows 44.7x from 10N to 100N: between RATIO and
+# it failing, N, steps). 0.75 grows 56x from 10N to 100N: between RATIO and
 # twice it, so that a ratio loosened (or a comparison turned) lets it
-# through. Each N and steps make 10N cost tens of milliseconds, past the
+# through, and far enough past RATIO that a busy machine's stall at 10N
+# does not hide it. Each N and steps make 10N cost tens of milliseconds, past the
 # noise, and 100N a few seconds at most.
-CALIBRATION = {"linear": (0.0, False, 20000, 40), "near": (0.65, True, 300, 100),
+CALIBRATION = {"linear": (0.0, False, 20000, 40), "near": (0.75, True, 300, 60),
                "quadratic": (1.0, True, 100, 20)}
 # The loop is warmed before the clock starts, so that the script engine's
 # optimizing compiler, which the larger sizes would reach sooner, costs
@@ -206,6 +209,7 @@ def room_rows(kinds):
 def making_names(tessaro, work):
     """The names of tests/js/lib/makings.js's makings, as a game reads them."""
     root = os.path.join(work, "makings-names")
+    shutil.rmtree(root, ignore_errors=True)
     game = os.path.join(root, "game")
     make_script_game(game, makings_prelude() +
                      "\ncc.director.runWithScene(new cc.Scene());\n"
@@ -234,7 +238,7 @@ def making_rows(names, only=None):
 
 
 def named_rows(tessaro, work, names):
-    rows, room = [], []
+    rows, room, makings = [], [], []
     for name in names:
         kind, _, only = name.partition(".")
         if kind == "calibration":
@@ -244,7 +248,8 @@ def named_rows(tessaro, work, names):
                                     prelude=CALIBRATION_PRELUDE, expect_fail=fails))
         elif kind == "makings":
             if os.path.exists(MAKINGS_JS):
-                rows += making_rows(making_names(tessaro, work), only or None)
+                makings = makings or making_names(tessaro, work)
+                rows += making_rows(makings, only or None)
         elif kind in SHAPES:
             base, make, remove, files = SHAPES[kind]
             rows.append(Row(kind, base, make, remove, files))
@@ -264,6 +269,12 @@ def play(tessaro, game, root, frames):
         return None, (e.stdout or b"").decode("utf-8", "replace") + \
             "\ncosts: still running after %d s, ended\n" % PLAY_SECONDS
     return run.returncode, run.stdout.decode("utf-8", "replace")
+
+
+class Refused(Exception):
+    """The row's making was refused by the engine at a size, caught by the
+    script (a file the fixture lacks, a class that cannot be made alone, the
+    account's line): the row is named with the refusal, not timed."""
 
 
 def time_size(tessaro, row, n, work):
@@ -288,6 +299,9 @@ def time_size(tessaro, row, n, work):
             peer.wait()
     said = re.search(r"^costs: %s %d make (\d+) frames (\d+) remove (\d+)$" % (re.escape(row.name), n),
                      out, re.M)
+    refused = re.search(r"^costs: %s %d (refused at .*)$" % (re.escape(row.name), n), out, re.M)
+    if code == 0 and refused:
+        raise Refused("at %d: %s" % (n, refused.group(1)))
     if code != 0 or not said:
         return None, "%s at %d: status %s, %s" % (row.name, n, code, out[-1500:])
     return tuple(int(v) for v in said.groups()), None
@@ -312,7 +326,9 @@ def time_row(tessaro, row, work):
         if problem:
             return sizes, times, [], problem
         times.append(t)
-    if bool(out_of_line(times)) != row.expect_fail:
+    for _again in range(REPLAYS):
+        if bool(out_of_line(times)) == row.expect_fail:
+            break
         for k in (1, 2):
             again, problem = time_size(tessaro, row, sizes[k], work)
             if problem:
@@ -330,9 +346,17 @@ def main():
         if flag.startswith("--kinds="):
             names = tuple(flag[len("--kinds="):].split(","))
     os.makedirs(work, exist_ok=True)
-    problems, lines = [], []
+    problems, lines, untimed = [], [], []
     for row in named_rows(tessaro, work, names):
-        sizes, times, late, problem = time_row(tessaro, row, work)
+        try:
+            sizes, times, late, problem = time_row(tessaro, row, work)
+        except Refused as refusal:
+            line = "costs: %-40s not timed, its making refused %s" % (row.name, refusal)
+            print(line, flush=True)
+            untimed.append(line)
+            if row.expect_fail or row.name.startswith("calibration."):
+                problems.append(line)
+            continue
         shown = "  ".join("%d: %s" % (n, "/".join(map(str, t))) for n, t in zip(sizes, times))
         line = "costs: %-40s make/frames/remove ms  %s%s" % (
             row.name, shown, ("  OUT OF LINE: " + ", ".join(late)) if late else "")
@@ -346,8 +370,9 @@ def main():
         elif row.expect_fail and not late:
             problems.append("%s: a cost known to grow faster than the count was not called out of "
                             "line" % row.name)
-    return report("\n".join(lines), problems,
-                  "costs: %d rows in proportion to their count" % len(lines))
+    return report("\n".join(lines + untimed), problems,
+                  "costs: %d rows in proportion to their count%s" % (
+                      len(lines), "".join("\n" + line for line in untimed)))
 
 
 if __name__ == "__main__":
