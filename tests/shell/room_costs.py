@@ -98,7 +98,8 @@ SHAPES = {
                             None),
     # Every node's schedules go with it when it is removed.
     "scheduled_nodes_removed": (500, "var n = new cc.Node(); scene.addChild(n);"
-                                " n.schedule(function () {}, 1e6); made.push(n);", REMOVE_EACH, None),
+                                " n.schedule(function () {}, 1e6); made.push(n);", REMOVE_EACH,
+                                None),
     "parallax_chain": (100, PARENT + " var p = new cc.ParallaxNode();"
                        " if (parent === scene) scene.addChild(p);"
                        " else parent.addChild(p, 0, cc.p(0.5, 0.5), cc.p(1, 1)); made.push(p);",
@@ -106,9 +107,11 @@ SHAPES = {
     "scroll_view_nest": (20, PARENT + " var s = new ccui.ScrollView(); s.setContentSize(64, 64);"
                          " parent.addChild(s); made.push(s);", REMOVE_EACH, None),
     "protected_chain": (100, PARENT + " var p = new cc.ProtectedNode();"
-                        " if (parent === scene) scene.addChild(p); else parent.addProtectedChild(p);"
+                        " if (parent === scene) scene.addChild(p);"
+                        " else parent.addProtectedChild(p);"
                         " made.push(p);", REMOVE_EACH, None),
-    "sprite3d": (300, "var s = jsb.Sprite3D.create('tri.obj'); if (!s) throw new Error('no sprite');"
+    "sprite3d": (300, "var s = jsb.Sprite3D.create('tri.obj');"
+                 " if (!s) throw new Error('no sprite');"
                  " s.setPosition(i % 64, 0); scene.addChild(s); made.push(s);",
                  REMOVE_EACH, lambda game: triangle_obj(game)),
 }
@@ -124,14 +127,17 @@ CALIBRATION = {"linear": (0.0, False, 20000, 40), "near": (0.75, True, 300, 60),
 # The loop is warmed before the clock starts, so that the script engine's
 # optimizing compiler, which the larger sizes would reach sooner, costs
 # every size the same.
-CALIBRATION_PRELUDE = """function work(steps) { var sum = 0; for (var k = 0; k < steps; ++k) sum += k & 7;
-    return sum; }
+CALIBRATION_PRELUDE = """function work(steps) {
+    var sum = 0;
+    for (var k = 0; k < steps; ++k) sum += k & 7;
+    return sum;
+}
 for (var w = 0; w < 2000; ++w) work(20000);"""
 
 MAKINGS_BASE = 100
 
-SHORT = ("calibration", "schedule_closures", "parallax_chain", "protected_chain", "scroll_view_nest",
-         "sprite3d", "nesting_depth", "sprites")
+SHORT = ("calibration", "schedule_closures", "parallax_chain", "protected_chain",
+         "scroll_view_nest", "sprite3d", "nesting_depth", "sprites")
 
 GAME = """var scene = new cc.Scene();
 cc.director.runWithScene(scene);
@@ -189,7 +195,8 @@ def calibration_make(p, steps):
 
 
 class Row:
-    def __init__(self, name, base, make, remove, files=None, prelude="", peer=None, expect_fail=False):
+    def __init__(self, name, base, make, remove, files=None, prelude="", peer=None,
+                 expect_fail=False):
         self.name, self.base, self.make, self.remove = name, base, make, remove
         self.files, self.prelude, self.peer, self.expect_fail = files, prelude, peer, expect_fail
 
@@ -260,8 +267,8 @@ def named_rows(tessaro, work, names):
 
 def play(tessaro, game, root, frames):
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"), ALSOFT_DRIVERS="null")
-    args = [tessaro, "--resources", game, "--writable", os.path.join(root, "writable"), "--headless",
-            "--fixed-step", "--frames", str(frames)]
+    args = [tessaro, "--resources", game, "--writable", os.path.join(root, "writable"),
+            "--headless", "--fixed-step", "--frames", str(frames)]
     try:
         run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
                              timeout=PLAY_SECONDS)
@@ -288,8 +295,8 @@ def time_size(tessaro, row, n, work):
         make = row.make
         if peer:
             make = make.replace("PEER", "127.0.0.1:%d" % int(peer.stdout.readline()))
-        make_script_game(game, GAME % {"n": n, "prelude": row.prelude, "make": make, "remove": row.remove,
-                                       "row": row.name, "frames": FRAMES})
+        make_script_game(game, GAME % {"n": n, "prelude": row.prelude, "make": make,
+                                       "remove": row.remove, "row": row.name, "frames": FRAMES})
         if row.files:
             row.files(game)
         code, out = play(tessaro, game, root, FRAMES + 4)
@@ -297,8 +304,8 @@ def time_size(tessaro, row, n, work):
         if peer:
             peer.kill()
             peer.wait()
-    said = re.search(r"^costs: %s %d make (\d+) frames (\d+) remove (\d+)$" % (re.escape(row.name), n),
-                     out, re.M)
+    said = re.search(r"^costs: %s %d make (\d+) frames (\d+) remove (\d+)$"
+                     % (re.escape(row.name), n), out, re.M)
     refused = re.search(r"^costs: %s %d (refused at .*)$" % (re.escape(row.name), n), out, re.M)
     if code == 0 and refused:
         raise Refused("at %d: %s" % (n, refused.group(1)))
