@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <new>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/3d/Bundle3DData.h"
 #include "engine/3d/MeshVertexIndexData.h"
@@ -17,8 +20,23 @@ namespace {
 // Read from GL once, on the first binding made.
 GLint vertexAttribBindingMaxAttribs = 0;
 
-std::vector<VertexAttribBinding*>& vertexAttribBindingCache() {
-    static std::vector<VertexAttribBinding*> cache;
+// The bindings by their mesh data and program state, one of each pair: a
+// list searched at each making (and each binding's end) made n 3D sprites of
+// one model cost n squared.
+using VertexAttribBindingKey = std::pair<const MeshIndexData*, const GLProgramState*>;
+struct VertexAttribBindingKeyHash {
+    std::size_t operator()(const VertexAttribBindingKey& key) const {
+        const std::size_t a = std::hash<const void*>()(key.first);
+        return a ^
+               (std::hash<const void*>()(key.second) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+    }
+};
+
+std::unordered_map<VertexAttribBindingKey, VertexAttribBinding*, VertexAttribBindingKeyHash>&
+vertexAttribBindingCache() {
+    static std::unordered_map<VertexAttribBindingKey, VertexAttribBinding*,
+                              VertexAttribBindingKeyHash>
+        cache;
     return cache;
 }
 
@@ -41,13 +59,13 @@ const char* vertexAttribBindingName(int attributeSlot) {
 
 VertexAttribBinding* VertexAttribBinding::create(MeshIndexData* meshIndexData, GLProgramState* glProgramState) {
     if (!meshIndexData || !glProgramState) return nullptr;
-    for (VertexAttribBinding* binding : vertexAttribBindingCache()) {
-        if (binding->_meshIndexData == meshIndexData && binding->_glProgramState == glProgramState) return binding;
-    }
+    auto& cache = vertexAttribBindingCache();
+    const auto found = cache.find(VertexAttribBindingKey(meshIndexData, glProgramState));
+    if (found != cache.end()) return found->second;
     auto* binding = new (std::nothrow) VertexAttribBinding();
     if (binding && binding->init(meshIndexData, glProgramState)) {
         binding->autorelease();
-        vertexAttribBindingCache().push_back(binding);
+        cache.emplace(VertexAttribBindingKey(meshIndexData, glProgramState), binding);
         return binding;
     }
     delete binding;
@@ -165,7 +183,8 @@ void VertexAttribBinding::unbind() {
 
 VertexAttribBinding::~VertexAttribBinding() {
     auto& cache = vertexAttribBindingCache();
-    cache.erase(std::remove(cache.begin(), cache.end(), this), cache.end());
+    const auto found = cache.find(VertexAttribBindingKey(_meshIndexData, _glProgramState));
+    if (found != cache.end() && found->second == this) cache.erase(found);
     safeRelease(_meshIndexData);
     safeRelease(_glProgramState);
     _attributes.clear();

@@ -134,6 +134,22 @@ void refuseLink(const char* text) {
     s_scopeLinkRefusal = text;
 }
 
+// A child's place among its siblings, looked for from both ends at once: a
+// game takes its children out in the order made or the reverse (the last
+// made first), and a search from the front alone made the reverse cost n
+// steps a child. -1 when it is not there.
+long nodeChildIndex(const Vector<Node*>& children, const Node* child) {
+    std::size_t front = 0;
+    std::size_t back = children.size();
+    while (front < back) {
+        if (children.at(front) == child) return static_cast<long>(front);
+        --back;
+        if (children.at(back) == child) return static_cast<long>(back);
+        ++front;
+    }
+    return -1;
+}
+
 }  // namespace
 
 int Node::s_globalOrderOfArrival = 1;
@@ -817,7 +833,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (_children.empty()) return;
-    const long index = _children.getIndex(child);
+    const long index = nodeChildIndex(_children, child);
     if (index < 0) return;
     detachChild(child, static_cast<std::size_t>(index), cleanup);
 }
@@ -855,12 +871,13 @@ void Node::detachChild(Node* child, std::size_t index, bool doCleanup) {
     if (doCleanup) child->cleanup();
     child->setParent(nullptr);
     // An exit hook may have reordered or removed children: erase by identity.
-    const long current = _children.getIndex(child);
+    const long current = index < _children.size() && _children.at(index) == child
+                             ? static_cast<long>(index)
+                             : nodeChildIndex(_children, child);
     if (current >= 0) {
         ++_childrenRemoved;
         _children.erase(static_cast<std::size_t>(current));
     }
-    (void)index;
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {

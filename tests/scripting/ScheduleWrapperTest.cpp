@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "scripting/EventsTestSupport.h"
 
@@ -99,6 +102,57 @@ INSTANTIATE_TEST_SUITE_P(
                       ScheduleTableCase{"MinPrioritySmallestKeepsNothing", scheduleCaseMinSmallest, 0, 0, 0, 0, 0},
                       ScheduleTableCase{"RemoveAll", scheduleCaseRemoveAll, 0, 0, 0, 0, 0}),
     [](const ::testing::TestParamInfo<ScheduleTableCase>& info) { return std::string(info.param.name); });
+
+// A's four schedules, each of a function B also has, taken out in every
+// order: each wrapper keeps its place in both lists as the lists' last ones
+// move into the places of those taken.
+class ScheduleWrapperOrderTest : public ScheduleWrapperTest,
+                                 public ::testing::WithParamInterface<std::vector<int>> {};
+
+TEST_P(ScheduleWrapperOrderTest, EveryOrderOfRemovalTakesEachOnce) {
+    ASSERT_EQ(eval("var A = {}; var B = {}; var f0 = function () {}; var f1 = function () {};"
+                   "var f2 = function () {}; var f3 = function () {}; 1"),
+              "1");
+    const char* functions[] = {"f0", "f1", "f2", "f3"};
+    std::vector<JSScheduleWrapper*> ofA;
+    for (const char* f : functions) {
+        add("B", f, false, 0);
+        ofA.push_back(add("A", f, false, 0));
+    }
+    endFrame();
+    shrinkingGC();
+    JS::RootedObject a(cx, globalObject("A"));
+    int left = 4;
+    for (int k : GetParam()) {
+        JS::RootedValue f(cx, globalValue(functions[k]));
+        EXPECT_EQ(JSScheduleWrapper::findWrapper(a, f, [](JSScheduleWrapper*) { return true; }),
+                  ofA[size_t(k)]);
+        JSScheduleWrapper::removeTargetForJSObject(a, ofA[size_t(k)]);
+        --left;
+        EXPECT_EQ(forObject("A"), left) << "after " << functions[k];
+        EXPECT_EQ(forFunction(functions[k]), 1) << "B's stays";
+        EXPECT_EQ(forObject("B"), 4);
+        EXPECT_EQ(JSScheduleWrapper::findWrapper(a, f, [](JSScheduleWrapper*) { return true; }),
+                  nullptr);
+        EXPECT_EQ(JSScheduleWrapper::getLiveScheduleWrapperCount(), size_t(4 + left));
+    }
+}
+
+std::vector<std::vector<int>> scheduleWrapperOrders() {
+    std::vector<int> order = {0, 1, 2, 3};
+    std::vector<std::vector<int>> all;
+    do all.push_back(order);
+    while (std::next_permutation(order.begin(), order.end()));
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ScheduleWrapperOrderTest,
+                         mosaic_params::ValuesIn(scheduleWrapperOrders()),
+                         [](const ::testing::TestParamInfo<std::vector<int>>& info) {
+                             std::string name = "Remove";
+                             for (int k : info.param) name += std::to_string(k);
+                             return name;
+                         });
 
 TEST_F(ScheduleWrapperTest, EmptiedEntriesAreGoneNotEmpty) {
     ASSERT_EQ(eval("var A = {}; var f = function () {}; 1"), "1");

@@ -9,10 +9,23 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Scheduler.h"
+#include "engine/foundation/ccCArray.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 
 namespace mosaic {
+
+// The tables' arrays keep no order: a wrapper is taken out of one by moving
+// the array's last into its place, and each wrapper keeps its place in its
+// callback's array and in its target's, so that taking one of a node's n
+// schedules out costs a step, not a search of n.
+enum class ScheduleSide { Function, Target };
+
+struct ScheduleWrapperPlaces {
+    static ssize_t& slot(JSScheduleWrapper* w, ScheduleSide side) {
+        return side == ScheduleSide::Function ? w->_functionSlot : w->_targetSlot;
+    }
+};
 
 namespace {
 
@@ -51,7 +64,13 @@ ScheduleWrapperTable* scheduleWrapperEnsure(ScheduleWrapperTable*& table) {
     return table;
 }
 
-void scheduleWrapperAdd(ScheduleWrapperTable*& table, JSObject* key, JSScheduleWrapper* wrapper) {
+void scheduleWrapperAppend(__Array* array, JSScheduleWrapper* wrapper, ScheduleSide side) {
+    ScheduleWrapperPlaces::slot(wrapper, side) = array->count();
+    array->addObject(wrapper);
+}
+
+void scheduleWrapperAdd(ScheduleWrapperTable*& table, JSObject* key, JSScheduleWrapper* wrapper,
+                        ScheduleSide side) {
     ScheduleWrapperTable* t = scheduleWrapperEnsure(table);
     auto p = t->lookupForAdd(key);
     if (!p) {
@@ -60,10 +79,10 @@ void scheduleWrapperAdd(ScheduleWrapperTable*& table, JSObject* key, JSScheduleW
             mosaic::log("JSScheduleWrapper: out of memory for a schedule table");
             _exit(-1);
         }
-        array->addObject(wrapper);
+        scheduleWrapperAppend(array, wrapper, side);
         return;
     }
-    p->value()->addObject(wrapper);
+    scheduleWrapperAppend(p->value(), wrapper, side);
 }
 
 __Array* scheduleWrapperFind(ScheduleWrapperTable* table, JSObject* key) {
@@ -79,9 +98,17 @@ JSObject* scheduleWrapperFunctionKey(JS::HandleValue sched) {
 // Takes the wrapper out of the array without releasing it: the caller
 // releases after the tables are consistent again (a wrapper's destructor
 // may call a script, which may use the tables).
-bool scheduleWrapperTake(__Array* array, JSScheduleWrapper* wrapper, std::vector<JSScheduleWrapper*>& released) {
-    if (!array || !array->containsObject(wrapper)) return false;
-    array->removeObject(wrapper, false);
+bool scheduleWrapperTake(__Array* array, JSScheduleWrapper* wrapper, ScheduleSide side,
+                         std::vector<JSScheduleWrapper*>& released) {
+    if (!array) return false;
+    ccArray* data = array->getCArray();
+    ssize_t& slot = ScheduleWrapperPlaces::slot(wrapper, side);
+    if (slot < 0 || slot >= data->num || data->arr[slot] != wrapper) return false;
+    auto* last = static_cast<JSScheduleWrapper*>(data->arr[data->num - 1]);
+    data->arr[slot] = last;
+    ScheduleWrapperPlaces::slot(last, side) = slot;
+    data->arr[--data->num] = nullptr;
+    slot = -1;
     released.push_back(wrapper);
     return true;
 }
@@ -102,13 +129,14 @@ std::vector<JSScheduleWrapper*> scheduleWrapperMembers(__Array* array) {
 // Removes from every entry of the table the wrappers `drop` selects;
 // entries left empty go. Removed wrappers are appended to `released`.
 template <class Pred>
-void scheduleWrapperFilter(ScheduleWrapperTable* table, Pred drop, std::vector<JSScheduleWrapper*>& released) {
+void scheduleWrapperFilter(ScheduleWrapperTable* table, ScheduleSide side, Pred drop,
+                           std::vector<JSScheduleWrapper*>& released) {
     if (!table) return;
     std::vector<__Array*> emptied;
     for (ScheduleWrapperTable::Enum e(*table); !e.empty(); e.popFront()) {
         __Array* array = e.front().value();
         for (JSScheduleWrapper* w : scheduleWrapperMembers(array))
-            if (drop(w)) scheduleWrapperTake(array, w, released);
+            if (drop(w)) scheduleWrapperTake(array, w, side, released);
         if (array->count() == 0) {
             emptied.push_back(array);
             e.removeFront();
@@ -122,10 +150,34 @@ void scheduleWrapperFilterNull(Pred drop, std::vector<JSScheduleWrapper*>& relea
     ScheduleWrapperTables& t = scheduleWrapperTables();
     if (!t.nullFunction) return;
     for (JSScheduleWrapper* w : scheduleWrapperMembers(t.nullFunction))
-        if (drop(w)) scheduleWrapperTake(t.nullFunction, w, released);
+        if (drop(w)) scheduleWrapperTake(t.nullFunction, w, ScheduleSide::Function, released);
     if (t.nullFunction->count() == 0) {
         t.nullFunction->release();
         t.nullFunction = nullptr;
+    }
+}
+
+// Takes the wrapper out of its callback's entry, which goes once empty.
+void scheduleWrapperTakeFromFunctions(JSScheduleWrapper* w,
+                                      std::vector<JSScheduleWrapper*>& released) {
+    ScheduleWrapperTables& t = scheduleWrapperTables();
+    const JS::Value func = w->getJSCallbackFunc();
+    if (!func.isObject()) {
+        if (scheduleWrapperTake(t.nullFunction, w, ScheduleSide::Function, released) &&
+            t.nullFunction->count() == 0) {
+            t.nullFunction->release();
+            t.nullFunction = nullptr;
+        }
+        return;
+    }
+    if (!t.functions) return;
+    if (auto p = t.functions->lookup(&func.toObject())) {
+        __Array* array = p->value();
+        if (scheduleWrapperTake(array, w, ScheduleSide::Function, released) &&
+            array->count() == 0) {
+            t.functions->remove(p);
+            array->release();
+        }
     }
 }
 
@@ -170,10 +222,10 @@ void JSScheduleWrapper::setTargetForSchedule(JS::HandleValue sched, JSScheduleWr
     JSObject* key = scheduleWrapperFunctionKey(sched);
     if (!key) {
         if (!t.nullFunction) t.nullFunction = scheduleWrapperNewArray();
-        t.nullFunction->addObject(target);
+        scheduleWrapperAppend(t.nullFunction, target, ScheduleSide::Function);
         return;
     }
-    scheduleWrapperAdd(t.functions, key, target);
+    scheduleWrapperAdd(t.functions, key, target, ScheduleSide::Function);
 }
 
 __Array* JSScheduleWrapper::getTargetForSchedule(JS::HandleValue sched) {
@@ -185,7 +237,16 @@ __Array* JSScheduleWrapper::getTargetForSchedule(JS::HandleValue sched) {
 
 void JSScheduleWrapper::setTargetForJSObject(JS::HandleObject jsTargetObj, JSScheduleWrapper* target) {
     if (!target || !jsTargetObj) return;
-    scheduleWrapperAdd(scheduleWrapperTables().targets, jsTargetObj.get(), target);
+    scheduleWrapperAdd(scheduleWrapperTables().targets, jsTargetObj.get(), target,
+                       ScheduleSide::Target);
+}
+
+std::vector<JSScheduleWrapper*> JSScheduleWrapper::shorterList(JS::HandleObject target,
+                                                               JS::HandleValue callback) {
+    __Array* byTarget = getTargetForJSObject(target);
+    __Array* byFunction = getTargetForSchedule(callback);
+    if (!byTarget || !byFunction) return {};
+    return scheduleWrapperMembers(byTarget->count() <= byFunction->count() ? byTarget : byFunction);
 }
 
 __Array* JSScheduleWrapper::getTargetForJSObject(JS::HandleObject jsTargetObj) {
@@ -208,34 +269,14 @@ void JSScheduleWrapper::removeTargetForJSObject(JS::HandleObject jsTargetObj, JS
     if (t.targets && jsTargetObj) {
         if (auto p = t.targets->lookup(jsTargetObj.get())) {
             __Array* array = p->value();
-            scheduleWrapperTake(array, target, released);
+            scheduleWrapperTake(array, target, ScheduleSide::Target, released);
             if (array->count() == 0) {
                 t.targets->remove(p);
                 array->release();
             }
         }
     }
-    // The function side: the first entry that holds this very wrapper.
-    bool done = false;
-    if (t.nullFunction && t.nullFunction->containsObject(target)) {
-        scheduleWrapperTake(t.nullFunction, target, released);
-        if (t.nullFunction->count() == 0) {
-            t.nullFunction->release();
-            t.nullFunction = nullptr;
-        }
-        done = true;
-    }
-    // Its own callback's entry: a walk of every callback's made removing n
-    // schedules cost n squared.
-    if (!done && t.functions && target->getJSCallbackFunc().isObject()) {
-        if (auto p = t.functions->lookup(&target->getJSCallbackFunc().toObject())) {
-            __Array* array = p->value();
-            if (scheduleWrapperTake(array, target, released) && array->count() == 0) {
-                t.functions->remove(p);
-                array->release();
-            }
-        }
-    }
+    scheduleWrapperTakeFromFunctions(target, released);
     scheduleWrapperReleaseAll(released);
 }
 
@@ -247,10 +288,13 @@ void JSScheduleWrapper::removeAllTargetsForJSObject(JS::HandleObject jsTargetObj
     __Array* taken = p->value();
     t.targets->remove(p);
 
+    // Each of its wrappers out of its own callback's entry: a walk of every
+    // callback's entry made each scheduled node's removal cost them all.
     std::vector<JSScheduleWrapper*> released;
-    auto inTaken = [taken](JSScheduleWrapper* w) { return taken->containsObject(w); };
-    scheduleWrapperFilter(t.functions, inTaken, released);
-    scheduleWrapperFilterNull(inTaken, released);
+    for (JSScheduleWrapper* w : scheduleWrapperMembers(taken)) {
+        scheduleWrapperTakeFromFunctions(w, released);
+        ScheduleWrapperPlaces::slot(w, ScheduleSide::Target) = -1;
+    }
     // The taken array's own references go last, with it.
     scheduleWrapperReleaseAll(released);
     taken->removeAllObjects();
@@ -263,9 +307,9 @@ void JSScheduleWrapper::removeAllTargetsForMinPriority(int minPriority) {
     auto drop = [minPriority](JSScheduleWrapper* w) {
         return !(w->isUpdateSchedule() && w->getPriority() < minPriority);
     };
-    scheduleWrapperFilter(t.functions, drop, released);
+    scheduleWrapperFilter(t.functions, ScheduleSide::Function, drop, released);
     scheduleWrapperFilterNull(drop, released);
-    scheduleWrapperFilter(t.targets, drop, released);
+    scheduleWrapperFilter(t.targets, ScheduleSide::Target, drop, released);
     scheduleWrapperReleaseAll(released);
 }
 
@@ -273,9 +317,9 @@ void JSScheduleWrapper::removeAllTargets() {
     ScheduleWrapperTables& t = scheduleWrapperTables();
     std::vector<JSScheduleWrapper*> released;
     auto all = [](JSScheduleWrapper*) { return true; };
-    scheduleWrapperFilter(t.functions, all, released);
+    scheduleWrapperFilter(t.functions, ScheduleSide::Function, all, released);
     scheduleWrapperFilterNull(all, released);
-    scheduleWrapperFilter(t.targets, all, released);
+    scheduleWrapperFilter(t.targets, ScheduleSide::Target, all, released);
     scheduleWrapperReleaseAll(released);
 }
 
@@ -317,9 +361,9 @@ void JSScheduleWrapper::cleanupForHostReset() {
         all.push_back(w);
         return false;
     };
-    scheduleWrapperFilter(t.functions, collect, all);
+    scheduleWrapperFilter(t.functions, ScheduleSide::Function, collect, all);
     scheduleWrapperFilterNull(collect, all);
-    scheduleWrapperFilter(t.targets, collect, all);
+    scheduleWrapperFilter(t.targets, ScheduleSide::Target, collect, all);
     Director* director = Director::peekInstance();
     Scheduler* directorScheduler = director ? director->getScheduler() : nullptr;
     for (JSScheduleWrapper* w : all) {

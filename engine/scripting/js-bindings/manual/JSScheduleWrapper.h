@@ -51,6 +51,22 @@ public:
     // The wrappers of a target object, copied out: callers may change the
     // tables while they walk the list.
     static std::vector<JSScheduleWrapper*> getWrappersForJSObject(JS::HandleObject jsTargetObj);
+    // The wrapper of the target object whose callback is `callback` and that
+    // `also` accepts, or null. The shorter of the target's and the
+    // callback's lists is walked: a node's n schedules, or one function
+    // scheduled on n nodes, cost one step each.
+    template <class Also>
+    static JSScheduleWrapper* findWrapper(JS::HandleObject target, JS::HandleValue callback,
+                                          Also also) {
+        for (JSScheduleWrapper* w : shorterList(target, callback)) {
+            if (w->getJSCallbackFunc() == callback.get() &&
+                w->getJSCallbackThis() == JS::ObjectValue(*target) && also(w))
+                return w;
+        }
+        return nullptr;
+    }
+    // Takes the wrapper out of both tables in a step or two: each wrapper
+    // knows its place in its target's and its callback's list.
     static void removeTargetForJSObject(JS::HandleObject jsTargetObj, JSScheduleWrapper* target);
     static void removeAllTargetsForJSObject(JS::HandleObject jsTargetObj);
     // Keeps only update schedules whose priority is below minPriority.
@@ -88,6 +104,14 @@ public:
     static size_t getLiveScheduleWrapperCount();
 
 private:
+    static std::vector<JSScheduleWrapper*> shorterList(JS::HandleObject target,
+                                                       JS::HandleValue callback);
+
+    // Its places in the arrays of the two tables (see JSScheduleWrapper.cpp).
+    friend struct ScheduleWrapperPlaces;
+    ssize_t _functionSlot = -1;
+    ssize_t _targetSlot = -1;
+
     Ref* _pTarget = nullptr;
     JS::Heap<JSObject*> _pPureJSTarget;
     int _priority = 0;

@@ -81,17 +81,9 @@ void scheduleBindingsPauseWrappers(Scheduler* scheduler, JS::HandleObject target
 // is a pure script target).
 JSScheduleWrapper* scheduleBindingsFindOrMake(JSContext* cx, JS::HandleObject target, JS::HandleValue callback,
                                               Node* node, Scheduler* scheduler, bool isUpdate) {
-    // Looked up among the wrappers of this callback, not of this target: a
-    // node may hold any number of schedules, and a search of them at each
-    // new one made n schedules cost n squared.
-    if (__Array* same = JSScheduleWrapper::getTargetForSchedule(callback)) {
-        const JS::Value self = JS::ObjectValue(*target);
-        for (ssize_t i = 0; i < same->count(); ++i) {
-            auto* w = static_cast<JSScheduleWrapper*>(same->getObjectAtIndex(i));
-            if (w->getJSCallbackThis() == self && w->getJSCallbackFunc() == callback.get())
-                return w;
-        }
-    }
+    if (JSScheduleWrapper* w = JSScheduleWrapper::findWrapper(
+            target, callback, [](JSScheduleWrapper*) { return true; }))
+        return w;
     JSScheduleWrapper* wrapper = nullptr;
     if (node) {
         JS::RootedValue owner(cx, JS::ObjectValue(*target));
@@ -331,16 +323,13 @@ bool js_CCNode_unschedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (!node) return scheduleBindingsLogged(cx, __LINE__, "js_CCNode_unschedule", "Invalid Native Object");
     args.rval().setUndefined();
     if (argc != 1) return true;
-    __Array* array = JSScheduleWrapper::getTargetForSchedule(args[0]);
-    if (!array) return true;
-    for (ssize_t i = 0; i < array->count(); ++i) {
-        auto* w = static_cast<JSScheduleWrapper*>(array->getObjectAtIndex(i));
-        if (w->getTarget() != node) continue;
-        if (Scheduler* scheduler = node->getScheduler()) scheduler->unschedule(scheduleBindingsSelector(), w);
-        JS::RootedObject self(cx, &args.thisv().toObject());
-        JSScheduleWrapper::removeTargetForJSObject(self, w);
-        break;
-    }
+    JS::RootedObject self(cx, &args.thisv().toObject());
+    JSScheduleWrapper* w = JSScheduleWrapper::findWrapper(
+        self, args[0], [node](JSScheduleWrapper* w) { return w->getTarget() == node; });
+    if (!w) return true;
+    if (Scheduler* scheduler = node->getScheduler())
+        scheduler->unschedule(scheduleBindingsSelector(), w);
+    JSScheduleWrapper::removeTargetForJSObject(self, w);
     return true;
 }
 
@@ -524,11 +513,10 @@ bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, unsigned argc, JS
     }
     if (!args[0].isObject()) return true;
     JS::RootedObject target(cx, &args[0].toObject());
-    for (JSScheduleWrapper* w : JSScheduleWrapper::getWrappersForJSObject(target)) {
-        if (w->getJSCallbackFunc() != args[1].get()) continue;
+    if (JSScheduleWrapper* w = JSScheduleWrapper::findWrapper(
+            target, args[1], [](JSScheduleWrapper*) { return true; })) {
         scheduler->unschedule(scheduleBindingsSelector(), w);
         JSScheduleWrapper::removeTargetForJSObject(target, w);
-        break;
     }
     return true;
 }
