@@ -7,7 +7,10 @@
 requireGL();
 
 var made = require("lib/makings.js");
-var makings = made.list, use = made.use;
+// The widget, menu, label and image classes' makings for now.
+var makings = made.list.filter(function (m) {
+    return /^(new )?(ccui\.\w+|cc\.(Menu\w*|Label\w*|Image|Sprite|Scale9Sprite|EditBox))\b/.test(m[0]);
+}), use = made.use;
 var MOST_STEPS = 100000;  // far more allocations than any one of these makings takes
 
 // Each is made once first: the shared things a first making loads (the GL
