@@ -4,7 +4,6 @@
 // class the bindings gain later joins one or the other. A name in that table
 // that is walked after all, or that no namespace binds, is stale.
 requireGL();
-cc.Configuration.getInstance().gatherGPUInfo();
 
 var makings = require("lib/makings.js");
 var walked = {};

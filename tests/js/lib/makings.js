@@ -16,6 +16,8 @@
 //   makings.unmade    // [[making name, what it raised or answered], ...]
 //   makings.leftOut   // {path: reason} of the classes no making walks
 (function () {
+    // Textures are checked against the GL limits, read once a context exists.
+    cc.Configuration.getInstance().gatherGPUInfo();
     var values = require("lib/argument_values.js");
     var NAMESPACES = ["cc", "ccui", "ccs", "sp", "jsb", "cp", "dragonBones"];
     var CARD = "assets/ctors/card.png";  // 16 x 16
@@ -347,7 +349,7 @@
             made.setTouchEnabled(true);
             made.setTouchEnabled(false);
         }
-        made.removeFromParent();
+        scene.removeChild(made);
     }
 
     return {list: makings, use: use, classes: classes, unmade: unmade, leftOut: leftOut};
