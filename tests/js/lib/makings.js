@@ -297,12 +297,15 @@
 
     function construct(cls, args) { return Reflect.construct(cls, args); }
 
+    // The runner's --global everyForm=1 (the whole walk) walks every
+    // argument set a making makes an object of, not only the first.
+    var EVERY_FORM = typeof everyForm !== "undefined";
     var classes = {}, unmade = [];
     // Tries each argument set once; the first that makes an object is the
-    // making walked.
+    // making walked (each of them in the whole walk).
     function add(path, name, make, sets) {
         classes[path].push(name);
-        var last = "no argument set";
+        var last = "no argument set", found = 0;
         for (var i = 0; i < sets.length; ++i) {
             var made = null;
             try {
@@ -313,12 +316,14 @@
             }
             if (made !== null && typeof made === "object") {
                 var args = sets[i];
-                makings.push([name, function () { return make(args()); }]);
-                return;
+                makings.push([found ? name + " (argument set " + i + ")" : name,
+                              function () { return make(args()); }]);
+                if (++found && !EVERY_FORM) return;
+                continue;
             }
             last = "answered " + made;
         }
-        unmade.push([name, last]);
+        if (!found) unmade.push([name, last]);
     }
 
     NAMESPACES.forEach(function (ns) {
