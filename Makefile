@@ -61,6 +61,14 @@ tiled-soak: build
 # of address space and a thread limit (the test run plays a short table).
 room: build
 	python3 -S tests/shell/check_room.py $(BUILD)/tessaro samples/demo $(BUILD)/tests/tmp/room-all
+	$(WALK_MAKINGS) makings_refused_at_each_charge.js
+	$(WALK_MAKINGS) makings_out_of_memory_at_each_allocation.js
+
+# The failure walks of every bound class's makings whole: each argument set
+# a making makes an object of, its k-th charge refused and its k-th
+# allocation failing (the test run walks the first set of each).
+WALK_MAKINGS = $(BUILD)/tests/mosaic_js_runner --root $(CURDIR)/tests/js \
+  --writable $(abspath $(BUILD))/tests/tmp/room-walk --global everyForm=1
 
 # Every kind's making, frames and removal timed at three sizes a factor of
 # ten apart (the test run times a short table): a cost that grows faster

@@ -39,15 +39,21 @@ float labelContentScale() {
 
 // ---------------------------------------------------------------- creation
 
+Label* Label::madeWhole(Label* label) {
+    if (!label || (label->_purgeTextureListener && label->_resetTextureListener)) return label;
+    delete label;
+    return nullptr;
+}
+
 Label* Label::create() {
-    auto* label = new (std::nothrow) Label();
+    auto* label = madeWhole(new (std::nothrow) Label());
     if (label) label->autorelease();
     return label;
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    auto* label = new (std::nothrow) Label(hAlignment, vAlignment);
+    auto* label = madeWhole(new (std::nothrow) Label(hAlignment, vAlignment));
     if (!label) return nullptr;
     label->setSystemFontName(font);
     label->setSystemFontSize(fontSize);
@@ -62,19 +68,19 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    return initAutoreleased(new (std::nothrow) Label(hAlignment, vAlignment),
+    return initAutoreleased(madeWhole(new (std::nothrow) Label(hAlignment, vAlignment)),
                             [&](Label& label) { return label.initWithTTF(text, fontFilePath, fontSize, dimensions, hAlignment, vAlignment); });
 }
 
 Label* Label::createWithTTF(const TTFConfig& ttfConfig, const std::string& text, TextHAlignment hAlignment,
                             int maxLineWidth) {
-    return initAutoreleased(new (std::nothrow) Label(hAlignment),
+    return initAutoreleased(madeWhole(new (std::nothrow) Label(hAlignment)),
                             [&](Label& label) { return label.initWithTTF(ttfConfig, text, hAlignment, maxLineWidth); });
 }
 
 Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string& text, TextHAlignment hAlignment,
                                int maxLineWidth, const Vec2& imageOffset) {
-    auto* label = new (std::nothrow) Label(hAlignment);
+    auto* label = madeWhole(new (std::nothrow) Label(hAlignment));
     if (!label) return nullptr;
     if (!label->setBMFontFilePath(bmfontPath, imageOffset, 0)) {
         delete label;
@@ -91,17 +97,17 @@ Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string&
 }
 
 Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap) {
-    return initAutoreleased(new (std::nothrow) Label(),
+    return initAutoreleased(madeWhole(new (std::nothrow) Label()),
                             [&](Label& label) { return label.setCharMap(charMapFile, itemWidth, itemHeight, startCharMap); });
 }
 
 Label* Label::createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap) {
-    return initAutoreleased(new (std::nothrow) Label(),
+    return initAutoreleased(madeWhole(new (std::nothrow) Label()),
                             [&](Label& label) { return label.setCharMap(texture, itemWidth, itemHeight, startCharMap); });
 }
 
 Label* Label::createWithCharMap(const std::string& plistFile) {
-    return initAutoreleased(new (std::nothrow) Label(), [&](Label& label) { return label.setCharMap(plistFile); });
+    return initAutoreleased(madeWhole(new (std::nothrow) Label()), [&](Label& label) { return label.setCharMap(plistFile); });
 }
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,

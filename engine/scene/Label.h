@@ -241,6 +241,9 @@ public:
     bool overflowsHorizontally() const;
 
 protected:
+    // `label` (just made), or null and it gone when its font atlas listeners
+    // could not be made: a label that misses an atlas's purge is half made.
+    static Label* madeWhole(Label* label);
     void onDraw(const Mat4& transform, bool transformUpdated);
     void drawGlyphs(const Mat4& transform, bool transformUpdated) { onDraw(transform, transformUpdated); }
     void onDrawShadow(GLProgram* glProgram, const Color4F& shadowColor);

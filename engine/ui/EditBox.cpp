@@ -61,7 +61,7 @@ bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* no
 
     _editBoxImpl = createEditBoxImpl();
     if (!_editBoxImpl) return false;
-    _editBoxImpl->initWithSize(size);
+    if (!_editBoxImpl->initWithSize(size)) return false;
     _editBoxImpl->setInputMode(static_cast<int>(InputMode::ANY));
     _editBoxImpl->setDelegate(_delegate);
 
@@ -73,6 +73,7 @@ bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* no
     addProtectedChild(_backgroundSprite);
 
     setTouchEnabled(true);
+    if (!isTouchEnabled()) return false;
     addTouchEventListener([this](Ref* sender, TouchEventType type) { touchDownAction(sender, type); });
     return true;
 }

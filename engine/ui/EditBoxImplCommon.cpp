@@ -25,22 +25,23 @@ EditBoxImplCommon::EditBoxImplCommon(EditBox* editBox) : EditBoxImpl(editBox) {}
 EditBoxImplCommon::~EditBoxImplCommon() = default;
 
 bool EditBoxImplCommon::initWithSize(const Size& size) {
-    nativeCreate(Rect(0, 0, size.width, size.height));
-    createInactiveLabels(size);
+    // A box without its control or its labels is not made.
+    if (!nativeCreate(Rect(0, 0, size.width, size.height)) || !createInactiveLabels(size)) return false;
     setContentSize(size);
     return true;
 }
 
-void EditBoxImplCommon::createInactiveLabels(const Size& size) {
+bool EditBoxImplCommon::createInactiveLabels(const Size& size) {
     const std::string name = nativeDefaultFontName() ? nativeDefaultFontName() : "";
 
     _label = Label::create();
+    _labelPlaceHolder = Label::create();
+    if (!_label || !_labelPlaceHolder) return false;
     _label->setAnchorPoint(Vec2(0.0f, 0.5f));
     _label->setColor(Color3B::WHITE);
     _label->setVisible(false);
     _editBox->addChild(_label, kEditBoxLabelZOrder);
 
-    _labelPlaceHolder = Label::create();
     _labelPlaceHolder->setAnchorPoint(Vec2(0.0f, 0.5f));
     _labelPlaceHolder->setColor(Color3B(166, 166, 166));
     _editBox->addChild(_labelPlaceHolder, kEditBoxLabelZOrder);
@@ -48,6 +49,7 @@ void EditBoxImplCommon::createInactiveLabels(const Size& size) {
     const int fontSize = saturatingCast<int>(size.height * 2.0f / 3.0f);
     setFont(name.c_str(), fontSize);
     setPlaceholderFont(name.c_str(), fontSize);
+    return true;
 }
 
 void EditBoxImplCommon::setFont(const char* fontName, int fontSize) {

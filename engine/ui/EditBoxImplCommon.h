@@ -60,7 +60,8 @@ public:
     const Size& getContentSize() const { return _contentSize; }
 
 protected:
-    virtual void nativeCreate(const Rect& frame) = 0;
+    // False when the platform's control could not be made.
+    virtual bool nativeCreate(const Rect& frame) = 0;
     virtual void nativeSetFont(const char* fontName, int fontSize) = 0;
     virtual void nativeSetFontColor(const Color4B& color) = 0;
     virtual void nativeSetPlaceholderFont(const char* fontName, int fontSize) = 0;
@@ -77,7 +78,7 @@ protected:
     virtual void nativeCloseKeyboard() = 0;
     virtual void nativeSetMaxLength(int maxLength) {}
 
-    void createInactiveLabels(const Size& size);
+    bool createInactiveLabels(const Size& size);
     void showInactiveText(const std::string& text);
 
     Label* _label = nullptr;

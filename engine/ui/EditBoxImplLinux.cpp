@@ -52,13 +52,14 @@ EditBoxImplLinux::~EditBoxImplLinux() {
     _control = nullptr;
 }
 
-void EditBoxImplLinux::nativeCreate(const Rect& frame) {
+bool EditBoxImplLinux::nativeCreate(const Rect& frame) {
     const Rect pixels(0, 0, frame.size.width * editBoxViewScaleX(), frame.size.height * editBoxViewScaleY());
     _control = EditBoxLinuxControl::create(this, pixels);
-    if (!_control) return;
+    if (!_control) return false;
     _control->retain();
     _control->setVisible(false);
     _editBox->addChild(_control, kEditBoxControlZOrder);
+    return true;
 }
 
 bool EditBoxImplLinux::isEditing() { return _control && _control->isEditing(); }

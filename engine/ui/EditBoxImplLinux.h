@@ -22,7 +22,7 @@ public:
     EditBoxLinuxControl* getControl() const { return _control; }
 
 protected:
-    void nativeCreate(const Rect& frame) override;
+    bool nativeCreate(const Rect& frame) override;
     void nativeSetFont(const char* fontName, int fontSize) override;
     void nativeSetFontColor(const Color4B& color) override;
     void nativeSetPlaceholderFont(const char* fontName, int fontSize) override {}

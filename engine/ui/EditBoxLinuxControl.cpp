@@ -112,6 +112,7 @@ bool EditBoxLinuxControl::init(EditBoxImplLinux* owner, const Rect& frame) {
     // A touch that lands outside the control ends editing, as tapping away
     // from a text field does.
     auto* listener = EventListenerTouchOneByOne::create();
+    if (!listener) return false;
     listener->onTouchBegan = [this](Touch* touch, Event*) {
         if (!_editing || !touch) return false;
         const Vec2 local = convertToNodeSpace(touch->getLocation());

@@ -15,12 +15,19 @@ namespace ui {
 
 ListenerComponent* ListenerComponent::create(Node* parent, const std::string& url) {
     auto* component = new (std::nothrow) ListenerComponent(parent, url);
-    if (component) component->autorelease();
+    if (!component) return nullptr;
+    // Without its touch listener the component would answer no touch.
+    if (!component->_touchListener) {
+        delete component;
+        return nullptr;
+    }
+    component->autorelease();
     return component;
 }
 
 ListenerComponent::ListenerComponent(Node* parent, const std::string& url) : _parent(parent), _url(url) {
     _touchListener = EventListenerTouchAllAtOnce::create();
+    if (!_touchListener) return;
     _touchListener->onTouchesEnded = [this](const std::vector<Touch*>& touches, Event*) {
         for (Touch* touch : touches) {
             const Vec2 point = _parent->convertTouchToNodeSpace(touch);
@@ -35,6 +42,7 @@ ListenerComponent::ListenerComponent(Node* parent, const std::string& url) : _pa
 }
 
 ListenerComponent::~ListenerComponent() {
+    if (!_touchListener) return;
     if (Director* director = Director::peekInstance())
         if (director->getEventDispatcher()) director->getEventDispatcher()->removeEventListener(_touchListener);
     _touchListener->release();

@@ -46,6 +46,7 @@ private:
     void attachKeyListener() {
         if (_keyboardListener) return;
         _keyboardListener = EventListenerKeyboard::create();
+        if (!_keyboardListener) return;
         _keyboardListener->onKeyReleased = [this](EventKeyboard::KeyCode key, Event* event) {
             onNavigationKey(key, event);
         };

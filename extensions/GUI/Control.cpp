@@ -44,7 +44,9 @@ bool Control::init() {
     setSelected(false);
     setHighlighted(false);
 
+    // A control without its touches is not made.
     auto* listener = EventListenerTouchOneByOne::create();
+    if (!listener) return false;
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
     listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };

@@ -22,6 +22,7 @@ const Color3B kStepperPressedTint(166, 166, 166);
 
 Label* stepperLabel(const char* text, const Color3B& colour, Sprite* half) {
     Label* label = Label::createWithSystemFont(text, "CourierNewPSMT", 40);
+    if (!label) return nullptr;
     label->setColor(colour);
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setPosition(Vec2(half->getContentSize().width / 2, half->getContentSize().height / 2));
@@ -70,11 +71,13 @@ bool ControlStepper::initWithMinusSpriteAndPlusSprite(Sprite* minusSprite, Sprit
     minusSprite->setPosition(Vec2(minus.width / 2, minus.height / 2));
     addChild(minusSprite);
     setMinusLabel(stepperLabel("-", kDisabledLabelColour, minusSprite));
+    if (!_minusLabel) return false;
 
     setPlusSprite(plusSprite);
     plusSprite->setPosition(Vec2(minus.width + plus.width / 2, minus.height / 2));
     addChild(plusSprite);
     setPlusLabel(stepperLabel("+", kEnabledLabelColour, plusSprite));
+    if (!_plusLabel) return false;
 
     const Rect both = ControlSupport::unionOfRects(minusSprite->getBoundingBox(), plusSprite->getBoundingBox());
     setContentSize(Size(minus.width + plus.width, both.size.height));

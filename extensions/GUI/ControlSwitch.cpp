@@ -52,6 +52,8 @@ bool ControlSwitchSprite::initWithMaskSprite(Sprite* maskSprite, Sprite* onSprit
 
     ClippingNode* clipper = ClippingNode::create();
     retainIntoSlot(_clipperStencil, Sprite::createWithTexture(maskSprite->getTexture()));
+    // A switch without its clipped face is not made.
+    if (!clipper || !_clipperStencil) return false;
     clipper->setAlphaThreshold(0.1f);
     clipper->setStencil(_clipperStencil);
 

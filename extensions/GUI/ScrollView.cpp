@@ -71,11 +71,14 @@ bool ScrollView::initWithViewSize(Size size, Node* container) {
     _container = container;
     if (!_container) {
         _container = Layer::create();
+        if (!_container) return false;
         _container->ignoreAnchorPointForPosition(false);
         _container->setAnchorPoint(Vec2::ZERO);
     }
     setViewSize(size);
+    // A scroll view that cannot be touched is not made.
     setTouchEnabled(true);
+    if (!isTouchEnabled()) return false;
     _touches.reserve(kScrollTouchesReserved);
     _delegate = nullptr;
     _bounceable = true;
@@ -121,6 +124,7 @@ void ScrollView::setTouchEnabled(bool enabled) {
     removeTouchListener();
     if (enabled) {
         auto* listener = EventListenerTouchOneByOne::create();
+        if (!listener) return;
         listener->setSwallowTouches(true);
         listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
         listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };

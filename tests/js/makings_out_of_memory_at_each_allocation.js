@@ -1,9 +1,11 @@
-// Every making of the widget, menu, label and image classes (lib/makings.js)
+// Every making of every bound class a script can make (lib/makings.js)
 // is made again while the k-th allocation of the engine's objects from now
 // fails, for k = 1, 2, ... until a making meets no failure. Each step ends in
 // a catchable error or an object a game can use (added to a scene, made
 // touchable): never a signal, and never an object handed back while memory
-// ran out for a part of it that the account was told of.
+// ran out for a part of it that the account was told of. A making that
+// fails says so in the account's words or as memory that ran out, never as
+// arguments it made nothing of, and never hands back nothing untold.
 requireGL();
 
 var made = require("lib/makings.js");
@@ -45,6 +47,10 @@ makings.forEach(function (making) {
         var told = accountRefusals() !== before;
         if (raised === null && told)
             faults.push(name + ", allocation " + k + " failed: the making handed back " + result);
+        else if (raised === null && (result === null || typeof result !== "object"))
+            faults.push(name + ", allocation " + k + " failed: the making handed back " + result + ", untold");
+        else if (raised !== null && !/out of memory|Refused: /.test(raised))
+            faults.push(name + ", allocation " + k + " failed: the script was told " + raised);
         if (raised === null && result) {
             try {
                 use(result);
@@ -57,7 +63,7 @@ makings.forEach(function (making) {
 });
 
 assert(faults.length === 0, faults.length + " faults:\n" + faults.join("\n"));
-assert(walked >= 40, "makings walked to the end: " + walked);
+assertEqual(walked, makings.length, "makings walked to the end");
 ["new ccui.CheckBox", "new ccui.Slider", "new ccui.Button", "new ccui.ImageView", "new cc.Menu",
  "ccui.Layout with a coloured background", "ccui.RichText with an element", "new cc.LabelTTF",
  "cc.Label.createWithSystemFont"].forEach(function (name) {

@@ -1,4 +1,4 @@
-// Every making of the widget, menu, label and image classes (lib/makings.js)
+// Every making of every bound class a script can make (lib/makings.js)
 // is made again while the content account refuses its k-th charge from now,
 // for k = 1, 2, ... until a making meets no refusal. Each step ends in a
 // whole object or a catchable refusal: a making the account refused a part
@@ -51,7 +51,7 @@ makings.forEach(function (making) {
 });
 
 assert(faults.length === 0, faults.length + " faults:\n" + faults.join("\n"));
-assert(walked >= 40, "makings walked to the end: " + walked + "; made nothing: " + unmade.join("; "));
+assertEqual(walked, makings.length, "makings walked to the end; made nothing: " + unmade.join("; "));
 // Makings that ended games when a part was refused: the walk refused a part
 // of each.
 ["new ccui.CheckBox", "new ccui.Slider", "new ccui.Button", "ccui.Button.create", "new cc.Menu",

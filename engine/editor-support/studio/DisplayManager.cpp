@@ -42,6 +42,9 @@ void DisplayManager::initDisplayList(BoneData* boneData) {
     if (!boneData) return;
     for (DisplayData* displayData : boneData->displayDataList) {
         DecorativeDisplay* decoDisplay = DecorativeDisplay::create();
+        // A bone without one of its displays would be half made: the making
+        // (an armature's, a script's call) refuses it whole.
+        if (!decoDisplay) throw std::bad_alloc();
         decoDisplay->setDisplayData(displayData);
         DisplayFactory::createDisplay(_bone, decoDisplay);
         _decoDisplayList.pushBack(decoDisplay);
@@ -52,6 +55,7 @@ DecorativeDisplay* DisplayManager::entryForIndex(int index) {
     if (index >= 0 && static_cast<size_t>(index) < _decoDisplayList.size())
         return _decoDisplayList.at(static_cast<size_t>(index));
     DecorativeDisplay* decoDisplay = DecorativeDisplay::create();
+    if (!decoDisplay) throw std::bad_alloc();
     _decoDisplayList.pushBack(decoDisplay);
     return decoDisplay;
 }

@@ -41,6 +41,10 @@ void InputDelegate::setTouchEnabled(bool enabled) {
     EventListener* listener = nullptr;
     if (_touchMode == kTouchesAllAtOnce) {
         auto* all = EventListenerTouchAllAtOnce::create();
+        if (!all) {
+            _touchEnabled = false;
+            return;
+        }
         all->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
         all->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
         all->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
@@ -48,6 +52,10 @@ void InputDelegate::setTouchEnabled(bool enabled) {
         listener = all;
     } else {
         auto* one = EventListenerTouchOneByOne::create();
+        if (!one) {
+            _touchEnabled = false;
+            return;
+        }
         one->setSwallowTouches(true);
         one->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
         one->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
@@ -85,6 +93,11 @@ void InputDelegate::setAccelerometerEnabled(bool enabled) {
     if (!enabled) return;
     auto* listener =
         EventListenerAcceleration::create([this](Acceleration* acc, Event* e) { onAcceleration(acc, e); });
+    if (!listener) {
+        _accelerometerEnabled = false;
+        Device::setAccelerometerEnabled(false);
+        return;
+    }
     dispatcher()->addEventListenerWithFixedPriority(listener, -1);
     _accelerometerListener = listener;
 }
@@ -95,6 +108,10 @@ void InputDelegate::setKeypadEnabled(bool enabled) {
     dropListener(_keyboardListener);
     if (!enabled) return;
     auto* listener = EventListenerKeyboard::create();
+    if (!listener) {
+        _keypadEnabled = false;
+        return;
+    }
     listener->onKeyPressed = [this](EventKeyboard::KeyCode key, Event* e) { onKeyPressed(key, e); };
     listener->onKeyReleased = [this](EventKeyboard::KeyCode key, Event* e) { onKeyReleased(key, e); };
     dispatcher()->addEventListenerWithFixedPriority(listener, -1);

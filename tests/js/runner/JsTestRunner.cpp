@@ -91,15 +91,27 @@ bool jsTestAllocationFails() {
     jsTestAllocationFailed = true;
     return true;
 }
+
+// As the library's operator new does: a failed allocation calls the new
+// handler (the engine's counts it and throws) until it gives up.
+void* jsTestAllocate(size_t size) {
+    for (;;) {
+        void* block = jsTestAllocationFails() ? nullptr : std::malloc(size ? size : 1);
+        if (block) return block;
+        std::new_handler handler = std::get_new_handler();
+        if (!handler) throw std::bad_alloc();
+        handler();
+    }
+}
 }  // namespace
 
-void* operator new(size_t size) {
-    void* block = jsTestAllocationFails() ? nullptr : std::malloc(size ? size : 1);
-    if (!block) throw std::bad_alloc();
-    return block;
-}
+void* operator new(size_t size) { return jsTestAllocate(size); }
 void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    return jsTestAllocationFails() ? nullptr : std::malloc(size ? size : 1);
+    try {
+        return jsTestAllocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 void operator delete(void* block) noexcept {
     std::free(block);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/foundation/ContentBudget.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
@@ -153,6 +154,7 @@ Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args,
     }
     JS::RootedValue made(cx);
     const size_t refusals = ContentAccount::process().refusals();
+    const size_t ranOut = MemoryRanOut::count();
     if (!JS_CallFunctionValue(cx, ctor, create, JS::HandleValueArray(args), &made)) {
         std::string raised = bindingToolkitTakeError(cx);
         // The binding's own function name says nothing to a script: the
@@ -164,6 +166,11 @@ Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args,
         for (const char* refused : {ContentAccount::kRefusedText, ContentAccount::kRanOutText}) {
             if (raised.find(refused) == std::string::npos) continue;
             JS_ReportErrorUTF8(cx, "%s: %s", name.c_str(), refused);
+            return nullptr;
+        }
+        // ... and memory that ran out is said as such, not as the arguments.
+        if (MemoryRanOut::count() != ranOut) {
+            JS_ReportErrorUTF8(cx, "%s: out of memory", name.c_str());
             return nullptr;
         }
         uint32_t counts = 0;
@@ -194,6 +201,10 @@ Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args,
     Ref* ref = p && p->isRef ? static_cast<Ref*>(p->native) : nullptr;
     if (!ref && ContentAccount::process().refusals() != refusals) {
         JS_ReportErrorUTF8(cx, "%s: %s", name.c_str(), ContentAccount::process().refusedText());
+        return nullptr;
+    }
+    if (!ref && MemoryRanOut::count() != ranOut) {
+        JS_ReportErrorUTF8(cx, "%s: out of memory", name.c_str());
         return nullptr;
     }
     if (!ref) {

@@ -9,6 +9,7 @@
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/scene/Node.h"
 #include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
@@ -383,21 +384,17 @@ bool bindingToolkitLinkRefused(JSContext* cx, const JsbNativeRecord* record, con
 }
 
 // What the account refused during a call is the script's to catch when the
-// call gave nothing (null, or no answer: a step that makes parts, as a
-// layout's background or a rich text's lines) or was a making (a create, an
-// init): what it made lacks the part and is never handed over as whole. An
-// initialiser that answered false said so itself (a sprite whose picture
-// was refused is an empty sprite, as one whose file is missing).
+// call gave something without the part (jsb_call_gave_refused_part) or a new
+// object: what it made lacks the part and is never handed over as whole.
 bool bindingToolkitGaveRefusedPart(const JsbNativeRecord* record, const JS::Value& result) {
     if (result.isBoolean() && !result.toBoolean()) return false;
-    const std::string& name = record->scriptMethod;
-    return result.isNullOrUndefined() || record->newObjectResult ||
-           name.compare(0, 6, "create") == 0 || name.compare(0, 4, "init") == 0;
+    return record->newObjectResult || jsb_call_gave_refused_part(record->scriptMethod.c_str(), result);
 }
 
 // A call of a bound native: what it makes is the script's (ScriptMaking).
 bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* record, JS::Value* vp) {
     const size_t refusals = ContentAccount::process().refusals();
+    const size_t ranOut = MemoryRanOut::count();
     ScriptMaking making;
     Node::LinkRefusals links;
     try {
@@ -405,6 +402,10 @@ bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* reco
             if (ContentAccount::process().refusals() != refusals &&
                 bindingToolkitGaveRefusedPart(record, args.rval()))
                 return bindingToolkitRefused(cx, record);
+            // Memory that ran out for a part (a new (std::nothrow) that gave
+            // null) fails the making as a refused part does.
+            if (MemoryRanOut::count() != ranOut && bindingToolkitGaveRefusedPart(record, args.rval()))
+                return bindingToolkitRanOut(cx, record, vp[0]);
             if (const char* refused = links.refused())
                 return bindingToolkitLinkRefused(cx, record, refused);
             return true;
@@ -416,6 +417,8 @@ bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* reco
     }
     if (!JS_IsExceptionPending(cx) && ContentAccount::process().refusals() != refusals)
         return bindingToolkitRefused(cx, record);
+    // Whatever it said of its arguments, a call that ran out of memory failed for it.
+    if (MemoryRanOut::count() != ranOut) return bindingToolkitRanOut(cx, record, vp[0]);
     return bindingToolkitRaiseSilent(cx, record, vp[0]);
 }
 }  // namespace

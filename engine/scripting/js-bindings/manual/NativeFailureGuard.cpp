@@ -1,10 +1,12 @@
 #include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 #include <unordered_set>
 
 #include "engine/foundation/ContentBudget.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 
@@ -24,6 +26,13 @@ const std::string* guardInternName(const char* owner, const char* name) {
     return &*names->insert(std::move(full)).first;
 }
 
+bool guardRefused(JSContext* cx, const std::string& name) {
+    if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+    JsbUnloggedReports unlogged;
+    JS_ReportErrorUTF8(cx, "%s: %s", name.c_str(), ContentAccount::process().refusedText());
+    return false;
+}
+
 bool guardTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
     // Both slots are read before the call: the result overwrites the callee.
     JSObject* callee = &vp[0].toObject();
@@ -31,24 +40,36 @@ bool guardTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
     const auto* name =
         static_cast<const std::string*>(js::GetFunctionNativeReserved(callee, kGuardNameSlot).toPrivate());
     const size_t refusals = ContentAccount::process().refusals();
+    const size_t ranOut = MemoryRanOut::count();
     ScriptMaking making;
+    bool ran = false;
     try {
-        if (native(cx, argc, vp)) return true;
+        ran = native(cx, argc, vp);
     } catch (const std::bad_alloc&) {
         // No exception may cross the script engine's frames: what the
         // native was making is refused, catchably (in the account's words
         // where the account refused it: its line is said).
         if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
-        if (ContentAccount::process().refusals() != refusals) {
-            JsbUnloggedReports unlogged;
-            JS_ReportErrorUTF8(cx, "%s: %s", name->c_str(),
-                               ContentAccount::process().refusedText());
-        } else {
-            JS_ReportErrorUTF8(cx, "%s: out of memory", name->c_str());
-        }
+        if (ContentAccount::process().refusals() != refusals) return guardRefused(cx, *name);
+        JS_ReportErrorUTF8(cx, "%s: out of memory", name->c_str());
         return false;
     }
-    return jsb_raise_if_silent(cx, name->c_str());
+    // A refused part fails the call as the toolkit's calls fail: a native
+    // that failed for it (whatever it said of its arguments), or a making
+    // that went on without the part.
+    // Memory that ran out for a part (a new (std::nothrow) that gave null)
+    // fails it the same way, in its own words.
+    const bool refused = ContentAccount::process().refusals() != refusals;
+    if (refused || MemoryRanOut::count() != ranOut) {
+        const size_t dot = name->rfind('.');
+        const char* method = name->c_str() + (dot == std::string::npos ? 0 : dot + 1);
+        if (ran && !jsb_call_gave_refused_part(method, vp[0])) return true;
+        if (refused) return guardRefused(cx, *name);
+        if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+        JS_ReportErrorUTF8(cx, "%s: out of memory", name->c_str());
+        return false;
+    }
+    return ran || jsb_raise_if_silent(cx, name->c_str());
 }
 
 JSObject* guardNewFunction(JSContext* cx, const char* name, JSNative native, unsigned nargs, const char* owner) {
@@ -75,6 +96,12 @@ JSNative jsb_guarded_native(JSObject* function) {
     if (!function || !JS_IsNativeFunction(function, guardTrampoline)) return nullptr;
     return reinterpret_cast<JSNative>(
         js::GetFunctionNativeReserved(function, kGuardNativeSlot).toPrivate());
+}
+
+bool jsb_call_gave_refused_part(const char* method, const JS::Value& result) {
+    if (result.isBoolean() && !result.toBoolean()) return false;
+    return result.isNullOrUndefined() || std::strncmp(method, "create", 6) == 0 ||
+           std::strncmp(method, "init", 4) == 0 || std::strcmp(method, "ctor") == 0;
 }
 
 bool jsb_raise_if_silent(JSContext* cx, const char* name) {

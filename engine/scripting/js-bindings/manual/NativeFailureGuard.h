@@ -13,8 +13,17 @@
 #include <jsapi.h>
 
 #include "engine/foundation/ContentBudget.h"
+#include "engine/foundation/MemoryRanOut.h"
 
 namespace mosaic {
+
+// Whether a call during which the content account refused a charge gave
+// the script something without its refused part: nothing (null, or no
+// answer: a step that makes parts, as a layout's background), or the answer
+// of a making (`method` a create*, an init* or a ctor). An initialiser that
+// answered false said so itself (a sprite whose picture was refused is an
+// empty sprite, as one whose file is missing).
+bool jsb_call_gave_refused_part(const char* method, const JS::Value& result);
 
 // Raises the guard's error for `name` (the script-facing "cc.Label.create")
 // unless an exception is pending. Returns false.
@@ -57,16 +66,18 @@ template <JSNative Native>
 bool jsb_guarded_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     bool ranOut = false;
     const size_t refusals = ContentAccount::process().refusals();
+    const size_t ranOutBefore = MemoryRanOut::count();
     try {
         ScriptMaking making;
         if (Native(cx, argc, vp)) return true;
+        ranOut = MemoryRanOut::count() != ranOutBefore;
     } catch (const std::bad_alloc&) {
         // No exception may cross the script engine's frames: what the
         // constructor was making is refused, catchably.
         ranOut = true;
     }
     const bool refused = ContentAccount::process().refusals() != refusals;
-    if (JS_IsExceptionPending(cx) && !refused) return false;
+    if (JS_IsExceptionPending(cx) && !refused && !ranOut) return false;
     JS_ClearPendingException(cx);
     JS::RootedObject ctor(cx, &JS::CallArgsFromVp(argc, vp).callee());
     std::string name = "a constructor";

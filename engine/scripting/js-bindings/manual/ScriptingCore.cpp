@@ -27,6 +27,7 @@
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Data.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Scheduler.h"
@@ -339,6 +340,9 @@ JSContext* ScriptingCore::newScriptContext() {
 
 JSContext* ScriptingCore::makeScriptContext() {
     if (!scriptingCoreEngineInitialised) {
+        // The makings tell memory running out from arguments they made
+        // nothing of.
+        mosaic::MemoryRanOut::install();
         // The JIT's reservation (address space, not data: none of it is
         // written until code is) fails, and the runtime crashes, in a process
         // without the room for it, and leaves a small one no room for the
