@@ -390,9 +390,7 @@ bool bindingToolkitLinkRefused(JSContext* cx, const JsbNativeRecord* record, con
 // was refused is an empty sprite, as one whose file is missing).
 bool bindingToolkitGaveRefusedPart(const JsbNativeRecord* record, const JS::Value& result) {
     if (result.isBoolean() && !result.toBoolean()) return false;
-    const std::string& name = record->scriptMethod;
-    return result.isNullOrUndefined() || record->newObjectResult ||
-           name.compare(0, 6, "create") == 0 || name.compare(0, 4, "init") == 0;
+    return result.isNullOrUndefined() || record->making;
 }
 
 // A call of a bound native: what it makes is the script's (ScriptMaking).
@@ -401,6 +399,10 @@ bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* reco
     ScriptMaking making;
     Node::LinkRefusals links;
     try {
+        if (record->making && !ContentAccount::process().watchMaking([&] {
+                return bindingToolkitNameOf(cx, record, vp[0]);
+            }))
+            return bindingToolkitRefused(cx, record);
         if (record->call(cx, args)) {
             if (ContentAccount::process().refusals() != refusals &&
                 bindingToolkitGaveRefusedPart(record, args.rval()))
@@ -461,6 +463,7 @@ JsbHandNative jsb_declare_hand_native(JSNative native, const JsbHandNames& names
     made.record->function = names.function;
     made.record->scriptOwner = names.scriptOwner;
     made.record->scriptMethod = names.scriptMethod;
+    made.record->making = made.record->newObjectResult || jsb_names_a_making(names.scriptMethod);
     made.record->sourceFile = names.sourceFile;
     bindingToolkitHandNatives().emplace_back(native, made.record);
     return {made.record};
@@ -551,6 +554,7 @@ void jsbBindingAddFunction(const BindingContext& ctx, JsbClassSpec& spec, JsbNat
                            const char* scriptName, const char* nativeName, unsigned nargs, bool isStatic) {
     bindingToolkitNameRecord(ctx, spec, record, nativeName);
     record->scriptMethod = scriptName;
+    record->making = record->newObjectResult || jsb_names_a_making(scriptName);
     spec.functions.push_back({scriptName, record, nargs, isStatic});
 }
 

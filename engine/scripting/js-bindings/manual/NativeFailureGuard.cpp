@@ -16,34 +16,52 @@ namespace {
 constexpr size_t kGuardNativeSlot = 0;
 constexpr size_t kGuardNameSlot = 1;
 
+// A guarded function's script-facing name, and whether it is a making.
+struct GuardName {
+    std::string name;
+    bool making;
+    bool operator==(const GuardName& other) const { return name == other.name; }
+};
+struct GuardNameHash {
+    size_t operator()(const GuardName& each) const { return std::hash<std::string>()(each.name); }
+};
+
 // Names live for the process: functions of every host (after a restart
 // too) point at them, and there are a few hundred.
-const std::string* guardInternName(const char* owner, const char* name) {
-    static auto* names = new std::unordered_set<std::string>();
+const GuardName* guardInternName(const char* owner, const char* name) {
+    static auto* names = new std::unordered_set<GuardName, GuardNameHash>();
     std::string full = owner && *owner ? std::string(owner) + "." + name : std::string(name);
-    return &*names->insert(std::move(full)).first;
+    return &*names->insert({std::move(full), jsb_names_a_making(name)}).first;
+}
+
+// The account's refusal of what the native was making (its line said), for
+// the script to catch.
+bool jsbGuardRefused(JSContext* cx, const std::string& name) {
+    JsbUnloggedReports unlogged;
+    JS_ReportErrorUTF8(cx, "%s: %s", name.c_str(), ContentAccount::process().refusedText());
+    return false;
 }
 
 bool guardTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
     // Both slots are read before the call: the result overwrites the callee.
     JSObject* callee = &vp[0].toObject();
     auto native = reinterpret_cast<JSNative>(js::GetFunctionNativeReserved(callee, kGuardNativeSlot).toPrivate());
-    const auto* name =
-        static_cast<const std::string*>(js::GetFunctionNativeReserved(callee, kGuardNameSlot).toPrivate());
+    const auto* guard =
+        static_cast<const GuardName*>(js::GetFunctionNativeReserved(callee, kGuardNameSlot).toPrivate());
+    const std::string* name = &guard->name;
     const size_t refusals = ContentAccount::process().refusals();
     ScriptMaking making;
     try {
+        if (guard->making && !ContentAccount::process().watchMaking([&] { return *name; }))
+            return jsbGuardRefused(cx, *name);
         if (native(cx, argc, vp)) return true;
     } catch (const std::bad_alloc&) {
         // No exception may cross the script engine's frames: what the
         // native was making is refused, catchably (in the account's words
         // where the account refused it: its line is said).
         if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
-        if (ContentAccount::process().refusals() != refusals) {
-            JsbUnloggedReports unlogged;
-            JS_ReportErrorUTF8(cx, "%s: %s", name->c_str(),
-                               ContentAccount::process().refusedText());
-        } else {
+        if (ContentAccount::process().refusals() != refusals) return jsbGuardRefused(cx, *name);
+        {
             JS_ReportErrorUTF8(cx, "%s: out of memory", name->c_str());
         }
         return false;
@@ -57,7 +75,7 @@ JSObject* guardNewFunction(JSContext* cx, const char* name, JSNative native, uns
     JSObject* obj = JS_GetFunctionObject(fn);
     js::SetFunctionNativeReserved(obj, kGuardNativeSlot, JS::PrivateValue(reinterpret_cast<void*>(native)));
     js::SetFunctionNativeReserved(obj, kGuardNameSlot,
-                                  JS::PrivateValue(const_cast<std::string*>(guardInternName(owner, name))));
+                                  JS::PrivateValue(const_cast<GuardName*>(guardInternName(owner, name))));
     return obj;
 }
 

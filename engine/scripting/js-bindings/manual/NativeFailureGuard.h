@@ -7,6 +7,7 @@
 // Error "<ns>.<Class>.<name>: failed (check the arguments)". A native that
 // raised its own error keeps it.
 
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -15,6 +16,15 @@
 #include "engine/foundation/ContentBudget.h"
 
 namespace mosaic {
+
+// Whether a function of this name makes something for the script (a
+// "create...", an "init...", a "ctor"): where the account refuses a part,
+// the making fails whole, and where the process's own use is past its
+// share (ContentAccount::watchMaking) it is not begun.
+inline bool jsb_names_a_making(const char* method) {
+    return std::strncmp(method, "create", 6) == 0 || std::strncmp(method, "init", 4) == 0 ||
+           std::strcmp(method, "ctor") == 0;
+}
 
 // Raises the guard's error for `name` (the script-facing "cc.Label.create")
 // unless an exception is pending. Returns false.
@@ -59,7 +69,11 @@ bool jsb_guarded_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     const size_t refusals = ContentAccount::process().refusals();
     try {
         ScriptMaking making;
-        if (Native(cx, argc, vp)) return true;
+        const bool watched = ContentAccount::process().watchMaking([&] {
+            JS::RootedObject callee(cx, &JS::CallArgsFromVp(argc, vp).callee());
+            return jsb_constructor_script_name(cx, callee);
+        });
+        if (watched && Native(cx, argc, vp)) return true;
     } catch (const std::bad_alloc&) {
         // No exception may cross the script engine's frames: what the
         // constructor was making is refused, catchably.
