@@ -363,9 +363,14 @@ struct ContentCosts {
     static constexpr size_t kParticle2DBytes = 1536;
     static constexpr size_t kParticle2DWork = 20;
     // A label's letter: its definition, its quad in the batch (and in the
-    // driver's buffer) and its place in the lines; placed again only when
-    // the text or layout changes (measured once drawn: about 560 bytes).
-    static constexpr size_t kLabelLetterBytes = 512;
+    // driver's buffer, and the copies the render thread's queue holds for
+    // the frames in flight), what the driver keeps of its triangles drawn
+    // and its place in the lines; placed again only when the text or
+    // layout changes (measured in the shell, resident, drawn: 1,460 bytes a
+    // letter of 1,000 labels of 100 letters on screen, 740 bytes a letter
+    // past the view; 1,400 to 1,450 bytes of 1,000 labels grown by
+    // setString to 90,000 letters).
+    static constexpr size_t kLabelLetterBytes = 1536;
     // A label that holds letters, beside them: its node with its script
     // object, the sprite it places letters with, and the batch of its
     // font's page (the batch node, its run of quads and indices at their

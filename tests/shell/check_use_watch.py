@@ -15,6 +15,7 @@ beside an empty game's. A game that makes a few of them is not refused.
 
 import os
 import re
+import shutil
 import sys
 
 from check_content_memory_limit import write_png
@@ -61,6 +62,7 @@ def main():
     args = check_arguments("tessaro", "demo", "work").parse_args()
     threads = user_threads() + 4096
     problems, logs, baseline = [], [], {}
+    shutil.rmtree(args.work, ignore_errors=True)
     for name, make, most, kb, refused in CASES:
         game = os.path.join(args.work, name, "game")
         make_script_game(game, GAME % (make, most))
