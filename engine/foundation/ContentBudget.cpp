@@ -452,8 +452,11 @@ void ContentAccount::refuseChargeForTesting(size_t k) {
 }
 
 long ContentAccount::monotonicMicroseconds() {
+    // The coarse clock (the kernel's tick, a few milliseconds) is read in
+    // a few nanoseconds: read at every making, the exact one would cost as
+    // much as the readings of the use it spaces.
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     return long(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 

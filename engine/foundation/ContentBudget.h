@@ -276,11 +276,12 @@ struct ContentLimits {
     // The rest is for the script heap's collector, the graphics driver, the
     // threads started later and the allocator's own books.
     static constexpr size_t kWatchedShareOfProcessRoomPercent = 56;
-    // A reading of the process's use (/proc/self/statm, some microseconds)
-    // is made at most once in this many makings (makings run 10^5 to 10^6
-    // a second), and sooner once this long has passed since the last (one
-    // making of a large kind, an image decoded, takes a millisecond).
-    static constexpr size_t kWatchEveryMakings = 256;
+    // A reading of the process's use (/proc/self/statm: 8 us, measured in
+    // benchmarks/making_watch) is made at most once in this many makings
+    // (makings run 10^5 to 10^6 a second), and sooner once this long has
+    // passed since the last (one making of a large kind, an image decoded,
+    // takes a millisecond): 1 to 2 percent of a `new` of a plain class.
+    static constexpr size_t kWatchEveryMakings = 1024;
     static constexpr long kWatchEveryMicroseconds = 1000;
     // Hot updates: what the archives of one update may unpack to together
     // (a game's content, not a disk's worth), and the assets one manifest may
