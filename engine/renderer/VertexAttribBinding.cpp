@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <new>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/3d/Bundle3DData.h"
 #include "engine/3d/MeshVertexIndexData.h"
@@ -17,8 +20,21 @@ namespace {
 // Read from GL once, on the first binding made.
 GLint vertexAttribBindingMaxAttribs = 0;
 
-std::vector<VertexAttribBinding*>& vertexAttribBindingCache() {
-    static std::vector<VertexAttribBinding*> cache;
+// The bindings made, by their mesh data and program state: every 3D sprite
+// looks its meshes' up as it is made, so a search through all of them would
+// make a scene of n sprites in n^2 steps.
+using VertexAttribBindingKey = std::pair<const MeshIndexData*, const GLProgramState*>;
+struct VertexAttribBindingKeyHash {
+    size_t operator()(const VertexAttribBindingKey& key) const {
+        const std::hash<const void*> hash;
+        return hash(key.first) * 31 + hash(key.second);
+    }
+};
+std::unordered_map<VertexAttribBindingKey, VertexAttribBinding*, VertexAttribBindingKeyHash>&
+vertexAttribBindingCache() {
+    static std::unordered_map<VertexAttribBindingKey, VertexAttribBinding*,
+                              VertexAttribBindingKeyHash>
+        cache;
     return cache;
 }
 
@@ -41,13 +57,18 @@ const char* vertexAttribBindingName(int attributeSlot) {
 
 VertexAttribBinding* VertexAttribBinding::create(MeshIndexData* meshIndexData, GLProgramState* glProgramState) {
     if (!meshIndexData || !glProgramState) return nullptr;
-    for (VertexAttribBinding* binding : vertexAttribBindingCache()) {
-        if (binding->_meshIndexData == meshIndexData && binding->_glProgramState == glProgramState) return binding;
-    }
+    auto& cache = vertexAttribBindingCache();
+    const auto found = cache.find({meshIndexData, glProgramState});
+    if (found != cache.end()) return found->second;
     auto* binding = new (std::nothrow) VertexAttribBinding();
     if (binding && binding->init(meshIndexData, glProgramState)) {
+        try {
+            cache.emplace(VertexAttribBindingKey{meshIndexData, glProgramState}, binding);
+        } catch (const std::bad_alloc&) {
+            binding->release();
+            return nullptr;
+        }
         binding->autorelease();
-        vertexAttribBindingCache().push_back(binding);
         return binding;
     }
     delete binding;
@@ -165,7 +186,8 @@ void VertexAttribBinding::unbind() {
 
 VertexAttribBinding::~VertexAttribBinding() {
     auto& cache = vertexAttribBindingCache();
-    cache.erase(std::remove(cache.begin(), cache.end(), this), cache.end());
+    const auto found = cache.find({_meshIndexData, _glProgramState});
+    if (found != cache.end() && found->second == this) cache.erase(found);
     safeRelease(_meshIndexData);
     safeRelease(_glProgramState);
     _attributes.clear();
