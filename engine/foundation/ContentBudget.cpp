@@ -1,6 +1,8 @@
 #include "engine/foundation/ContentBudget.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -249,20 +251,41 @@ ProcessRoom ProcessRoom::read() {
     return room;
 }
 
+const ProcessRoom::Limit ProcessRoom::kLimits[4] = {
+    {&ProcessRoom::addressSpace, "its address-space limit"},
+    {&ProcessRoom::data, "its data limit"},
+    {&ProcessRoom::controlGroup, "its control group's memory limit"},
+    {&ProcessRoom::physical, "the machine's memory"},
+};
+
+ProcessRoom ProcessRoom::readUse() {
+    // Opened each time: a forked child's /proc/self is its own.
+    ProcessRoom use;
+    use.addressSpace = use.data = use.controlGroup = use.physical = 0;
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return use;
+    char text[160];
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (got <= 0) return use;
+    text[got] = '\0';
+    size_t mapped = 0, resident = 0, shared = 0, code = 0, lib = 0, data = 0;
+    if (std::sscanf(text, "%zu %zu %zu %zu %zu %zu", &mapped, &resident, &shared, &code, &lib,
+                    &data) != 6)
+        return use;
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    use.addressSpace = mapped * page;
+    use.data = data * page;
+    use.controlGroup = use.physical = resident * page;
+    return use;
+}
+
 size_t ProcessRoom::least(const char** what) const {
-    struct Named {
-        size_t bytes;
-        const char* what;
-    };
-    const Named all[] = {{addressSpace, "its address-space limit"},
-                         {data, "its data limit"},
-                         {controlGroup, "its control group's memory limit"},
-                         {physical, "the machine's memory"}};
-    const Named* least = &all[0];
-    for (const Named& each : all)
-        if (each.bytes < least->bytes) least = &each;
+    const Limit* least = &kLimits[0];
+    for (const Limit& each : kLimits)
+        if (this->*each.bytes < this->*least->bytes) least = &each;
     if (what) *what = least->what;
-    return least->bytes;
+    return this->*least->bytes;
 }
 
 std::string ProcessRoom::describe() const {
@@ -330,6 +353,7 @@ void ContentAccount::fitToProcess() {
     static std::once_flag fitted;
     std::call_once(fitted, [this] {
         const ProcessRoom room = roomAfterStart();
+        watchUse(&ProcessRoom::readUse, room);
         const size_t limit = limitFor(room);
         {
             std::lock_guard<std::mutex> lock(_mutex);
@@ -425,6 +449,70 @@ void ContentAccount::refuseChargeForTesting(size_t k) {
     std::lock_guard<std::mutex> lock(_mutex);
     _chargesUntilRefused = k;
     _refusalSaid = false;
+}
+
+long ContentAccount::monotonicMicroseconds() {
+    // The coarse clock (the kernel's tick, a few milliseconds) is read in
+    // a few nanoseconds: read at every making, the exact one would cost as
+    // much as the readings of the use it spaces.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return long(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+void ContentAccount::watchUse(UseSource source, const ProcessRoom& room, Clock clock) {
+    _watch = UseWatch();
+    _watch.source = source;
+    _watch.clock = clock;
+    _watch.room = room;
+    if (!source) return;
+    _watch.atStart = _watch.use = source();
+}
+
+bool ContentAccount::useHolds() {
+    if (!_watch.source) return true;
+    if (_watch.makingsUntilRead > 0) {
+        --_watch.makingsUntilRead;
+        if (_watch.clock() - _watch.readAtMicroseconds <
+            ContentLimits::kWatchEveryMicroseconds)
+            return !_watch.past;
+    }
+    readUse();
+    return !_watch.past;
+}
+
+void ContentAccount::readUse() {
+    _watch.use = _watch.source();
+    _watch.makingsUntilRead = ContentLimits::kWatchEveryMakings - 1;
+    _watch.readAtMicroseconds = _watch.clock();
+    _watch.past = nullptr;
+    for (const ProcessRoom::Limit& limit : ProcessRoom::kLimits) {
+        const size_t room = _watch.room.*limit.bytes;
+        if (room == SIZE_MAX) continue;
+        const size_t used = _watch.use.*limit.bytes;
+        const size_t taken = used - std::min(used, _watch.atStart.*limit.bytes);
+        if (taken > room / 100 * ContentLimits::kWatchedShareOfProcessRoomPercent) {
+            _watch.past = &limit;
+            return;
+        }
+    }
+}
+
+void ContentAccount::sayUsePast(const std::string& what) {
+    _lastRanOut.store(false, std::memory_order_relaxed);
+    ++_refusals;
+    size_t held = 0;
+    size_t limit = 0;
+    if (!takeTurnToSay(&held, &limit) || !_watch.past) return;
+    const ProcessRoom::Limit& past = *_watch.past;
+    const size_t used = _watch.use.*past.bytes;
+    const size_t taken = used - std::min(used, _watch.atStart.*past.bytes);
+    log("the game's objects: %s would take the process's own use past the limit of %zu%% of the %s "
+        "it had by %s (it has taken %s since, beside the %s of content charged, of a limit of %s "
+        "for all content); left out (and what else passes it, until content is given back)",
+        what.c_str(), ContentLimits::kWatchedShareOfProcessRoomPercent,
+        describeBytes(_watch.room.*past.bytes).c_str(), past.what, describeBytes(taken).c_str(),
+        describeBytes(held).c_str(), describeBytes(limit).c_str());
 }
 
 void ContentAccount::setLimitForTesting(size_t limit) {

@@ -263,6 +263,26 @@ struct ContentLimits {
     // after the content held fell to this share (in percent) of its limit:
     // a scene that fills it says so once, the next scene that does again.
     static constexpr size_t kSayAgainBelowPercent = 50;
+    // Beside the charges, the process's own use is watched where a script's
+    // makings happen, so that a kind charged too little (or not at all) is
+    // refused with the account's line before the kernel or the address space
+    // ends the game: a making is refused once the process has taken more
+    // than this share (in percent) of the room it had when the account was
+    // fitted to it, by any of its limits (mapped pages against the
+    // address-space limit, data pages against the data limit, resident
+    // pages against its control group's and the machine's memory). It is
+    // 1.4 times the account's share: a charged kind is held to 1.5 times
+    // its charge, and the readings' spacing lets a few makings more pass.
+    // The rest is for the script heap's collector, the graphics driver, the
+    // threads started later and the allocator's own books.
+    static constexpr size_t kWatchedShareOfProcessRoomPercent = 56;
+    // A reading of the process's use (/proc/self/statm: 8 us, measured in
+    // benchmarks/making_watch) is made at most once in this many makings
+    // (makings run 10^5 to 10^6 a second), and sooner once this long has
+    // passed since the last (one making of a large kind, an image decoded,
+    // takes a millisecond): 1 to 2 percent of a `new` of a plain class.
+    static constexpr size_t kWatchEveryMakings = 1024;
+    static constexpr long kWatchEveryMicroseconds = 1000;
     // Hot updates: what the archives of one update may unpack to together
     // (a game's content, not a disk's worth), and the assets one manifest may
     // list (a game ships thousands of files; each listed asset costs some
@@ -344,9 +364,14 @@ struct ContentCosts {
     static constexpr size_t kParticle2DBytes = 1536;
     static constexpr size_t kParticle2DWork = 20;
     // A label's letter: its definition, its quad in the batch (and in the
-    // driver's buffer) and its place in the lines; placed again only when
-    // the text or layout changes (measured once drawn: about 560 bytes).
-    static constexpr size_t kLabelLetterBytes = 512;
+    // driver's buffer, and the copies the render thread's queue holds for
+    // the frames in flight), what the driver keeps of its triangles drawn
+    // and its place in the lines; placed again only when the text or
+    // layout changes (measured in the shell, resident, drawn: 1,460 bytes a
+    // letter of 1,000 labels of 100 letters on screen, 740 bytes a letter
+    // past the view; 1,400 to 1,450 bytes of 1,000 labels grown by
+    // setString to 90,000 letters).
+    static constexpr size_t kLabelLetterBytes = 1536;
     // A label that holds letters, beside them: its node with its script
     // object, the sprite it places letters with, and the batch of its
     // font's page (the batch node, its run of quads and indices at their
@@ -555,7 +580,18 @@ struct ProcessRoom {
     size_t controlGroup = SIZE_MAX;  // the cgroup's memory limit beyond its use
     size_t physical = SIZE_MAX;      // the machine's memory
 
+    // Each limit, by the member that holds it and what it is.
+    struct Limit {
+        size_t ProcessRoom::*bytes;
+        const char* what;  // "its address-space limit"
+    };
+    static const Limit kLimits[4];
+
     static ProcessRoom read();
+    // What the process uses by each limit, in the same members: its mapped
+    // pages (address space), its data pages (data), its resident pages
+    // (control group, machine), from one read of /proc/self/statm.
+    static ProcessRoom readUse();
     // What the memory control group the process is in (its line in
     // /proc/self/cgroup, the unified hierarchy's or the memory controller's)
     // and the groups above it leave beyond their use; SIZE_MAX when none is
@@ -645,10 +681,49 @@ public:
     // is refused as if past the limit, once; 0 refuses none.
     void refuseChargeForTesting(size_t k);
 
+    // Whether a script's making may go on by the process's own use (see
+    // kWatchedShareOfProcessRoomPercent), on the script's thread: when not,
+    // the refusal is counted and said once as the account's refusals are,
+    // naming the making (`name()` is called only then), and the script is
+    // told kRefusedText. Watched from fitToProcess on.
+    template <typename Name>
+    bool watchMaking(Name&& name) {
+        if (useHolds()) return true;
+        sayUsePast(name());
+        return false;
+    }
+    // Where the use is read from, in ProcessRoom's members (readUse); null
+    // stops the watch.
+    using UseSource = ProcessRoom (*)();
+    // And the clock that spaces the readings, in microseconds.
+    using Clock = long (*)();
+    static long monotonicMicroseconds();
+    // Watches the use the source gives against `room`, from what it gives
+    // now (fitToProcess: readUse against the room read then; tests inject
+    // both and the clock); the next making reads it again.
+    void watchUse(UseSource source, const ProcessRoom& room, Clock clock = &monotonicMicroseconds);
+
 private:
     // Whether this refusal is the one said (once until content falls well
     // below the limit); the account's figures at that moment.
     bool takeTurnToSay(size_t* held, size_t* limit);
+
+    bool useHolds();
+    void readUse();
+    void sayUsePast(const std::string& what);
+
+    // The watch of the process's use: read on the script's thread only.
+    struct UseWatch {
+        UseSource source = nullptr;
+        Clock clock = nullptr;
+        ProcessRoom room;        // the room the process had when watched
+        ProcessRoom atStart;     // and its use then
+        ProcessRoom use;         // at the last reading
+        const ProcessRoom::Limit* past = nullptr;  // the limit past its share
+        size_t makingsUntilRead = 0;
+        long readAtMicroseconds = 0;
+    };
+    UseWatch _watch;
 
     mutable std::mutex _mutex;
     size_t _bytes = 0;

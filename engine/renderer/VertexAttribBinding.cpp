@@ -20,18 +20,16 @@ namespace {
 // Read from GL once, on the first binding made.
 GLint vertexAttribBindingMaxAttribs = 0;
 
-// The bindings by their mesh data and program state, one of each pair: a
-// list searched at each making (and each binding's end) made n 3D sprites of
-// one model cost n squared.
+// The bindings made, by their mesh data and program state: every 3D sprite
+// looks its meshes' up as it is made, so a search through all of them would
+// make a scene of n sprites in n^2 steps.
 using VertexAttribBindingKey = std::pair<const MeshIndexData*, const GLProgramState*>;
 struct VertexAttribBindingKeyHash {
-    std::size_t operator()(const VertexAttribBindingKey& key) const {
-        const std::size_t a = std::hash<const void*>()(key.first);
-        return a ^
-               (std::hash<const void*>()(key.second) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+    size_t operator()(const VertexAttribBindingKey& key) const {
+        const std::hash<const void*> hash;
+        return hash(key.first) * 31 + hash(key.second);
     }
 };
-
 std::unordered_map<VertexAttribBindingKey, VertexAttribBinding*, VertexAttribBindingKeyHash>&
 vertexAttribBindingCache() {
     static std::unordered_map<VertexAttribBindingKey, VertexAttribBinding*,
@@ -60,12 +58,17 @@ const char* vertexAttribBindingName(int attributeSlot) {
 VertexAttribBinding* VertexAttribBinding::create(MeshIndexData* meshIndexData, GLProgramState* glProgramState) {
     if (!meshIndexData || !glProgramState) return nullptr;
     auto& cache = vertexAttribBindingCache();
-    const auto found = cache.find(VertexAttribBindingKey(meshIndexData, glProgramState));
+    const auto found = cache.find({meshIndexData, glProgramState});
     if (found != cache.end()) return found->second;
     auto* binding = new (std::nothrow) VertexAttribBinding();
     if (binding && binding->init(meshIndexData, glProgramState)) {
+        try {
+            cache.emplace(VertexAttribBindingKey{meshIndexData, glProgramState}, binding);
+        } catch (const std::bad_alloc&) {
+            binding->release();
+            return nullptr;
+        }
         binding->autorelease();
-        cache.emplace(VertexAttribBindingKey(meshIndexData, glProgramState), binding);
         return binding;
     }
     delete binding;
@@ -183,7 +186,7 @@ void VertexAttribBinding::unbind() {
 
 VertexAttribBinding::~VertexAttribBinding() {
     auto& cache = vertexAttribBindingCache();
-    const auto found = cache.find(VertexAttribBindingKey(_meshIndexData, _glProgramState));
+    const auto found = cache.find({_meshIndexData, _glProgramState});
     if (found != cache.end() && found->second == this) cache.erase(found);
     safeRelease(_meshIndexData);
     safeRelease(_glProgramState);

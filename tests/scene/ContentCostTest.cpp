@@ -395,8 +395,12 @@ std::vector<CostCase> costCases() {
         {"particles_2d", addParticles2D, 4, 10000, 0.55, 1.13},
         // 1.02 to 1.26.
         {"particles_3d", addParticles3D, 4, 10000, 0.55, 1.38},
-        // 1.09 to 1.14.
-        {"label_letters", addLabels, 10, 4000, 0.55, 1.25},
+        // 0.36 to 0.38: a letter is charged what the shell's letters hold
+        // drawn in its 960x640 view (the driver's bins of their triangles and
+        // the render thread's copies: 1.46 KB a letter of 1,000 labels on
+        // screen, 740 bytes past it); in this small view the native heap
+        // holds this share.
+        {"label_letters", addLabels, 10, 4000, 0.25, 0.42},
         // Labels of two letters, the label's own cost the most of it: 0.68
         // to 0.71 (the charge is what the shell's labels hold, with their
         // script objects, in a small scene).

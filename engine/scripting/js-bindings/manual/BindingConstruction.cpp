@@ -20,15 +20,19 @@ namespace {
 // The native of `new` or "ctor": the factory's (a constructor with
 // arguments), else the default constructor's; null after an error (the
 // factory's, or no native at all: reported as out of memory).
-void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* factory,
-                           const JsbNativeOps& ops) {
+void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, const JsbClassRecord* rec,
+                           JsbNativeRecord* factory, const JsbNativeOps& ops) {
     void* native = nullptr;
     const char* name =
         factory ? (factory->scriptOwner ? factory->scriptOwner : factory->function.c_str())
-                : "a constructor";
+                : rec->scriptName.c_str();
     const size_t refusals = ContentAccount::process().refusals();
     ScriptMaking making;
     try {
+        if (!ContentAccount::process().watchMaking([&] { return std::string(name); })) {
+            JS_ReportErrorUTF8(cx, "%s: %s", name, ContentAccount::process().refusedText());
+            return nullptr;
+        }
         if (factory) {
             jsbBindingFactoryOut().native = nullptr;
             if (!factory->call(cx, args)) {
@@ -358,7 +362,7 @@ std::string constructionAcceptsText(const std::string& name, uint32_t createCoun
 // initialiser run), autoreleased and rooted; any native it had is let go.
 void* constructionBindPlain(JSContext* cx, JS::CallArgs& args, const JsbClassRecord* rec,
                             const JsbNativeOps& ops, JS::HandleObject obj) {
-    void* native = jsbBindingMakeNative(cx, args, rec->factory.get(), ops);
+    void* native = jsbBindingMakeNative(cx, args, rec, rec->factory.get(), ops);
     if (!native) return nullptr;
     Ref* ref = ops.asRef(native);
     js_proxy* p = jsb_new_proxy(ref, obj);
@@ -483,7 +487,7 @@ ConstructionRule constructionByRule(JSContext* cx, JS::CallArgs& args, const Jsb
     std::string reasons;
     for (size_t i = 0; i < fitting.size(); ++i) {
         if (i == 0 && !self) {
-            void* native = jsbBindingMakeNative(cx, args, rec->factory.get(), ops);
+            void* native = jsbBindingMakeNative(cx, args, rec, rec->factory.get(), ops);
             if (!native) return ConstructionRule::Failed;
             if (ops.isRef) {
                 Ref* ref = ops.asRef(native);
@@ -545,7 +549,7 @@ bool jsbBindingConstructWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* 
                 break;
         }
     }
-    void* native = jsbBindingMakeNative(cx, args, rec->factory.get(), ops);
+    void* native = jsbBindingMakeNative(cx, args, rec, rec->factory.get(), ops);
     if (!native) return false;
     JS::RootedObject obj(cx);
     if (ops.isRef) {
@@ -614,7 +618,7 @@ bool jsbBindingCtorWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec,
         }
     }
     void* native = jsbBindingMakeNative(
-        cx, args, rec->ctorFactory ? rec->ctorFactory.get() : rec->factory.get(), ops);
+        cx, args, rec, rec->ctorFactory ? rec->ctorFactory.get() : rec->factory.get(), ops);
     if (!native) return false;
     Ref* ref = ops.asRef(native);
     js_proxy* p = jsb_new_proxy(ref, self);

@@ -384,11 +384,12 @@ bool bindingToolkitLinkRefused(JSContext* cx, const JsbNativeRecord* record, con
 }
 
 // What the account refused during a call is the script's to catch when the
-// call gave something without the part (jsb_call_gave_refused_part) or a new
-// object: what it made lacks the part and is never handed over as whole.
+// call gave nothing (null, or no answer: a step that makes parts) or was a
+// making (a new object, a create, an init): what it made lacks the part and
+// is never handed over as whole.
 bool bindingToolkitGaveRefusedPart(const JsbNativeRecord* record, const JS::Value& result) {
     if (result.isBoolean() && !result.toBoolean()) return false;
-    return record->newObjectResult || jsb_call_gave_refused_part(record->scriptMethod.c_str(), result);
+    return result.isNullOrUndefined() || record->making;
 }
 
 // A call of a bound native: what it makes is the script's (ScriptMaking).
@@ -398,6 +399,10 @@ bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* reco
     ScriptMaking making;
     Node::LinkRefusals links;
     try {
+        if (record->making && !ContentAccount::process().watchMaking([&] {
+                return bindingToolkitNameOf(cx, record, vp[0]);
+            }))
+            return bindingToolkitRefused(cx, record);
         if (record->call(cx, args)) {
             if (ContentAccount::process().refusals() != refusals &&
                 bindingToolkitGaveRefusedPart(record, args.rval()))
@@ -464,6 +469,7 @@ JsbHandNative jsb_declare_hand_native(JSNative native, const JsbHandNames& names
     made.record->function = names.function;
     made.record->scriptOwner = names.scriptOwner;
     made.record->scriptMethod = names.scriptMethod;
+    made.record->making = made.record->newObjectResult || jsb_names_a_making(names.scriptMethod);
     made.record->sourceFile = names.sourceFile;
     bindingToolkitHandNatives().emplace_back(native, made.record);
     return {made.record};
@@ -554,6 +560,7 @@ void jsbBindingAddFunction(const BindingContext& ctx, JsbClassSpec& spec, JsbNat
                            const char* scriptName, const char* nativeName, unsigned nargs, bool isStatic) {
     bindingToolkitNameRecord(ctx, spec, record, nativeName);
     record->scriptMethod = scriptName;
+    record->making = record->newObjectResult || jsb_names_a_making(scriptName);
     spec.functions.push_back({scriptName, record, nargs, isStatic});
 }
 

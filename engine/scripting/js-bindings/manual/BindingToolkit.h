@@ -191,6 +191,9 @@ struct JsbMethodInfo {
     const char* declaredType = nullptr;  // class key of created results (their root name)
     bool shortCountText = false;   // statics and overload sets
     bool newObjectResult = false;  // "new T" results (creation functions)
+    // A making: a creation function or a create..., init... or ctor
+    // (jsb_names_a_making).
+    bool making = false;
     // The argument counts a call may have: bit n for n arguments (the
     // script reference lists them).
     uint32_t acceptedCounts = 0;

@@ -18,12 +18,22 @@ namespace {
 constexpr size_t kGuardNativeSlot = 0;
 constexpr size_t kGuardNameSlot = 1;
 
+// A guarded function's script-facing name, and whether it is a making.
+struct GuardName {
+    std::string name;
+    bool making;
+    bool operator==(const GuardName& other) const { return name == other.name; }
+};
+struct GuardNameHash {
+    size_t operator()(const GuardName& each) const { return std::hash<std::string>()(each.name); }
+};
+
 // Names live for the process: functions of every host (after a restart
 // too) point at them, and there are a few hundred.
-const std::string* guardInternName(const char* owner, const char* name) {
-    static auto* names = new std::unordered_set<std::string>();
+const GuardName* guardInternName(const char* owner, const char* name) {
+    static auto* names = new std::unordered_set<GuardName, GuardNameHash>();
     std::string full = owner && *owner ? std::string(owner) + "." + name : std::string(name);
-    return &*names->insert(std::move(full)).first;
+    return &*names->insert({std::move(full), jsb_names_a_making(name)}).first;
 }
 
 bool guardRefused(JSContext* cx, const std::string& name) {
@@ -37,13 +47,16 @@ bool guardTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
     // Both slots are read before the call: the result overwrites the callee.
     JSObject* callee = &vp[0].toObject();
     auto native = reinterpret_cast<JSNative>(js::GetFunctionNativeReserved(callee, kGuardNativeSlot).toPrivate());
-    const auto* name =
-        static_cast<const std::string*>(js::GetFunctionNativeReserved(callee, kGuardNameSlot).toPrivate());
+    const auto* guard =
+        static_cast<const GuardName*>(js::GetFunctionNativeReserved(callee, kGuardNameSlot).toPrivate());
+    const std::string* name = &guard->name;
     const size_t refusals = ContentAccount::process().refusals();
     const size_t ranOut = MemoryRanOut::count();
     ScriptMaking making;
     bool ran = false;
     try {
+        if (guard->making && !ContentAccount::process().watchMaking([&] { return *name; }))
+            return guardRefused(cx, *name);
         ran = native(cx, argc, vp);
     } catch (const std::bad_alloc&) {
         // No exception may cross the script engine's frames: what the
@@ -78,7 +91,7 @@ JSObject* guardNewFunction(JSContext* cx, const char* name, JSNative native, uns
     JSObject* obj = JS_GetFunctionObject(fn);
     js::SetFunctionNativeReserved(obj, kGuardNativeSlot, JS::PrivateValue(reinterpret_cast<void*>(native)));
     js::SetFunctionNativeReserved(obj, kGuardNameSlot,
-                                  JS::PrivateValue(const_cast<std::string*>(guardInternName(owner, name))));
+                                  JS::PrivateValue(const_cast<GuardName*>(guardInternName(owner, name))));
     return obj;
 }
 
@@ -100,8 +113,7 @@ JSNative jsb_guarded_native(JSObject* function) {
 
 bool jsb_call_gave_refused_part(const char* method, const JS::Value& result) {
     if (result.isBoolean() && !result.toBoolean()) return false;
-    return result.isNullOrUndefined() || std::strncmp(method, "create", 6) == 0 ||
-           std::strncmp(method, "init", 4) == 0 || std::strcmp(method, "ctor") == 0;
+    return result.isNullOrUndefined() || jsb_names_a_making(method);
 }
 
 bool jsb_raise_if_silent(JSContext* cx, const char* name) {

@@ -7,6 +7,7 @@
 // Error "<ns>.<Class>.<name>: failed (check the arguments)". A native that
 // raised its own error keeps it.
 
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -16,6 +17,15 @@
 #include "engine/foundation/MemoryRanOut.h"
 
 namespace mosaic {
+
+// Whether a function of this name makes something for the script (a
+// "create...", an "init...", a "ctor"): where the account refuses a part,
+// the making fails whole, and where the process's own use is past its
+// share (ContentAccount::watchMaking) it is not begun.
+inline bool jsb_names_a_making(const char* method) {
+    return std::strncmp(method, "create", 6) == 0 || std::strncmp(method, "init", 4) == 0 ||
+           std::strcmp(method, "ctor") == 0;
+}
 
 // Whether a call during which the content account refused a charge gave
 // the script something without its refused part: nothing (null, or no
@@ -69,7 +79,11 @@ bool jsb_guarded_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     const size_t ranOutBefore = MemoryRanOut::count();
     try {
         ScriptMaking making;
-        if (Native(cx, argc, vp)) return true;
+        const bool watched = ContentAccount::process().watchMaking([&] {
+            JS::RootedObject callee(cx, &JS::CallArgsFromVp(argc, vp).callee());
+            return jsb_constructor_script_name(cx, callee);
+        });
+        if (watched && Native(cx, argc, vp)) return true;
         ranOut = MemoryRanOut::count() != ranOutBefore;
     } catch (const std::bad_alloc&) {
         // No exception may cross the script engine's frames: what the
