@@ -458,6 +458,43 @@ INSTANTIATE_TEST_SUITE_P(
 // than the process may give content (what is left once its text is a script
 // string) is not parsed: many arrays, many distinct names, long strings,
 // each refused once the part of it read weighs past that.
+// A body read as a script value the process has no room for throws the
+// script's catchable "out of memory", and the game goes on: read again with
+// room, it is whole.
+struct ReadCase {
+    const char* name;
+    const char* type;  // responseType
+    const char* read;  // a script expression of the body's length
+};
+
+class XMLHttpRequestReadRoomTest : public XMLHttpRequestScriptTest,
+                                   public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(XMLHttpRequestReadRoomTest, AReadPastTheRoomIsCaughtAsOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit such a limit";
+#endif
+    const ReadCase& c = GetParam();
+    eval("var x = watch(new XMLHttpRequest()); x.open('POST', '" + url("/mirror") +
+         "'); x.responseType = '" + c.type + "'; x.send('a'.repeat(160 << 20));");
+    ASSERT_TRUE(pumpUntilTrue("finished")) << eval("seen.join()");
+    gc();
+    const std::string read = "(function () { try { return String(" + std::string(c.read) +
+                             "); } catch (e) { return 'caught ' + e; } })()";
+    // Room for the heap's collector (32 MiB), not for a copy of the body.
+    const std::string underLimit =
+        mosaic::testing::withAddressSpaceLeft(size_t(128) << 20, [&] { return eval(read); });
+    EXPECT_EQ(underLimit, "caught out of memory");
+    EXPECT_EQ(eval(read), std::to_string(160 << 20));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, XMLHttpRequestReadRoomTest,
+    mosaic_params::Values(ReadCase{"response_text", "", "x.responseText.length"},
+                          ReadCase{"text_response", "text", "x.response.length"},
+                          ReadCase{"array_buffer", "arraybuffer", "x.response.byteLength"}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
 // The line a JSON answer's refusal says, with `words` in it.
 bool saysNotParsed(const std::string& log, const std::string& words) {
     const size_t line = log.find("the JSON answer is not parsed, ");
