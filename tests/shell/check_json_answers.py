@@ -7,7 +7,7 @@ loopback peer this check starts:
   objects of 16 of 64 names each in its own order, 5,000,000 small records,
   7,000,000 short strings, 650,000 arrays of ten records, 10,000,000
   distinct keys. Each is parsed within a few seconds, or refused as its
-  text with the line within a second;
+  text with the line within a second; 500,000 small records are parsed;
 - 20 answers of 536,870,000 bytes at once under 3 and 4 GB: each loads or
   fails with its line, reading one as text more often than the process can
   hold is the script's catchable "out of memory", and the game plays on to
@@ -25,7 +25,6 @@ import socketserver
 import subprocess
 import sys
 import threading
-import time
 
 from script_game import make_script_game
 
@@ -55,13 +54,17 @@ def distinct_keys(count):
     return "{" + ",".join('"k%d":0' % i for i in range(count)) + "}"
 
 
+# Each name, its text, and what `response` must give ("object", or None for
+# either a parse or a refusal): the answers a server may send, and one the
+# weighing lets through.
 ANSWERS = [
-    ("records_in_their_own_orders", lambda: records_in_their_own_orders(1000000)),
-    ("small_records", lambda: "[" + ",".join(['{"a":1,"b":2}'] * 5000000) + "]"),
-    ("short_strings", lambda: "[" + ",".join(['"12345"'] * 7000000) + "]"),
+    ("records_in_their_own_orders", lambda: records_in_their_own_orders(1000000), None),
+    ("small_records", lambda: "[" + ",".join(['{"a":1,"b":2}'] * 5000000) + "]", None),
+    ("short_strings", lambda: "[" + ",".join(['"12345"'] * 7000000) + "]", None),
     ("arrays_of_ten_records",
-     lambda: "[" + ",".join(["[" + ",".join(['{"a":1}'] * 10) + "]"] * 650000) + "]"),
-    ("distinct_keys", lambda: distinct_keys(10000000)),
+     lambda: "[" + ",".join(["[" + ",".join(['{"a":1}'] * 10) + "]"] * 650000) + "]", None),
+    ("distinct_keys", lambda: distinct_keys(10000000), None),
+    ("fewer_small_records", lambda: "[" + ",".join(['{"a":1,"b":2}'] * 500000) + "]", "object"),
 ]
 
 JSON_JS = """
@@ -90,7 +93,7 @@ next(0);
 
 BODIES_JS = """
 function say(s) { cc.log("answers: " + s); }
-var ended = 0, loaded = 0, failed = 0, read = 0, caught = 0, kept = [];
+var ended = 0, loaded = 0, failed = 0, read = 0, caught = 0, kept = [], started = Date.now();
 function ask(x) {
     x.onload = function () {
         ++loaded;
@@ -113,7 +116,8 @@ for (var i = 0; i < %(bodies)d; ++i) ask(new XMLHttpRequest());
 function end() {
     if (++ended < %(bodies)d) return;
     say("bodies: " + loaded + " loaded, " + failed + " failed, " + read + " read, " + caught +
-        " caught, " + kept.length + " texts of " + (kept.length ? kept[0].length : 0) + " kept");
+        " caught, " + kept.length + " texts of " + (kept.length ? kept[0].length : 0) +
+        " kept, in " + (Date.now() - started) + " ms");
     kept = [];
     var after = [];
     for (var i = 0; i < 1000; ++i) after.push({i: i});
@@ -174,8 +178,8 @@ def serve(files):
 
 
 def play(tessaro, game, writable, address_cap):
-    """Plays the game to its end: its lines of ours with the seconds since
-    the start, the whole log, the exit status and the peak resident bytes."""
+    """Plays the game to its end (or PLAY_SECONDS): its lines of ours, the
+    whole log, the exit status and the peak resident bytes."""
     def cap():
         resource.setrlimit(resource.RLIMIT_AS, (address_cap, address_cap))
 
@@ -184,60 +188,47 @@ def play(tessaro, game, writable, address_cap):
                              "--fixed-step", "--frames", "100000000"],
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, preexec_fn=cap,
                             env=env)
-    os.set_blocking(proc.stdout.fileno(), False)
-    started = time.time()
-    log, ours, pending, peak = [], [], b"", 0
-    while time.time() < started + PLAY_SECONDS and proc.poll() is None:
-        chunk = proc.stdout.read() or b""
-        pending += chunk
-        while b"\n" in pending:
-            text, pending = pending.split(b"\n", 1)
-            text = text.decode("utf-8", "replace")
-            log.append(text)
-            if "answers: " in text:
-                ours.append((time.time() - started, text[text.index("answers: ") + 9:]))
-        try:
-            with open("/proc/%d/status" % proc.pid) as f:
-                for line in f:
-                    if line.startswith("VmHWM:"):
-                        peak = int(line.split()[1]) * 1024
-        except OSError:
-            pass
-        if not chunk:
-            time.sleep(0.02)
-    if proc.poll() is None:
-        proc.kill()
-        log.append("(killed after %d s)" % PLAY_SECONDS)
-    proc.wait()
-    log.append((proc.stdout.read() or b"").decode("utf-8", "replace"))
-    return ours, "\n".join(log), proc.returncode, peak
+    timer = threading.Timer(PLAY_SECONDS, proc.kill)
+    timer.start()
+    try:
+        out = proc.stdout.read().decode("utf-8", "replace")
+        # The child's own use, its peak resident size among it.
+        _, status, usage = os.wait4(proc.pid, 0)
+    finally:
+        timer.cancel()
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    ours = [line[line.index("answers: ") + 9:] for line in out.splitlines() if "answers: " in line]
+    return ours, out, proc.returncode, usage.ru_maxrss * 1024
 
 
 def check_json(tessaro, work, server):
     game = os.path.join(work, "json")
     make_script_game(game, JSON_JS % {"http": "http://127.0.0.1:%d" % server.server_address[1],
-                                      "kinds": ", ".join('"%s"' % name for name, _ in ANSWERS)})
+                                      "kinds": ", ".join('"%s"' % name for name, _, _ in ANSWERS)})
     ours, out, code, peak = play(tessaro, game, os.path.join(work, "writable"), CAPS_KB[-1] * 1024)
     problems = []
-    for name, _ in ANSWERS:
-        said = [s for _, s in ours if s.startswith(name + " ")]
+    for name, _, must in ANSWERS:
+        said = [s for s in ours if s.startswith(name + " ")]
         print("json %s: %s" % (name, said))
         if not said or not said[0].endswith(" ms") or " gives " not in said[0]:
             problems.append("%s: no answer read (%r)" % (name, said))
             continue
         ms = int(said[0].split()[-2])
+        if must and " gives %s " % must not in said[0]:
+            problems.append("%s: %r, not an %s" % (name, said[0], must))
         if " gives object " in said[0]:
             if ms > MOST_PARSE_SECONDS * 1000:
                 problems.append("%s: parsed in %d ms, past %d s" % (name, ms, MOST_PARSE_SECONDS))
         elif " gives text of " in said[0]:
             if ms > MOST_REFUSAL_SECONDS * 1000:
-                problems.append("%s: refused in %d ms, past %d s" % (name, ms, MOST_REFUSAL_SECONDS))
+                problems.append("%s: refused in %d ms, past %d s"
+                                % (name, ms, MOST_REFUSAL_SECONDS))
         else:
             problems.append("%s: %r" % (name, said[0]))
     refusals = [line for line in out.splitlines() if "the JSON answer is not parsed" in line]
     for line in refusals:
         print("  " + line[line.index("XMLHttpRequest"):][:300])
-    texts = sum(1 for _, s in ours if " gives text of " in s)
+    texts = sum(1 for s in ours if " gives text of " in s)
     if len(refusals) != texts:
         problems.append("%d answers given as text, %d lines" % (texts, len(refusals)))
     print("json under %d kB: exit %d, peak resident %d MiB" % (CAPS_KB[-1], code, peak >> 20))
@@ -252,10 +243,9 @@ def check_bodies(tessaro, work, server, kb):
     make_script_game(game, BODIES_JS % {"http": "http://127.0.0.1:%d" % server.server_address[1],
                                         "bodies": BODIES})
     ours, out, code, peak = play(tessaro, game, os.path.join(work, "writable"), cap)
-    said = [s for _, s in ours]
-    print("bodies under %d kB: %s (exit %d, peak resident %d MiB, %.1f s)"
-          % (kb, [s for s in said if not s.startswith("caught")][:4], code, peak >> 20,
-             ours[-1][0] if ours else 0))
+    said = ours
+    print("bodies under %d kB: %s (exit %d, peak resident %d MiB)"
+          % (kb, [s for s in said if not s.startswith("caught")][:4], code, peak >> 20))
     caught = [s for s in said if s.startswith("caught")]
     if caught:
         print("  %d times %r" % (len(caught), caught[0]))
@@ -280,7 +270,7 @@ def main():
     os.makedirs(work)
     files = {}
     if only in (None, "json"):
-        for name, make in ANSWERS:
+        for name, make, _ in ANSWERS:
             files[name] = os.path.join(work, name + ".json")
             with open(files[name], "w") as f:
                 f.write(make())
