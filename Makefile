@@ -15,7 +15,8 @@ COMPILERS  ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 # here keep it so; WERROR=OFF configures a build that only reports them.
 WERROR     ?= ON
 
-.PHONY: all deps fuzz-deps configure build test test-order tiled-soak update-soak transfer-soak events-soak release-soak room room-costs asan fuzz bench run install clean
+.PHONY: all deps fuzz-deps configure build test test-order tiled-soak update-soak transfer-soak json-plays events-soak \
+	release-soak room room-costs asan fuzz bench run install clean
 
 all: build
 
@@ -126,6 +127,13 @@ transfer-soak: SEEDS_FROM ?= 100
 transfer-soak: build
 	python3 -S tests/shell/check_transfer_schedule.py $(BUILD)/tessaro samples/demo tests/network/peers \
 		--npm $(BUILD)/tests/npm $(BUILD)/tests/tmp/transfer-soak --count $(SEEDS) --first $(SEEDS_FROM)
+
+# The largest answers a game's server may send, played through tessaro under
+# 3 and 4 GB of address space: JSON answers of millions of items parsed
+# within seconds or refused within one, and 20 bodies of 536,870,000 bytes
+# at once (a few minutes, a few GB of memory).
+json-plays: build
+	python3 -S tests/shell/check_json_answers.py $(BUILD)/tessaro $(BUILD)/tests/tmp/json-plays
 
 # Seeded release histories of a game whose files refer to each other, each
 # update played and drawn as the same release unpacked whole draws it (after

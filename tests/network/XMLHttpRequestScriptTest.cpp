@@ -42,6 +42,14 @@ protected:
     }
     void registerClasses() override { core->addRegisterCallback(mosaic::js_register_XMLHttpRequest); }
     std::string url(const std::string& path) { return https->url(path, "https"); }
+    // Sends `body` (a script expression) to the mirror as `x`, its answer
+    // of `type`, and waits for the answer.
+    ::testing::AssertionResult mirrored(const std::string& type, const std::string& body) {
+        eval("var x = watch(new XMLHttpRequest()); x.open('POST', '" + url("/mirror") +
+             "'); x.responseType = '" + type + "'; x.send(" + body + ");");
+        if (pumpUntilTrue("finished")) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << eval("seen.join()");
+    }
 
     std::string certs;
     std::unique_ptr<LoopbackPeer> https;
@@ -419,9 +427,7 @@ class XMLHttpRequestJsonTest : public XMLHttpRequestScriptTest,
 
 TEST_P(XMLHttpRequestJsonTest, ParsesWhatItMayAndSaysWhatItDoesNot) {
     const JsonCase& c = GetParam();
-    eval(std::string("var x = watch(new XMLHttpRequest()); x.open('POST', '") + url("/mirror") +
-         "'); x.responseType = 'json'; x.send(" + c.body + ");");
-    ASSERT_TRUE(pumpUntilTrue("finished")) << eval("seen.join()");
+    ASSERT_TRUE(mirrored("json", c.body));
     ::testing::internal::CaptureStdout();
     const std::string response = eval(
         "var r = x.response; var s = x.response; typeof r + ':' + (typeof r == 'string' ? "
@@ -454,6 +460,44 @@ INSTANTIATE_TEST_SUITE_P(
         JsonCase{"not_json", "'{\"a\": 1,'", "string:8", "it is not JSON (SyntaxError: "}),
     [](const ::testing::TestParamInfo<JsonCase>& info) { return info.param.name; });
 
+// A body read as script values the process has no room for (four copies
+// of 160 MiB beside 128 MiB left) throws the script's catchable "out of
+// memory", and the game goes on: read again with room, it is whole.
+struct ReadCase {
+    const char* name;
+    const char* type;  // responseType
+    const char* read;  // a script expression of the body as a value
+    const char* length;  // the value's length property
+};
+
+class XMLHttpRequestReadRoomTest : public XMLHttpRequestScriptTest,
+                                   public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(XMLHttpRequestReadRoomTest, AReadPastTheRoomIsCaughtAsOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit such a limit";
+#endif
+    const ReadCase& c = GetParam();
+    ASSERT_TRUE(mirrored(c.type, "'a'.repeat(160 << 20)"));
+    gc();
+    const std::string read = std::string("(function () { try { var kept = [];") +
+                             " for (var i = 0; i < 4; ++i) kept.push(" + c.read + ");" +
+                             " return String(kept[3]." + c.length + ");" +
+                             " } catch (e) { return 'caught ' + e; } })()";
+    // Room for the heap's collector (32 MiB), not for a copy of the body.
+    const std::string underLimit =
+        mosaic::testing::withAddressSpaceLeft(size_t(128) << 20, [&] { return eval(read); });
+    EXPECT_EQ(underLimit, "caught out of memory");
+    EXPECT_EQ(eval(read), std::to_string(160 << 20));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, XMLHttpRequestReadRoomTest,
+    mosaic_params::Values(ReadCase{"response_text", "", "x.responseText", "length"},
+                          ReadCase{"text_response", "text", "x.response", "length"},
+                          ReadCase{"array_buffer", "arraybuffer", "x.response", "byteLength"}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
 // Under an address-space limit, a JSON answer whose values would take more
 // than the process may give content (what is left once its text is a script
 // string) is not parsed: many arrays, many distinct names, long strings,
@@ -479,9 +523,7 @@ TEST_P(XMLHttpRequestJsonRoomTest, JsonPastWhatTheProcessMayHoldIsItsText) {
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit such a limit";
 #endif
     const JsonRoomCase& c = GetParam();
-    eval("var x = watch(new XMLHttpRequest()); x.open('POST', '" + url("/mirror") +
-         "'); x.responseType = 'json'; x.send(" + c.body + ");");
-    ASSERT_TRUE(pumpUntilTrue("finished")) << eval("seen.join()");
+    ASSERT_TRUE(mirrored("json", c.body));
     std::string log;
     const std::string underLimit = mosaic::testing::withAddressSpaceLeft(c.roomMiB << 20, [&] {
         ::testing::internal::CaptureStdout();
@@ -546,9 +588,7 @@ TEST_P(XMLHttpRequestJsonHeapTest, JsonPastWhatTheHeapMayHoldIsItsText) {
         "  }"
         "  return '[' + out.join() + ']';"
         "}");
-    eval("var x = watch(new XMLHttpRequest()); x.open('POST', '" + url("/mirror") +
-         "'); x.responseType = 'json'; x.send(" + c.body + ");");
-    ASSERT_TRUE(pumpUntilTrue("finished")) << eval("seen.join()");
+    ASSERT_TRUE(mirrored("json", c.body));
     gc();
     const uint32_t limit = JS_GetGCParameter(cx, JSGC_MAX_BYTES);
     JS_SetGCParameter(

@@ -79,7 +79,9 @@ std::string xhrLower(std::string text) {
 bool xhrString(JSContext* cx, const char* bytes, size_t length, JS::MutableHandleValue out) {
     JS::RootedString s(cx, jsb_utf8_to_string(cx, bytes, length));
     if (!s) {
-        JS_ClearPendingException(cx);
+        // A text the process has no room for is the engine's own "out of
+        // memory", which the script catches; bytes that are no text say so.
+        if (JS_IsExceptionPending(cx)) return false;
         JS_ReportErrorUTF8(cx, "Error trying to create JSString from data");
         return false;
     }
