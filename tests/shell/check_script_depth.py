@@ -79,8 +79,8 @@ scene.addChild(ticker);
 cc.director.runWithScene(scene);
 """
 
-REFUSED = ("Error: js_mosaic_Node_addChild : Refused: the child would nest past the most levels whose entry "
-           "and exit run through the script")
+REFUSED = ("Error: js_mosaic_Node_addChild : Refused: the child would nest past the most levels "
+           "whose entry and exit run through the script")
 
 
 def main():
@@ -104,8 +104,9 @@ def main():
     # so their bound is a quarter of the release build's 1,170.
     if not 200 <= most < asked:
         problems.append("a line of %d hooking nodes made" % most)
-    said = re.findall(r"Node::addChild: the child would put (\d+) nodes whose script class hooks entry, exit or "
-                      r"cleanup in one line below its scene, past the most of (\d+)", out)
+    said = re.findall(r"Node::addChild: the child would put (\d+) nodes whose script class hooks "
+                      r"entry, exit or cleanup in one line below its scene, past the most of "
+                      r"(\d+)", out)
     if said != [(str(most + 1), str(most))] * (len(HOOKS) + 1):
         problems.append("not one line for each refused line at %d: %r" % (most + 1, said))
     for hook in HOOKS:
@@ -118,10 +119,12 @@ def main():
         if "script depth: " + counted not in out:
             problems.append("not %r" % counted)
     if "too much recursion" in out:
-        problems.append("a walk was stopped for too much recursion %d times" % out.count("too much recursion"))
-    return report(out, problems, "script depth: a line of %d nodes whose script class hooks the walks, below "
-                  "plain levels to the most, entered, left and cleaned up at every level; one more refused "
-                  "with its reason, for each hook" % most)
+        problems.append("a walk was stopped for too much recursion %d times" %
+                        out.count("too much recursion"))
+    return report(out, problems, "script depth: a line of %d nodes whose script class hooks the "
+                                 "walks, below plain levels to the most, entered, left and cleaned "
+                                 "up at every level; one more refused with its reason, for each "
+                                 "hook" % most)
 
 
 if __name__ == "__main__":

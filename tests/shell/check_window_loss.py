@@ -77,7 +77,8 @@ def run_case(tessaro, work, case):
         problems.append("%s: exit status %d, expected %d" % (name, status, status_wanted))
     lost = run.count(LOST_LINE)
     if lost != lost_lines:
-        problems.append("%s: %d lines say the window went away, expected %d" % (name, lost, lost_lines))
+        problems.append("%s: %d lines say the window went away, expected %d" %
+                        (name, lost, lost_lines))
     if "X Error of failed request" in out or "XIO:" in out:
         problems.append("%s: Xlib's own report reached the log" % name)
     if problems:

@@ -34,9 +34,11 @@ def make_script_game(game, main_js):
 def run_headless(tessaro, game, writable, frames, extra=(), env=None, timeout=120):
     """One headless fixed-step run of the game for the given frames: its exit
     status and its log (standard output and error together)."""
-    args = [tessaro, "--resources", game, "--writable", writable, "--headless", "--fixed-step", "--frames",
+    args = [tessaro, "--resources", game, "--writable", writable, "--headless", "--fixed-step",
+            "--frames",
             str(frames)] + list(extra)
-    run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=timeout)
+    run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
+                         timeout=timeout)
     return run.returncode, run.stdout.decode("utf-8", "replace")
 
 
@@ -47,7 +49,8 @@ def capture_headless(tessaro, game, work, size, frames=2):
     captures = os.path.join(work, "captures")
     env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
     code, out = run_headless(tessaro, game, os.path.join(work, "writable"), frames,
-                             ["--size", "%dx%d" % size, "--capture-every", str(frames), "--capture-dir", captures],
+                             ["--size", "%dx%d" % size, "--capture-every", str(frames),
+                              "--capture-dir", captures],
                              env=env, timeout=60)
     return code, out, captures
 
@@ -60,7 +63,8 @@ def play_scratch_game(tessaro, root, main_js, frames, extra=(), env=None, timeou
     game = os.path.join(root, "game")
     make_script_game(game, main_js)
     env = dict(env if env is not None else os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"))
-    code, out = run_headless(tessaro, game, os.path.join(root, "writable"), frames, extra, env=env, timeout=timeout)
+    code, out = run_headless(tessaro, game, os.path.join(root, "writable"), frames, extra, env=env,
+                             timeout=timeout)
     return game, code, out
 
 

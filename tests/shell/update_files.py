@@ -36,6 +36,7 @@ def start_https_peer(peers, server, certs, lifetime):
     made in `certs` (trusted through TESSARO_CA_FILE=certs/ca.pem), ending by
     itself after `lifetime` seconds: the process and its port."""
     subprocess.run(["sh", os.path.join(peers, "make_test_ca.sh"), certs], check=True, timeout=60)
-    peer = start_peer(peers, "http_peer.py", "--root", server, "--cert", os.path.join(certs, "server.pem"),
+    peer = start_peer(peers, "http_peer.py", "--root", server, "--cert",
+                      os.path.join(certs, "server.pem"),
                       "--key", os.path.join(certs, "server.key"), "--lifetime", str(lifetime))
     return peer, int(peer.stdout.readline())
