@@ -24,7 +24,7 @@ import sys
 
 from capture_png import colour_counts, near, read_png
 from check_window_plugins import start_xvfb, stop_xvfb
-from script_game import engine_script, make_script_game
+from script_game import engine_script, make_script_game, report
 
 GOOD_MAIN = 'cc.log("start check: main ran");\n'
 
@@ -207,12 +207,7 @@ def main():
     problems = []
     for case in CASES:
         problems += run_case(tessaro, demo, work, case)
-    for p in problems:
-        print("FAIL:", p)
-    if problems:
-        return 1
-    print("start script failure: %d runs as expected" % len(CASES))
-    return 0
+    return report("", problems, "start script failure: %d runs as expected" % len(CASES))
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@ import os
 import shutil
 import sys
 
-from script_game import make_script_game
+from script_game import make_script_game, report
 from window_run import WindowRun
 from x_client import XClient
 
@@ -92,12 +92,7 @@ def main():
     problems = []
     for case in CASES:
         problems += run_case(tessaro, work, case)
-    for p in problems:
-        print("FAIL: " + p)
-    if problems:
-        return 1
-    print("window loss: %d runs ended as a closed window does" % len(CASES))
-    return 0
+    return report("", problems, "window loss: %d runs ended as a closed window does" % len(CASES))
 
 
 if __name__ == "__main__":

@@ -83,6 +83,23 @@ def stack_below_tessaros(label):
     return None
 
 
+def deep_check(label, main_js, frames, problems_of):
+    """The exit status of a check of the deepest walks (TESSARO DEMO_DIR
+    WORK_DIR on the command line): main_js played for frames unless this
+    machine's stack cannot hold tessaro's, then problems_of(out) gives its
+    problems and the line saying what passed."""
+    tessaro, _demo, work = sys.argv[1], sys.argv[2], sys.argv[3]
+    short = stack_below_tessaros(label)
+    if short:
+        print(short)
+        return 0
+    _game, code, out = play_scratch_game(tessaro, work, main_js, frames, timeout=120)
+    problems, passed = problems_of(out)
+    if code != 0:
+        problems.insert(0, "exit status %d" % code)
+    return report(out, problems, passed)
+
+
 def readme_js_block(readme, section):
     """The first ```js block of README.md after the heading `section`, or
     None."""
@@ -124,9 +141,10 @@ def check_arguments(*positional):
 
 def report(out, problems, passed):
     """The exit status of a check: 0 with the line saying what passed, or 1
-    after the run's log and each problem."""
+    after the run's log (where there is one) and each problem."""
     if problems:
-        print(out)
+        if out:
+            print(out)
         for p in problems:
             print("FAIL: " + p)
         return 1
