@@ -35,14 +35,7 @@ function positionsAt(action, times, start) {
     return out;
 }
 
-function errorOf(fn) {
-    try {
-        fn();
-    } catch (e) {
-        return String(e && e.message !== undefined ? e.message : e);
-    }
-    return null;
-}
+var errorOf = require("lib/thrown.js");
 
 function moveBy(d, x, y) { return cc.MoveBy.create(d, {x: x, y: y}); }
 

@@ -4,14 +4,7 @@
 
 function near(a, b) { return Math.abs(a - b) < 1e-6; }
 
-function errorOf(fn) {
-    try {
-        fn();
-    } catch (e) {
-        return String(e && e.message !== undefined ? e.message : e);
-    }
-    return null;
-}
+var errorOf = require("lib/thrown.js");
 
 var gs = {width: 15, height: 10};
 function moveBy(d, x, y) { return cc.MoveBy.create(d, {x: x, y: y}); }

@@ -1,14 +1,7 @@
 // cc.Configuration, cc.Properties, cc.AsyncTaskPool and the camera actions
 // through the real registration.
 
-function threw(f) {
-    try {
-        f();
-    } catch (e) {
-        return String(e && e.message !== undefined ? e.message : e);
-    }
-    return null;
-}
+var threw = require("lib/thrown.js");
 
 // ---- cc.Configuration
 var conf = cc.Configuration.getInstance();

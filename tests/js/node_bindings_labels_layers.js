@@ -2,14 +2,7 @@
 // motion streaks and node grids as scripts use them (no GL view here: what
 // needs a texture is covered by the rendering tests).
 
-function errorOf(fn) {
-    try {
-        fn();
-    } catch (e) {
-        return String(e && e.message !== undefined ? e.message : e);
-    }
-    return null;
-}
+var errorOf = require("lib/thrown.js");
 function near(a, b) { return Math.abs(a - b) < 1e-6; }
 
 var font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

@@ -5,14 +5,7 @@ function text(v) {
     if (typeof v === "number") return String(v);
     return JSON.stringify(v);
 }
-function threw(f) {
-    try {
-        f();
-    } catch (e) {
-        return String(e && e.message !== undefined ? e.message : e);
-    }
-    return null;
-}
+var threw = require("lib/thrown.js");
 
 // [call, expected JSON text of the result]
 var values = [

@@ -1,13 +1,6 @@
 // cc.math.rayIntersectsObb: a ray object against an oriented-box object.
 
-function threw(f) {
-    try {
-        f();
-    } catch (e) {
-        return String(e && e.message !== undefined ? e.message : e);
-    }
-    return null;
-}
+var threw = require("lib/thrown.js");
 
 function box(cx, cy, cz, ex, ey, ez) {
     return {center: {x: cx, y: cy, z: cz}, xAxis: {x: 1, y: 0, z: 0}, yAxis: {x: 0, y: 1, z: 0},

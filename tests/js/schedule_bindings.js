@@ -1,13 +1,6 @@
 // Script schedules on a free scheduler driven by hand, and the node forms.
 
-function threw(f) {
-    try {
-        f();
-    } catch (e) {
-        return String(e && e.message !== undefined ? e.message : e);
-    }
-    return null;
-}
+var threw = require("lib/thrown.js");
 function run(s, n) {
     for (var i = 0; i < n; ++i) s.update(0.1);
 }
