@@ -18,13 +18,12 @@ missing one ends the run before its frames.
 import glob
 import os
 import re
-import shutil
 import subprocess
 import sys
 
 from capture_png import colour_counts, near, read_png
 from check_window_plugins import start_xvfb, stop_xvfb
-from script_game import engine_script, make_script_game, report
+from script_game import case_check, engine_script, make_script_game
 
 GOOD_MAIN = 'cc.log("start check: main ran");\n'
 
@@ -202,12 +201,7 @@ def run_case(tessaro, demo, work, case):
 
 
 def main():
-    tessaro, demo, work = sys.argv[1:4]
-    shutil.rmtree(work, ignore_errors=True)
-    problems = []
-    for case in CASES:
-        problems += run_case(tessaro, demo, work, case)
-    return report("", problems, "start script failure: %d runs as expected" % len(CASES))
+    return case_check(CASES, run_case, "start script failure: %d runs as expected")
 
 
 if __name__ == "__main__":

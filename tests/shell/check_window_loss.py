@@ -12,10 +12,9 @@ the ordinary way still ends with status 0.
 """
 
 import os
-import shutil
 import sys
 
-from script_game import make_script_game, report
+from script_game import case_check, make_script_game
 from window_run import WindowRun
 from x_client import XClient
 
@@ -45,7 +44,7 @@ CASES = [
 ]
 
 
-def run_case(tessaro, work, case):
+def run_case(tessaro, _demo, work, case):
     name, main_js, ready, action, status_wanted, lost_lines = case
     case_dir = os.path.join(work, name)
     game = os.path.join(case_dir, "game")
@@ -87,12 +86,7 @@ def run_case(tessaro, work, case):
 
 
 def main():
-    tessaro, demo, work = sys.argv[1:4]
-    shutil.rmtree(work, ignore_errors=True)
-    problems = []
-    for case in CASES:
-        problems += run_case(tessaro, work, case)
-    return report("", problems, "window loss: %d runs ended as a closed window does" % len(CASES))
+    return case_check(CASES, run_case, "window loss: %d runs ended as a closed window does")
 
 
 if __name__ == "__main__":

@@ -83,6 +83,19 @@ def stack_below_tessaros(label):
     return None
 
 
+def case_check(cases, run_case, passed):
+    """The exit status of a check that plays each of cases (TESSARO DEMO_DIR
+    WORK_DIR on the command line, WORK_DIR emptied first): run_case(tessaro,
+    demo, work, case) gives a case's problems, having printed its log where
+    it has some; passed says what passed, with the count of cases."""
+    tessaro, demo, work = sys.argv[1], sys.argv[2], sys.argv[3]
+    shutil.rmtree(work, ignore_errors=True)
+    problems = []
+    for case in cases:
+        problems += run_case(tessaro, demo, work, case)
+    return report("", problems, passed % len(cases))
+
+
 def deep_check(label, main_js, frames, problems_of):
     """The exit status of a check of the deepest walks (TESSARO DEMO_DIR
     WORK_DIR on the command line): main_js played for frames unless this
