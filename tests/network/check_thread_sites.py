@@ -12,6 +12,10 @@ import os
 import re
 import sys
 
+# The checks' one report lives beside the shell checks.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shell"))
+from script_game import report
+
 FOLDERS = ["engine", "shell", "extensions"]
 
 # What makes a thread, or a transfer that blocks a thread of its own.
@@ -86,12 +90,7 @@ def main():
                                "\n    ".join(lines)))
     for rel in sorted(set(ALLOWED) - set(found)):
         problems.append("%s is listed but makes no thread now: take it off the list" % rel)
-    for p in problems:
-        print("FAIL: " + p)
-    if problems:
-        return 1
-    print("thread sites check passed: %d files, each bounded" % len(found))
-    return 0
+    return report("", problems, "thread sites check passed: %d files, each bounded" % len(found))
 
 
 if __name__ == "__main__":
