@@ -18,11 +18,10 @@ search path) and all of it in "src", the manifest's search path.
 
 import json
 import os
-import shutil
 import sys
 
 from script_game import make_script_game, report, run_headless
-from update_files import manifest, md5, start_https_peer, write
+from update_files import manifest, md5, update_server, write
 
 OLD_MAIN = """
 var boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
@@ -78,13 +77,9 @@ def play(tessaro, peers, work, layout):
     """Plays the update to 1.0.1 laid out as `layout` and its restarts: the
     log and the problems."""
     main_at, level_at, search_paths = layout
-    shutil.rmtree(work, ignore_errors=True)
+    server, peer, port, env = update_server(peers, work, 100)
     game = os.path.join(work, "game")
     writable = os.path.join(work, "writable")
-    server = os.path.join(work, "server")
-    certs = os.path.join(work, "certs")
-    os.makedirs(server)
-    peer, port = start_https_peer(peers, server, certs, 100)
     try:
         base = "https://127.0.0.1:%d/files/" % port
         make_script_game(game, OLD_MAIN)
@@ -98,8 +93,6 @@ def play(tessaro, peers, work, layout):
               manifest("1.0.1", new, base, base, search_paths))
         write(os.path.join(server, "version.manifest"), b'{"version": "1.0.1"}')
 
-        env = dict(os.environ, TESSARO_CA_FILE=os.path.join(certs, "ca.pem"),
-                   XDG_DATA_HOME=os.path.join(work, "xdg"))
         out = ""
         codes = []
         # The game ends each run itself (cc.director.end); the frame count

@@ -18,7 +18,7 @@ import zlib
 
 from capture_png import read_png
 from script_game import engine_script, run_headless
-from update_files import manifest, start_https_peer, write
+from update_files import manifest, update_server, write
 
 SIZE = (96, 64)
 
@@ -251,14 +251,9 @@ def play_history(tessaro, fixtures, peers, work, seed, publishes):
     and the publish), the runs' logs and the kinds of change it made."""
     rng = random.Random(seed)
     game = Game(rng, fixtures)
-    shutil.rmtree(work, ignore_errors=True)
-    server = os.path.join(work, "server")
-    certs = os.path.join(work, "certs")
-    os.makedirs(server)
-    peer, port = start_https_peer(peers, server, certs, 60 + 40 * publishes)
+    server, peer, port, env = update_server(peers, work, 60 + 40 * publishes)
     base = "https://127.0.0.1:%d/files/" % port
-    env = dict(os.environ, TESSARO_CA_FILE=os.path.join(certs, "ca.pem"), ALSOFT_DRIVERS="null",
-               XDG_DATA_HOME=os.path.join(work, "xdg"))
+    env["ALSOFT_DRIVERS"] = "null"
     player_game = os.path.join(work, "player", "game")
     player_saves = os.path.join(work, "player", "writable")
     problems, logs, made = [], [], set()
