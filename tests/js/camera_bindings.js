@@ -142,7 +142,7 @@ surface.check([
     {target: "cc.Camera.prototype", name: "project", args: [{x: 0, y: 0, z: -10}],
      self: perspective, error: null,
      expect: function (r) { return typeof r.x === "number" && typeof r.y === "number" &&
-                                                                     !("z" in r); }},
+                                   !("z" in r); }},
     {target: "cc.Camera.prototype", name: "projectGL", args: [{x: 0, y: 0, z: -10}],
      self: perspective, error: null,
      expect: function (r) { return typeof r.x === "number" && typeof r.y === "number"; }},
@@ -150,8 +150,8 @@ surface.check([
     // Brush, scene and frame buffer: null is accepted and clears.
     {target: "cc.Camera.prototype", name: "setBackgroundBrush", args: [null], self: perspective,
      error: null,
-     expect: function (r, cam) { return cam.getBackgroundBrush() === null && cam.isBrushValid() ===
-                                                                             false; }},
+     expect: function (r, cam) { return cam.getBackgroundBrush() === null &&
+                                        cam.isBrushValid() === false; }},
     {target: "cc.Camera.prototype", name: "setBackgroundBrush", args: [5], self: perspective,
      error: surface.processingError("js_mosaic_Camera_setBackgroundBrush")},
     {target: "cc.Camera.prototype", name: "setBackgroundBrush", args: [{}], self: perspective,

@@ -200,8 +200,8 @@ classesWithCreate().forEach(function (entry) {
             } catch (e) {
                 refused = String(e);
             }
-            assert(refused !== null && refused.indexOf(path + ": " + path +
-                                                       ".create hands back a shared object") >= 0,
+            assert(refused !== null &&
+                   refused.indexOf(path + ": " + path + ".create hands back a shared object") >= 0,
                    label + ": new refuses a shared object, raised " + refused);
             compared[path] = true;
             break;
@@ -242,7 +242,7 @@ function initialised(cls, inits, args) {
         var cls = space[name], path = ns + "." + name;
         if (typeof cls !== "function" || !cls.prototype) return;
         if (!Object.prototype.hasOwnProperty.call(cls.prototype, "_className") ||
-             "_ctor" in cls.prototype) return;
+            "_ctor" in cls.prototype) return;
         var create = Object.prototype.hasOwnProperty.call(cls, "create") ? cls.create : null;
         if (create && !bindingForms(create)) return;
         try {

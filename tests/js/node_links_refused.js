@@ -203,7 +203,7 @@ function checkForm(path, fn, cls, form, position, scenario) {
     Object.getOwnPropertyNames(space).forEach(function (className) {
         var cls = space[className];
         if (typeof cls !== "function" || !cls.prototype ||
-                                          !(cls.prototype instanceof cc.Node || cls === cc.Node))
+            !(cls.prototype instanceof cc.Node || cls === cc.Node))
             return;
         if (!Object.prototype.hasOwnProperty.call(cls.prototype, "_className")) return;
         Object.getOwnPropertyNames(cls.prototype).forEach(function (name) {

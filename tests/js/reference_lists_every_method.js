@@ -54,7 +54,7 @@ prototypes.forEach(function (proto) {
             var listedHere = (sectionsListing[name] || []).some(function (path) {
                 var cls = lookup(path);
                 return typeof cls === "function" && cls.prototype &&
-                              answered(cls.prototype, name) === fn;
+                       answered(cls.prototype, name) === fn;
             });
             if (!listedHere) missing[(q._className || "?") + "." + name] = true;
         });

@@ -192,8 +192,8 @@ node.setPosition(7, 8);
     } catch (e) {
         raised = String(e);
     }
-    assert(raised !==
-           null && raised.indexOf("js_mosaic_CCNode_setPosition : wrong number of arguments") >= 0,
+    assert(raised !== null &&
+           raised.indexOf("js_mosaic_CCNode_setPosition : wrong number of arguments") >= 0,
            "setPosition(" + pair.join(", ") + ") refused, raised " + raised);
     assertEqual(node.getPosition(), {x: 7, y: 8},
                 "setPosition(" + pair.join(", ") + ") stored nothing");
@@ -255,9 +255,8 @@ assert(Math.abs(animation.getDelayPerUnit() - 0.2) < 1e-6, "new cc.Animation kee
         } catch (e) {
             raised = String(e);
         }
-        assert(raised !==
-               null && /Error processing arguments|wrong number of arguments|TypeError/.test(
-                   raised),
+        assert(raised !== null &&
+               /Error processing arguments|wrong number of arguments|TypeError/.test(raised),
                row[0] + " of a list with " + list.length +
                " elements one of which is not its class refused, raised " +
                raised);

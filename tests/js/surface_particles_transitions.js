@@ -267,7 +267,7 @@ assertEqual(cc.ParticleBatchNode.extend, cc.Class.extend);
 assertEqual(Object.getPrototypeOf(cc.ParticleData.prototype), Object.prototype);
 assertEqual(cc.ParticleData.prototype.__is_ref, false);
 assert(!cc.ParticleData.prototype.hasOwnProperty("ctor") &&
-        !cc.ParticleData.hasOwnProperty("extend"),
+       !cc.ParticleData.hasOwnProperty("extend"),
        "cc.ParticleData has no ctor row and no extend");
 
 var kindParents = {

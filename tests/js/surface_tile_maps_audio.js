@@ -191,7 +191,7 @@ surface.check([
      expect: isNull},
     {target: "cc.TMXObjectGroup.prototype", name: "getObject", args: ["none"], error: null,
      expect: function (r) { return r !== null && typeof r === "object" &&
-                                                        Object.keys(r).length === 0; }},
+                                   Object.keys(r).length === 0; }},
     {target: "cc.TileMapAtlas.prototype", name: "setTile", args: [5, origin], self: newAtlas,
      error: surface.processingError(ta + "setTile")},
     {target: "cc.TileMapAtlas.prototype", name: "setTile",

@@ -16,7 +16,7 @@ function raised(fn) {
 var transitions = Object.getOwnPropertyNames(cc).filter(function (name) {
     var cls = cc[name];
     return typeof cls === "function" && cls.prototype &&
-                  cc.TransitionScene.prototype.isPrototypeOf(cls.prototype);
+           cc.TransitionScene.prototype.isPrototypeOf(cls.prototype);
 }).concat(["TransitionScene"]);
 
 var refusal = " : the transition has no scene to show (make it with a duration and a scene, as " +

@@ -177,8 +177,8 @@
 
     function valueText(v) {
         if (typeof v === "string") return JSON.stringify(v);
-        if (typeof v === "number" || typeof v === "boolean" ||
-                                            v === null || v === undefined) return String(v);
+        if (typeof v === "number" || typeof v === "boolean" || v === null ||
+            v === undefined) return String(v);
         if (typeof v === "function") return "a function";
         var proto = Object.getPrototypeOf(v);
         var ctor = proto && descriptor(proto, "constructor");
@@ -245,7 +245,7 @@
         var facts = [];
         if (parent && namedClassOf(parent)) facts.push("extends " + namedClassOf(parent));
         facts.push(typeof cls.extend === "function" && globalThis.cc &&
-                          cls.extend === cc.Class.extend
+                   cls.extend === cc.Class.extend
                        ? "extendable (`" + path + ".extend({...})`)" : "not extendable");
         if (!isNative(cls)) facts.push("defined by a start-up script");
         line("");

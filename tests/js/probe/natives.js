@@ -84,7 +84,7 @@ function collectUnits(rootNames) {
                     plain.functions.push({ name: name, fn: v, holder: obj, isStatic: true });
                 }
             } else if (v && typeof v === "object" && depth < 2 &&
-                                   Object.getPrototypeOf(v) === Object.prototype) {
+                       Object.getPrototypeOf(v) === Object.prototype) {
                 walk(v, path === "globals" ? name : path + "." + name, depth + 1);
             }
         });
@@ -232,7 +232,7 @@ units.forEach(function (unit) {
                 unit.receivers.length < 3) unit.receivers.push(result);
         } catch (e) {
             if (!(e instanceof Error) &&
-                 !replay) refused.push(step[0] + " threw a non-Error: " + String(e));
+                !replay) refused.push(step[0] + " threw a non-Error: " + String(e));
         }
     });
 });
