@@ -31,10 +31,12 @@ def png_bytes():
 
     def chunk(kind, data):
         body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+        return struct.pack(">I", len(data)) + body + struct.pack(">I",
+                                                                 zlib.crc32(body) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) +
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(bytes(rows), 9)) +
             chunk(b"IEND", b""))
 
 
@@ -48,7 +50,8 @@ def main():
         "#include \"engine/actions/ParticleDefaultTexture.h\"\n\n"
         "namespace mosaic {\n\n"
         "const unsigned char kParticleDefaultTexturePng[] = {\n" + "\n".join(lines) + "\n};\n\n"
-        "const unsigned int kParticleDefaultTexturePngSize = sizeof(kParticleDefaultTexturePng);\n\n"
+        "const unsigned int kParticleDefaultTexturePngSize = "
+        "sizeof(kParticleDefaultTexturePng);\n\n"
         "}  // namespace mosaic\n")
     with open("engine/actions/ParticleDefaultTexture.cpp", "w") as out:
         out.write(source)

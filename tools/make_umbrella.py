@@ -9,7 +9,11 @@ headers); so are the headers that only the engine's own sources use.
 import pathlib
 import sys
 
-FOLDERS = ["foundation", "platform", "platform/linux", "renderer", "scene", "actions", "audio", "storage", "3d", "physics", "physics3d", "navmesh", "ui", "editor-support/studio", "editor-support/builder", "editor-support/skeletal", "particle3d/system", "particle3d/script", "particle3d/emitters", "particle3d/affectors", "particle3d/observers", "particle3d/behaviours", "particle3d/renderers", "network"]
+FOLDERS = ["foundation", "platform", "platform/linux", "renderer", "scene", "actions", "audio",
+           "storage", "3d", "physics", "physics3d", "navmesh", "ui", "editor-support/studio",
+           "editor-support/builder", "editor-support/skeletal", "particle3d/system",
+           "particle3d/script", "particle3d/emitters", "particle3d/affectors",
+           "particle3d/observers", "particle3d/behaviours", "particle3d/renderers", "network"]
 # Headers that only the engine's own sources include.
 INTERNAL = {
     "engine/platform/BlockCompression.h",
@@ -20,7 +24,8 @@ INTERNAL = {
     "engine/editor-support/skeletal/SkeletalAlloc.h",
 }
 
-root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
+root = pathlib.Path(sys.argv[1]
+                    if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
 headers = []
 for folder in FOLDERS:
     for header in sorted((root / "engine" / folder).glob("*.h")):

@@ -17,12 +17,16 @@ shift $(($# < 3 ? $# : 3))
 only=("$@")
 list="$build/fuzz-harnesses.txt"
 [[ -f "$list" ]] || { echo "fuzz: no $list (configure with -DMOSAIC_FUZZ=ON)" >&2; exit 1; }
-[[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz: JOBS must be a positive count, not '$jobs'" >&2; exit 1; }
+if [[ ! "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+    echo "fuzz: JOBS must be a positive count, not '$jobs'" >&2
+    exit 1
+fi
 work="$build/fuzz"
 # The process-long caches of the system libraries (fontconfig behind the
 # system-font text, Mesa) are not leaks of the harness: the same rules as the
 # sanitizer test run.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+tools_dir=$(cd "$(dirname "$0")" && pwd)
+export LSAN_OPTIONS="suppressions=$tools_dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mkdir -p "$work/corpus" "$work/findings" "$work/logs"
 
 # One harness: its log, and its exit status in <log>.status for the summary.
@@ -44,7 +48,9 @@ run_harness() {
 harnesses=()
 while read -r harness seeds options; do
     [[ -n "$harness" ]] || continue
-    if [[ ${#only[@]} -ne 0 ]] && ! printf '%s\n' "${only[@]}" | grep -qx "$harness"; then continue; fi
+    if [[ ${#only[@]} -ne 0 ]] && ! printf '%s\n' "${only[@]}" | grep -qx "$harness"; then
+        continue
+    fi
     harnesses+=("$harness")
     while [[ $(jobs -rp | wc -l) -ge $jobs ]]; do wait -n; done
     echo "fuzz: $harness for ${seconds}s, seeded from $seeds"
@@ -74,7 +80,8 @@ done
 
 printf '%s\n' "${summary[@]}"
 if [[ ${#failed[@]} -ne 0 ]]; then
-    echo "fuzz: findings in ${failed[*]}; reproduce with $build/tests/fuzz/<harness> <file from $work/findings/>" >&2
+    echo "fuzz: findings in ${failed[*]};" \
+         "reproduce with $build/tests/fuzz/<harness> <file from $work/findings/>" >&2
     exit 1
 fi
 echo "fuzz: every harness ran ${seconds}s without a finding"

@@ -12,7 +12,8 @@ build=${1:?usage: run-test-order.sh BUILD [JOBS] [SEEDS...]}
 jobs=${2:-$(nproc)}
 shift $(($# < 2 ? $# : 2))
 day=$(( $(date -u +%s) / 86400 ))
-seeds=${*:-1 2 3 $(( day % 9973 + 4 )) $(( day * 7 % 99991 + 10000 )) $(( day * 13 % 99989 + 200000 ))}
+daily="$(( day % 9973 + 4 )) $(( day * 7 % 99991 + 10000 )) $(( day * 13 % 99989 + 200000 ))"
+seeds=${*:-1 2 3 $daily}
 logs="$build/test-order"
 rm -rf "$logs" && mkdir -p "$logs"
 export logs seeds

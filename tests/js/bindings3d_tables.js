@@ -17,79 +17,100 @@ var PN = "js_mosaic_navmesh_";
 // with length+2 arguments), m (hand-written: its text is in `manual`).
 var classes = [
     {ns: "jsb", name: "Animate3D", parent: "cc.ActionInterval", extend: false, prefix: P3,
-     methods: "setKeyFrameUserInfo/2 getSpeed/0 setQuality/1 setWeight/1 removeFromMap/0 initWithFrames/4 " +
-              "getOriginInterval/0 setSpeed/1 init/1/o setOriginInterval/1 getWeight/0 getQuality/0",
+     methods: "setKeyFrameUserInfo/2 getSpeed/0 setQuality/1 setWeight/1 removeFromMap/0 " +
+              "initWithFrames/4 getOriginInterval/0 setSpeed/1 init/1/o setOriginInterval/1 " +
+              "getWeight/0 getQuality/0",
      statics: "create/1 getTransitionTime/0 createWithFrames/3 setTransitionTime/1"},
     {ns: "jsb", name: "Sprite3D", parent: "cc.Node", extend: true, prefix: P3,
-     methods: "setCullFaceEnabled/1 setTexture/1/o getLightMask/0 createAttachSprite3DNode/2 loadFromFile/4 " +
-              "getMaterial/1 setCullFace/1 getMeshes/0 addMesh/1 removeAllAttachNode/0 setMaterial/1/o getMesh/0 " +
-              "createSprite3DNode/3 getMeshCount/0 onAABBDirty/0 getMeshByIndex/1 createNode/4 isForceDepthWrite/0 " +
-              "getBlendFunc/0 getMeshIndexData/1 setLightMask/1 afterAsyncLoad/1 loadFromCache/1 initFrom/3 " +
-              "getAttachNode/1 initWithFile/1 setBlendFunc/1 setForce2DQueue/1 genMaterial/0/d removeAttachNode/1 " +
-              "getSkeleton/0 setForceDepthWrite/1 getMeshByName/1 ctor/0 getAABB/0/m",
+     methods: "setCullFaceEnabled/1 setTexture/1/o getLightMask/0 createAttachSprite3DNode/2 " +
+              "loadFromFile/4 getMaterial/1 setCullFace/1 getMeshes/0 addMesh/1 " +
+              "removeAllAttachNode/0 setMaterial/1/o getMesh/0 createSprite3DNode/3 " +
+              "getMeshCount/0 onAABBDirty/0 getMeshByIndex/1 createNode/4 isForceDepthWrite/0 " +
+              "getBlendFunc/0 getMeshIndexData/1 setLightMask/1 afterAsyncLoad/1 loadFromCache/1 " +
+              "initFrom/3 getAttachNode/1 initWithFile/1 setBlendFunc/1 setForce2DQueue/1 " +
+              "genMaterial/0/d removeAttachNode/1 getSkeleton/0 setForceDepthWrite/1 " +
+              "getMeshByName/1 ctor/0 getAABB/0/m",
      statics: "create/0 createAsync/4"},
-    {ns: "jsb", name: "AttachNode", parent: "cc.Node", extend: false, prefix: P3, methods: "", statics: "create/1"},
+    {ns: "jsb", name: "AttachNode", parent: "cc.Node", extend: false, prefix: P3, methods: "",
+     statics: "create/1"},
     {ns: "jsb", name: "TextureCube", parent: "cc.Texture2D", extend: false, prefix: P3,
      methods: "reloadTexture/0 setTexParameters/4/m", statics: "create/6"},
     {ns: "jsb", name: "Sprite3DCache", parent: null, extend: false, isRef: false, prefix: P3,
-     methods: "removeSprite3DData/1 removeAllSprite3DData/0", statics: "destroyInstance/0 getInstance/0"},
+     methods: "removeSprite3DData/1 removeAllSprite3DData/0",
+     statics: "destroyInstance/0 getInstance/0"},
     {ns: "jsb", name: "Terrain", parent: "cc.Node", extend: false, prefix: P3,
-     methods: "initHeightMap/1 setMaxDetailMapAmount/1 setDrawWire/1 setDetailMap/2 resetHeightMap/1 setLightDir/1 " +
-              "setAlphaMap/1 setSkirtHeightRatio/1 convertToTerrainSpace/1 initTextures/0 initProperties/0 " +
-              "getHeight/1/o initWithTerrainData/2 setLODDistance/3 getTerrainSize/0 getIntersectionPoint/1/o " +
-              "getNormal/2 reload/0 getImageHeight/2 setLightMap/1 setIsEnableFrustumCull/1 getMinHeight/0 " +
-              "getMaxHeight/0 getHeightData/0/m",
+     methods: "initHeightMap/1 setMaxDetailMapAmount/1 setDrawWire/1 setDetailMap/2 " +
+              "resetHeightMap/1 setLightDir/1 setAlphaMap/1 setSkirtHeightRatio/1 " +
+              "convertToTerrainSpace/1 initTextures/0 initProperties/0 getHeight/1/o " +
+              "initWithTerrainData/2 setLODDistance/3 getTerrainSize/0 getIntersectionPoint/1/o " +
+              "getNormal/2 reload/0 getImageHeight/2 setLightMap/1 setIsEnableFrustumCull/1 " +
+              "getMinHeight/0 getMaxHeight/0 getHeightData/0/m",
      statics: "create/2"},
     {ns: "jsb", name: "Skybox", parent: "cc.Node", extend: false, prefix: P3,
      methods: "reload/0 init/6 setTexture/1", statics: "create/0"},
     {ns: "jsb", name: "Bundle3D", parent: null, extend: false, isRef: false, prefix: P3,
-     methods: "load/1 loadSkinData/2 clear/0 loadMaterials/1 loadMeshDatas/1 loadNodes/1 loadAnimationData/2",
+     methods: "load/1 loadSkinData/2 clear/0 loadMaterials/1 loadMeshDatas/1 loadNodes/1 " +
+              "loadAnimationData/2",
      statics: "createBundle/0 destroyBundle/1 loadObj/4 getTrianglesList/1"},
     {ns: "jsb", name: "Skeleton3D", parent: null, extend: false, prefix: P3,
-     methods: "removeAllBones/0 addBone/1 getBoneByName/1 getRootBone/1 updateBoneMatrix/0 getBoneByIndex/1 " +
-              "getRootCount/0 getBoneIndex/1 getBoneCount/0", statics: ""},
+     methods: "removeAllBones/0 addBone/1 getBoneByName/1 getRootBone/1 updateBoneMatrix/0 " +
+              "getBoneByIndex/1 getRootCount/0 getBoneIndex/1 getBoneCount/0", statics: ""},
     {ns: "jsb", name: "BillBoard", parent: "cc.Sprite", extend: false, prefix: P3,
      methods: "getMode/0 setMode/1", statics: "create/0 createWithTexture/1"},
     {ns: "jsb", name: "Animation3D", parent: null, extend: false, prefix: P3,
      methods: "initWithFile/2 init/1 getBoneCurveByName/1 getDuration/0", statics: "create/2"},
     {ns: "jsb", name: "Mesh", parent: null, extend: false, prefix: P3,
-     methods: "getSkin/0 getMaterial/0 getVertexSizeInBytes/0 setMaterial/1 getName/0 getIndexFormat/0 " +
-              "getGLProgramState/0 getVertexBuffer/0 calculateAABB/0 hasVertexAttrib/1 getBlendFunc/0 " +
-              "getMeshIndexData/0 setName/1 getIndexCount/0 setMeshIndexData/1 getMeshVertexAttribCount/0 " +
-              "setBlendFunc/1 setForce2DQueue/1 getPrimitiveType/0 setSkin/1 isVisible/0 getIndexBuffer/0 " +
-              "setGLProgramState/1 setVisible/1 getMeshVertexAttribute/1/m", statics: ""},
+     methods: "getSkin/0 getMaterial/0 getVertexSizeInBytes/0 setMaterial/1 getName/0 " +
+              "getIndexFormat/0 getGLProgramState/0 getVertexBuffer/0 calculateAABB/0 " +
+              "hasVertexAttrib/1 getBlendFunc/0 getMeshIndexData/0 setName/1 getIndexCount/0 " +
+              "setMeshIndexData/1 getMeshVertexAttribCount/0 setBlendFunc/1 setForce2DQueue/1 " +
+              "getPrimitiveType/0 setSkin/1 isVisible/0 getIndexBuffer/0 setGLProgramState/1 " +
+              "setVisible/1 getMeshVertexAttribute/1/m", statics: ""},
     {ns: "jsb", name: "NavMeshObstacle", parent: "cc.Component", extend: false, prefix: PN,
-     methods: "getSyncFlag/0 initWith/2 syncToObstacle/0 syncToNode/0 getHeight/0 setSyncFlag/1 getRadius/0",
+     methods: "getSyncFlag/0 initWith/2 syncToObstacle/0 syncToNode/0 getHeight/0 setSyncFlag/1 " +
+              "getRadius/0",
      statics: "create/2 getNavMeshObstacleComponentName/0"},
     {ns: "jsb", name: "NavMeshAgent", parent: "cc.Component", extend: false, prefix: PN,
-     methods: "setMaxSpeed/1 syncToNode/0 completeOffMeshLink/0 getSeparationWeight/0 setAutoTraverseOffMeshLink/1 " +
-              "getCurrentVelocity/0 syncToAgent/0 isOnOffMeshLink/0 setSeparationWeight/1 pause/0 " +
-              "setAutoOrientation/1 getHeight/0 getMaxSpeed/0 getCurrentOffMeshLinkData/0 getRadius/0 " +
-              "setSyncFlag/1 getSyncFlag/0 resume/0 stop/0 setMaxAcceleration/1 setOrientationRefAxes/1 " +
-              "getMaxAcceleration/0 setHeight/1 getObstacleAvoidanceType/0 getVelocity/0 setRadius/1 " +
+     methods: "setMaxSpeed/1 syncToNode/0 completeOffMeshLink/0 getSeparationWeight/0 " +
+              "setAutoTraverseOffMeshLink/1 getCurrentVelocity/0 syncToAgent/0 isOnOffMeshLink/0 " +
+              "setSeparationWeight/1 pause/0 setAutoOrientation/1 getHeight/0 getMaxSpeed/0 " +
+              "getCurrentOffMeshLinkData/0 getRadius/0 setSyncFlag/1 getSyncFlag/0 resume/0 " +
+              "stop/0 setMaxAcceleration/1 setOrientationRefAxes/1 getMaxAcceleration/0 " +
+              "setHeight/1 getObstacleAvoidanceType/0 getVelocity/0 setRadius/1 " +
               "setObstacleAvoidanceType/1 move/2/m",
      statics: "getNavMeshAgentComponentName/0 create/1"},
     {ns: "jsb", name: "NavMesh", parent: null, extend: false, prefix: PN,
-     methods: "removeNavMeshObstacle/1 removeNavMeshAgent/1 update/1 isDebugDrawEnabled/0 addNavMeshAgent/1 " +
-              "addNavMeshObstacle/1 setDebugDrawEnable/1 debugDraw/1", statics: "create/2"},
-    {ns: "cc", name: "DrawNode3D", parent: "cc.Node", game: true, prefix: "js_mosaic_", ctorLength: 0,
-     methods: "getBlendFunc/0 setBlendFunc/1 drawLine/3 clear/0 onDraw/2 init/0 drawCube/2", statics: ""},
-    {ns: "cc", name: "Effect3DOutline", parent: null, game: true, prefix: "js_mosaic_", ctorLength: 0,
+     methods: "removeNavMeshObstacle/1 removeNavMeshAgent/1 update/1 isDebugDrawEnabled/0 " +
+              "addNavMeshAgent/1 addNavMeshObstacle/1 setDebugDrawEnable/1 " +
+              "debugDraw/1", statics: "create/2"},
+    {ns: "cc", name: "DrawNode3D", parent: "cc.Node", game: true, prefix: "js_mosaic_",
+     ctorLength: 0,
+     methods: "getBlendFunc/0 setBlendFunc/1 drawLine/3 clear/0 onDraw/2 init/0 drawCube/2",
+     statics: ""},
+    {ns: "cc", name: "Effect3DOutline", parent: null, game: true, prefix: "js_mosaic_",
+     ctorLength: 0,
      methods: "setOutlineWidth/1 setOutlineColor/1", statics: "create/0"},
-    {ns: "cc", name: "EffectSprite3D", parent: "jsb.Sprite3D", game: true, prefix: "js_mosaic_", ctorLength: 1,
+    {ns: "cc", name: "EffectSprite3D", parent: "jsb.Sprite3D", game: true, prefix: "js_mosaic_",
+     ctorLength: 1,
      methods: "setEffect3D/1 addEffect/2", statics: "createFromObjFileAndTexture/2 create/1"}
 ];
 
 // The hand-written rows: the text on the prototype, the text for a count
 // they do not take (and that count).
 var manual = {
-    "Sprite3D.getAABB": ["js_mosaic_Sprite3D_getAABB : Invalid Native Object", 1, "wrong number of arguments"],
-    "TextureCube.setTexParameters": ["Invalid Native Object", 3, "wrong number of arguments: 3, was expecting 4"],
-    "Terrain.getHeightData": ["js_mosaic_Terrain_getHeightData : Invalid Native Object", 1, "wrong number of arguments"],
-    "Mesh.getMeshVertexAttribute": ["js_mosaic_3d_Mesh_getMeshVertexAttribute : Invalid Native Object", 2,
-                                    "js_mosaic_3d_Mesh_getMeshVertexAttribute : wrong number of arguments: 2, was expecting 1"],
+    "Sprite3D.getAABB": ["js_mosaic_Sprite3D_getAABB : Invalid Native Object", 1,
+                         "wrong number of arguments"],
+    "TextureCube.setTexParameters": ["Invalid Native Object", 3,
+                                     "wrong number of arguments: 3, was expecting 4"],
+    "Terrain.getHeightData": ["js_mosaic_Terrain_getHeightData : Invalid Native Object", 1,
+                              "wrong number of arguments"],
+    "Mesh.getMeshVertexAttribute": [
+        "js_mosaic_3d_Mesh_getMeshVertexAttribute : Invalid Native Object", 2,
+                                    "js_mosaic_3d_Mesh_getMeshVertexAttribute : wrong number of " +
+                                    "arguments: 2, was expecting 1"],
     "NavMeshAgent.move": ["Invalid Native Object", 3,
-                          "jsb_mosaic_navmesh_NavMeshAgent_move : wrong number of arguments: 3, was expecting 1 or 2"]
+                          "jsb_mosaic_navmesh_NavMeshAgent_move : wrong number of arguments: 3, " +
+                          "was expecting 1 or 2"]
 };
 var manualStatics = {
     "Sprite3D.createAsync": "wrong number of arguments",
@@ -99,7 +120,8 @@ var manualStatics = {
 };
 
 function lookup(path) {
-    return path.split(".").reduce(function (o, k) { return o === undefined || o === null ? o : o[k]; }, this);
+    return path.split(".").reduce(
+        function (o, k) { return o === undefined || o === null ? o : o[k]; }, this);
 }
 
 function instanceOf(ctor) {
@@ -118,9 +140,11 @@ function gameClassCheck(c) {
     var proto = ctor.prototype;
     var parentProto = c.parent === null ? Object.prototype : lookup(c.parent).prototype;
     assert(Object.getPrototypeOf(proto) === parentProto, c.name + " inherits from " + c.parent);
-    assert(!proto.hasOwnProperty("_className") && !proto.hasOwnProperty("__is_ref"), c.name + " has no markers");
+    assert(!proto.hasOwnProperty("_className") && !proto.hasOwnProperty("__is_ref"),
+           c.name + " has no markers");
     var d = Object.getOwnPropertyDescriptor(proto, "__nativeObj");
-    assert(d && typeof d.get === "function" && d.enumerable && !d.configurable, c.name + ".__nativeObj accessor");
+    assert(d && typeof d.get === "function" && d.enumerable && !d.configurable,
+           c.name + ".__nativeObj accessor");
     proto.__nativeObj = false;
     assertEqual(proto.__nativeObj, true, c.name + ".__nativeObj stays true");
     assertEqual(ctor.length, c.ctorLength, c.name + " constructor length");
@@ -129,8 +153,11 @@ function gameClassCheck(c) {
     var own = Object.getOwnPropertyNames(proto).filter(function (n) {
         return n !== "constructor" && typeof proto[n] === "function";
     });
-    assertEqual(own.join(" "), methods.map(function (r) { return r.name; }).join(" "), c.name + " method order");
-    methods.forEach(function (r) { assertEqual(proto[r.name].length, r.length, c.name + "." + r.name + ".length"); });
+    assertEqual(own.join(" "), methods.map(function (r) { return r.name; }).join(" "),
+                c.name + " method order");
+    methods.forEach(function (r) {
+        assertEqual(proto[r.name].length, r.length, c.name + "." + r.name + ".length");
+    });
     return {ctor: ctor, proto: proto, methods: methods};
 }
 
@@ -144,18 +171,22 @@ classes.forEach(function (c) {
         var fn = c.prefix + c.name + "_" + r.name;
         var special = manual[key];
         assertEqual(thrown(function () { found.proto[r.name].apply(found.proto, args(r.length)); }),
-                    special ? special[0] : fn + " : Invalid Native Object", key + " on the prototype");
-        var count = special ? special[1] : r.shape === "o" ? 7 : r.shape === "d" ? r.length + 2 : r.length + 1;
+                    special ? special[0] : fn + " : Invalid Native Object",
+                    key + " on the prototype");
+        var count = special ? special[1] : r.shape === "o" ? 7 : r.shape ===
+                                                                 "d" ? r.length + 2 : r.length + 1;
         var text = special ? special[2] : r.shape === "o" ? fn + " : wrong number of arguments" :
             fn + " : wrong number of arguments: " + count + ", was expecting " + r.length;
-        assertEqual(thrown(function () { self[r.name].apply(self, args(count)); }), text, key + " with " + count);
+        assertEqual(thrown(function () { self[r.name].apply(self, args(count)); }), text,
+                    key + " with " + count);
     });
     classTable.parse(c.statics, "o").forEach(function (r) {
         var key = c.name + "." + r.name;
         assert(Object.prototype.hasOwnProperty.call(found.ctor, r.name), key + " is static");
         assertEqual(found.ctor[r.name].length, r.length, key + ".length");
         assertEqual(thrown(function () { found.ctor[r.name].apply(found.ctor, args(7)); }),
-                    manualStatics[key] || c.prefix + c.name + "_" + r.name + " : wrong number of arguments",
+                    manualStatics[key] ||
+                    c.prefix + c.name + "_" + r.name + " : wrong number of arguments",
                     key + " with 7");
     });
 });
@@ -168,34 +199,43 @@ var terrainBare = new jsb.Terrain();
 [
     ["a load record", function () { sprite.initFrom({}, {}, {}); },
      P3 + "Sprite3D_initFrom : Error processing arguments"],
-    ["createNode stops at an unbound node", function () { sprite.createNode(null, {}, null, true); },
+    ["createNode stops at an unbound node",
+     function () { sprite.createNode(null, {}, null, true); },
      "Invalid Native Object"],
-    ["setDetailMap always fails", function () { terrainBare.setDetailMap(0, {file: "a", size: 1}); },
+    ["setDetailMap always fails",
+     function () { terrainBare.setDetailMap(0, {file: "a", size: 1}); },
      P3 + "Terrain_setDetailMap : Error processing arguments"],
-    ["a bone object has no native", function () { new jsb.Skeleton3D().addBone({}); }, "Invalid Native Object"],
+    ["a bone object has no native", function () { new jsb.Skeleton3D().addBone({}); },
+     "Invalid Native Object"],
     ["genMaterial with two", function () { sprite.genMaterial(true, 1); },
      P3 + "Sprite3D_genMaterial : wrong number of arguments: 2, was expecting 0"],
     ["Sprite3D.create with three", function () { jsb.Sprite3D.create("a", "b", "c"); },
      P3 + "Sprite3D_create : wrong number of arguments"],
     ["createWithFrames with two", function () { jsb.Animate3D.createWithFrames(null, 1); },
      P3 + "Animate3D_createWithFrames : wrong number of arguments"],
-    ["Skybox.create with one", function () { jsb.Skybox.create("a"); }, P3 + "Skybox_create : wrong number of arguments"],
+    ["Skybox.create with one", function () { jsb.Skybox.create("a"); },
+     P3 + "Skybox_create : wrong number of arguments"],
     ["loadObj always fails", function () { jsb.Bundle3D.loadObj({}, {}, {}, "a.obj"); },
      P3 + "Bundle3D_loadObj : Error processing arguments"],
     ["a NaN speed", function () { jsb.Animate3D.setTransitionTime("x"); },
      P3 + "Animate3D_setTransitionTime : Error processing arguments"],
-    ["setTexParameters with a NaN", function () { new jsb.TextureCube().setTexParameters(1, 2, "x", 4); },
+    ["setTexParameters with a NaN",
+     function () { new jsb.TextureCube().setTexParameters(1, 2, "x", 4); },
      "Error processing arguments"],
-    ["getMeshVertexAttribute with a NaN", function () { new jsb.Mesh().getMeshVertexAttribute("x"); },
+    ["getMeshVertexAttribute with a NaN",
+     function () { new jsb.Mesh().getMeshVertexAttribute("x"); },
      P3 + "Mesh_getMeshVertexAttribute : Error processing arguments"],
-    ["getTrianglesList of an object", function () { jsb.Bundle3D.getTrianglesList({}); }, "Error processing arguments"],
+    ["getTrianglesList of an object", function () { jsb.Bundle3D.getTrianglesList({}); },
+     "Error processing arguments"],
     ["move to a non-vector", function () { new jsb.NavMeshAgent().move(5); },
      "jsb_mosaic_navmesh_NavMeshAgent_move : Error processing arguments"],
     ["agent parameters not an object", function () { jsb.NavMeshAgent.create(5); },
      PN + "NavMeshAgent_create : Error processing arguments"],
-    ["drawLine with two", function () { new cc.DrawNode3D().drawLine({x: 0, y: 0, z: 0}, {x: 1, y: 1, z: 1}); },
+    ["drawLine with two",
+     function () { new cc.DrawNode3D().drawLine({x: 0, y: 0, z: 0}, {x: 1, y: 1, z: 1}); },
      "js_mosaic_DrawNode3D_drawLine : wrong number of arguments: 2, was expecting 3"],
-    ["drawCube of null", function () { new cc.DrawNode3D().drawCube(null, cc.color(0, 0, 0, 255)); },
+    ["drawCube of null",
+     function () { new cc.DrawNode3D().drawCube(null, cc.color(0, 0, 0, 255)); },
      "js_mosaic_DrawNode3D_drawCube : Error processing arguments"],
     ["setEffect3D of null", function () { new cc.EffectSprite3D().setEffect3D(null); },
      "js_mosaic_EffectSprite3D_setEffect3D : Error processing arguments"],
@@ -225,14 +265,20 @@ assertEqual(sprite.getMeshIndexData("x"), null, "Sprite3D.getMeshIndexData");
 
 // Failed creators answer null, never a bound null.
 [
-    ["NavMesh.create of a missing file", function () { return jsb.NavMesh.create("no/such.bin", "no/such.gset"); }],
-    ["Sprite3D.create of a missing model", function () { return jsb.Sprite3D.create("no/such.c3b"); }],
-    ["TextureCube.create of missing faces", function () { return jsb.TextureCube.create("a", "b", "c", "d", "e", "f"); }],
-    ["Animation3D.create of a missing file", function () { return jsb.Animation3D.create("no/such.c3b"); }],
+    ["NavMesh.create of a missing file",
+     function () { return jsb.NavMesh.create("no/such.bin", "no/such.gset"); }],
+    ["Sprite3D.create of a missing model",
+     function () { return jsb.Sprite3D.create("no/such.c3b"); }],
+    ["TextureCube.create of missing faces",
+     function () { return jsb.TextureCube.create("a", "b", "c", "d", "e", "f"); }],
+    ["Animation3D.create of a missing file",
+     function () { return jsb.Animation3D.create("no/such.c3b"); }],
     ["Terrain.create of a missing height map", function () {
-        return jsb.Terrain.create({heightMap: "no/such.png", alphaMap: "", chunkSize: {width: 8, height: 8}});
+        return jsb.Terrain.create(
+            {heightMap: "no/such.png", alphaMap: "", chunkSize: {width: 8, height: 8}});
     }],
-    ["EffectSprite3D.create of a missing model", function () { return cc.EffectSprite3D.create("no/such.c3b"); }]
+    ["EffectSprite3D.create of a missing model",
+     function () { return cc.EffectSprite3D.create("no/such.c3b"); }]
 ].forEach(function (row) {
     assertEqual(row[1](), null, row[0]);
 });
@@ -256,19 +302,24 @@ function detail(n) {
     ["no detail map list", describe({}), null],
     ["five detail maps", describe({detailMap: detail(5)}), "Error processing arguments"],
     ["a thousand detail maps", describe({detailMap: detail(1000)}), "Error processing arguments"],
-    ["a detail map list that is no array", describe({detailMap: {length: 2}}), "Error processing arguments"],
+    ["a detail map list that is no array", describe({detailMap: {length: 2}}),
+     "Error processing arguments"],
     ["a detail map that is no object", describe({detailMap: [5]}), "Error processing arguments"],
-    ["no height map", {alphaMap: "", chunkSize: {width: 8, height: 8}}, "Error processing arguments"],
+    ["no height map", {alphaMap: "", chunkSize: {width: 8, height: 8}},
+     "Error processing arguments"],
     ["a description that is no object", 5, "Error processing arguments"]
 ].forEach(function (row) {
-    assertEqual(thrown(function () { jsb.Terrain.create(row[1]); }), row[2], "Terrain.create with " + row[0]);
+    assertEqual(thrown(function () { jsb.Terrain.create(row[1]); }), row[2],
+                "Terrain.create with " + row[0]);
 });
-assertEqual(thrown(function () { terrainBare.initWithTerrainData(describe({detailMap: detail(5)}), 1); }),
+assertEqual(
+    thrown(function () { terrainBare.initWithTerrainData(describe({detailMap: detail(5)}), 1); }),
             "Error processing arguments", "initWithTerrainData refuses five detail maps");
 
 // --- agent parameters ---------------------------------------------------------
 
-var defaults = {radius: 0.6, height: 2, maxAcceleration: 8, maxSpeed: 3.5, obstacleAvoidanceType: 3};
+var defaults = {radius: 0.6, height: 2, maxAcceleration: 8, maxSpeed: 3.5,
+                obstacleAvoidanceType: 3};
 function agentOf(params) {
     var a = jsb.NavMeshAgent.create(params);
     return {radius: a.getRadius(), height: a.getHeight(), maxAcceleration: a.getMaxAcceleration(),
@@ -288,7 +339,8 @@ function withDefaults(extra) {
     ["a partial object", {maxSpeed: 5}, withDefaults({maxSpeed: 5})],
     ["undefined values", {radius: undefined, height: undefined}, defaults],
     ["a numeric string", {radius: "0.5"}, withDefaults({radius: 0.5})],
-    ["300 keeps its low 8 bits", {obstacleAvoidanceType: 300}, withDefaults({obstacleAvoidanceType: 44})],
+    ["300 keeps its low 8 bits", {obstacleAvoidanceType: 300},
+     withDefaults({obstacleAvoidanceType: 44})],
     ["-1 is 255", {obstacleAvoidanceType: -1}, withDefaults({obstacleAvoidanceType: 255})],
     ["2.9 truncates", {obstacleAvoidanceType: 2.9}, withDefaults({obstacleAvoidanceType: 2})]
 ].forEach(function (row) {
@@ -302,10 +354,12 @@ function withDefaults(extra) {
     ["a string", "radius"]
 ].forEach(function (row) {
     assertEqual(thrown(function () { jsb.NavMeshAgent.create(row[1]); }),
-                PN + "NavMeshAgent_create : Error processing arguments", "agent parameters with " + row[0]);
+                PN + "NavMeshAgent_create : Error processing arguments",
+                "agent parameters with " + row[0]);
 });
 var link = new jsb.NavMeshAgent().getCurrentOffMeshLinkData();
-assertEqual(link, {startPosition: {x: 0, y: 0, z: 0}, endPosition: {x: 0, y: 0, z: 0}}, "no off-mesh link");
+assertEqual(link, {startPosition: {x: 0, y: 0, z: 0}, endPosition: {x: 0, y: 0, z: 0}},
+            "no off-mesh link");
 
 // --- natives destroyed by static functions -------------------------------------
 
@@ -313,7 +367,8 @@ var cache = jsb.Sprite3DCache.getInstance();
 assert(cache === jsb.Sprite3DCache.getInstance(), "one script object for the cache");
 jsb.Sprite3DCache.destroyInstance();
 assertEqual(thrown(function () { cache.removeAllSprite3DData(); }),
-            P3 + "Sprite3DCache_removeAllSprite3DData : Invalid Native Object", "a destroyed cache is unbound");
+            P3 + "Sprite3DCache_removeAllSprite3DData : Invalid Native Object",
+            "a destroyed cache is unbound");
 var freshCache = jsb.Sprite3DCache.getInstance();
 assert(freshCache !== cache, "the next instance gets a script object of its own");
 freshCache.removeAllSprite3DData();
@@ -322,7 +377,8 @@ var made = jsb.Bundle3D.createBundle();
 var constructed = new jsb.Bundle3D();
 [made, constructed].forEach(function (b, i) {
     jsb.Bundle3D.destroyBundle(b);
-    assertEqual(thrown(function () { b.load("x.c3b"); }), P3 + "Bundle3D_load : Invalid Native Object",
+    assertEqual(thrown(function () { b.load("x.c3b"); }),
+                P3 + "Bundle3D_load : Invalid Native Object",
                 "a destroyed bundle is unbound (" + i + ")");
     assertEqual(thrown(function () { jsb.Bundle3D.destroyBundle(b); }), "Invalid Native Object",
                 "and cannot be destroyed twice (" + i + ")");
@@ -340,16 +396,20 @@ forceGC();
 var ANIMATED = "assets/3d/triangle.c3t";
 var animation = jsb.Animation3D.create(ANIMATED, "a");
 assert(animation instanceof jsb.Animation3D, "Animation3D.create loads the named animation");
-assert(jsb.Animation3D.create(ANIMATED, "a") === animation, "the cached animation keeps its script object");
+assert(jsb.Animation3D.create(ANIMATED, "a") === animation,
+       "the cached animation keeps its script object");
 assertEqual(animation.getDuration(), 1, "its length");
-assertEqual(animation.getBoneCurveByName("n"), null, "a curve exists but has no script class: null");
+assertEqual(animation.getBoneCurveByName("n"), null,
+            "a curve exists but has no script class: null");
 assertEqual(animation.getBoneCurveByName("nobody"), null, "no curve for that bone");
 var byFrames = jsb.Animate3D.createWithFrames(animation, 0, 15);
 assert(byFrames instanceof jsb.Animate3D, "createWithFrames with the default frame rate");
 assertEqual(Math.round(byFrames.getDuration() * 1000), 500, "15 frames at 30 a second");
-assertEqual(Math.round(jsb.Animate3D.createWithFrames(animation, 0, 15, 15).getDuration() * 1000), 1000,
+assertEqual(Math.round(jsb.Animate3D.createWithFrames(animation, 0, 15, 15).getDuration() * 1000),
+            1000,
             "15 frames at 15 a second");
-assert(jsb.Animate3D.create(animation) instanceof cc.ActionInterval, "an Animate3D is an interval action");
+assert(jsb.Animate3D.create(animation) instanceof cc.ActionInterval,
+       "an Animate3D is an interval action");
 
 var FACE = "assets/3d/flat16.png";
 var cube = jsb.TextureCube.create(FACE, FACE, FACE, FACE, FACE, FACE);
@@ -359,12 +419,14 @@ assertEqual(cube.reloadTexture(), true, "the faces reload");
 var sky = jsb.Skybox.create();
 assert(sky instanceof cc.Node, "Skybox.create()");
 sky.setTexture(cube);
-assert(jsb.Skybox.create(FACE, FACE, FACE, FACE, FACE, FACE) instanceof jsb.Skybox, "a sky box from six faces");
+assert(jsb.Skybox.create(FACE, FACE, FACE, FACE, FACE, FACE) instanceof jsb.Skybox,
+       "a sky box from six faces");
 
 var loaded = jsb.Sprite3D.create("assets/3d/triangle.c3b");
 var loadedMesh = loaded.getMeshes()[0];
 assert(loadedMesh instanceof jsb.Mesh, "getMeshes gives bound meshes");
-assert(loaded.getMesh() === loadedMesh && loaded.getMeshByIndex(0) === loadedMesh, "one script object per mesh");
+assert(loaded.getMesh() === loadedMesh && loaded.getMeshByIndex(0) === loadedMesh,
+       "one script object per mesh");
 var attribute = loadedMesh.getMeshVertexAttribute(0);
 assertEqual(Object.keys(attribute).sort().join(" "), "attribSizeBytes size type vertexAttrib",
             "a vertex attribute as a plain object");
@@ -380,7 +442,8 @@ assertEqual(loadedMesh.getMeshVertexAttribute(loadedMesh.getMeshVertexAttribCoun
     ["Terrain.setAlphaMap", function () { new jsb.Terrain().setAlphaMap(null); }],
     ["Skybox.setTexture", function () { jsb.Skybox.create().setTexture(null); }],
     ["NavMesh.addNavMeshAgent", function () { new jsb.NavMesh().addNavMeshAgent(null); }],
-    ["NavMesh.removeNavMeshObstacle", function () { new jsb.NavMesh().removeNavMeshObstacle(null); }],
+    ["NavMesh.removeNavMeshObstacle",
+     function () { new jsb.NavMesh().removeNavMeshObstacle(null); }],
     ["NavMesh.debugDraw", function () { new jsb.NavMesh().debugDraw(null); }]
 ].forEach(function (row) {
     assertEqual(thrown(row[1]), null, row[0] + "(null)");
@@ -391,7 +454,8 @@ assertEqual(loadedMesh.getMeshVertexAttribute(loadedMesh.getMeshVertexAttribCoun
 assertEqual(jsb.BillBoard.create(2), null, "BillBoard.create(2) looks for the file \"2\"");
 assertEqual(jsb.BillBoard.create(true).getMode(), 1, "BillBoard.create(true) is the mode 1");
 assertEqual(jsb.BillBoard.create().getMode(), 0, "BillBoard.create() faces the camera's position");
-assert(jsb.BillBoard.createWithTexture(cube) instanceof cc.Sprite, "createWithTexture with the default mode");
+assert(jsb.BillBoard.createWithTexture(cube) instanceof cc.Sprite,
+       "createWithTexture with the default mode");
 
 // --- a script subclass of jsb.Sprite3D -----------------------------------------
 
@@ -410,7 +474,8 @@ assertEqual(sub.getMeshCount(), 1, "into the subclass's native");
 
 var triangles = jsb.Bundle3D.getTrianglesList("assets/3d/quad.c3t");
 assertEqual(triangles.length, 6, "a quad is two triangles of three points");
-assert(triangles.every(function (p) { return "x" in p && "y" in p && "z" in p; }), "points as {x, y, z}");
+assert(triangles.every(function (p) { return "x" in p && "y" in p && "z" in p; }),
+       "points as {x, y, z}");
 assertEqual(jsb.Bundle3D.getTrianglesList("no/such.c3t").length, 0, "no file, no triangles");
 jsb.Animate3D.setTransitionTime(0.25);
 assertEqual(jsb.Animate3D.getTransitionTime(), 0.25, "the shared transition time");
@@ -422,4 +487,5 @@ assertEqual(effectSprite.getMeshCount(), 1, "new EffectSprite3D(model) loads the
 assertEqual(new cc.EffectSprite3D().getMeshCount(), 0, "without arguments: no model");
 effectSprite.setEffect3D(outline);
 effectSprite.addEffect(outline, -1);
-assert(cc.EffectSprite3D.create("assets/3d/triangle.c3b") instanceof jsb.Sprite3D, "an effect sprite is a Sprite3D");
+assert(cc.EffectSprite3D.create("assets/3d/triangle.c3b") instanceof jsb.Sprite3D,
+       "an effect sprite is a Sprite3D");

@@ -24,21 +24,27 @@ function names(list) { return list.join(" "); }
 
 // --- class tables -----------------------------------------------------------
 
-var managerMethods = "moveAnimationsFromNode/2 setAutoPlaySequenceId/1 getDocumentCallbackNames/0 " +
-    "actionForSoundChannel/1 setBaseValue/3 getDocumentOutletNodes/0 getLastCompletedSequenceName/0 setRootNode/1 " +
-    "runAnimationsForSequenceNamedTweenDuration/2 addDocumentOutletName/1 getRootContainerSize/0 " +
-    "setDocumentControllerName/1 setObject/3 getContainerSize/1 actionForCallbackChannel/1 getDocumentOutletNames/0 " +
-    "addDocumentCallbackControlEvents/1 init/0 getKeyframeCallbacks/0 getDocumentCallbackControlEvents/0 " +
-    "setRootContainerSize/1 runAnimationsForSequenceIdTweenDuration/2 getRunningSequenceName/0 " +
-    "getAutoPlaySequenceId/0 addDocumentCallbackName/1 getRootNode/0 addDocumentOutletNode/1 setDelegate/1 " +
-    "getSequenceDuration/1 addDocumentCallbackNode/1 runAnimationsForSequenceNamed/1 getSequenceId/1 setCallFunc/2 " +
-    "getDocumentCallbackNodes/0 setSequences/1 debug/0 getDocumentControllerName/0 " +
-    "setCompletedAnimationCallback/2";
-var readerMethods = "getAnimationManager/0 setAnimationManager/1 addOwnerOutletName/1 getOwnerCallbackNames/0 " +
-    "addDocumentCallbackControlEvents/1 setCCBRootPath/1 addOwnerOutletNode/1 getOwnerCallbackNodes/0 " +
-    "readSoundKeyframesForSeq/1 getCCBRootPath/0 getOwnerCallbackControlEvents/0 getOwnerOutletNodes/0 readUTF8/0 " +
-    "addOwnerCallbackControlEvents/1 getOwnerOutletNames/0 readCallbackKeyframesForSeq/1 " +
-    "getAnimationManagersForNodes/0 getNodesWithAnimationManagers/0 load/2";
+var managerMethods = "moveAnimationsFromNode/2 setAutoPlaySequenceId/1 " +
+                     "getDocumentCallbackNames/0 actionForSoundChannel/1 setBaseValue/3 " +
+                     "getDocumentOutletNodes/0 getLastCompletedSequenceName/0 setRootNode/1 " +
+                     "runAnimationsForSequenceNamedTweenDuration/2 addDocumentOutletName/1 " +
+                     "getRootContainerSize/0 setDocumentControllerName/1 setObject/3 " +
+                     "getContainerSize/1 actionForCallbackChannel/1 getDocumentOutletNames/0 " +
+                     "addDocumentCallbackControlEvents/1 init/0 getKeyframeCallbacks/0 " +
+                     "getDocumentCallbackControlEvents/0 setRootContainerSize/1 " +
+                     "runAnimationsForSequenceIdTweenDuration/2 getRunningSequenceName/0 " +
+                     "getAutoPlaySequenceId/0 addDocumentCallbackName/1 getRootNode/0 " +
+                     "addDocumentOutletNode/1 setDelegate/1 getSequenceDuration/1 " +
+                     "addDocumentCallbackNode/1 runAnimationsForSequenceNamed/1 getSequenceId/1 " +
+                     "setCallFunc/2 getDocumentCallbackNodes/0 setSequences/1 debug/0 " +
+                     "getDocumentControllerName/0 setCompletedAnimationCallback/2";
+var readerMethods = "getAnimationManager/0 setAnimationManager/1 addOwnerOutletName/1 " +
+                    "getOwnerCallbackNames/0 addDocumentCallbackControlEvents/1 setCCBRootPath/1 " +
+                    "addOwnerOutletNode/1 getOwnerCallbackNodes/0 readSoundKeyframesForSeq/1 " +
+                    "getCCBRootPath/0 getOwnerCallbackControlEvents/0 getOwnerOutletNodes/0 " +
+                    "readUTF8/0 addOwnerCallbackControlEvents/1 getOwnerOutletNames/0 " +
+                    "readCallbackKeyframesForSeq/1 getAnimationManagersForNodes/0 " +
+                    "getNodesWithAnimationManagers/0 load/2";
 [
     {name: "BuilderAnimationManager", className: "CCBAnimationManager", parent: null, extend: false,
      methods: managerMethods, statics: ""},
@@ -67,7 +73,8 @@ var ownerNodes = reader.getOwnerOutletNodes();
 assertEqual(names(reader.getOwnerOutletNames()), "ownerLayer", "owner outlet names");
 assertEqual(ownerNodes.length, 1, "one owner outlet node");
 assert(ownerNodes[0] instanceof cc.Layer, "the layer of the empty class name");
-assert(ownerNodes[0] === root.getChildren()[0], "the owner outlet is the first child, as one object");
+assert(ownerNodes[0] === root.getChildren()[0],
+       "the owner outlet is the first child, as one object");
 assertEqual(names(reader.getOwnerCallbackNames()), "onOwnerPress:", "owner callback names");
 assert(reader.getOwnerCallbackNodes()[0] === ownerNodes[0], "paired with their nodes");
 assertEqual(reader.getOwnerCallbackControlEvents(), [1], "and their control events");
@@ -85,7 +92,8 @@ var callbackNodes = manager.getDocumentCallbackNodes();
 assertEqual(names(manager.getDocumentCallbackNames()), "onRoot onTitle", "document callback names");
 assert(callbackNodes[0] === root && callbackNodes[1] === title, "and its own callback node");
 assertEqual(manager.getDocumentCallbackControlEvents(), [1, 32], "document callback events");
-assertEqual(manager.getKeyframeCallbacks(), ["1:onHit", "2:onOwnerHit"], "keyframe callbacks by target");
+assertEqual(manager.getKeyframeCallbacks(), ["1:onHit", "2:onOwnerHit"],
+            "keyframe callbacks by target");
 
 assertEqual(manager.getSequenceId("outro"), 1, "a sequence's id");
 assertEqual(manager.getSequenceId("no such sequence"), -1, "an unknown name has id -1");
@@ -94,8 +102,10 @@ assertEqual(manager.getRunningSequenceName(), null, "nothing runs before a seque
 assertEqual(manager.getAutoPlaySequenceId(), -1, "the document plays nothing by itself");
 assert(manager.getRootNode() === root, "the manager's root");
 var win = cc.director.getWinSize();
-assertEqual(manager.getContainerSize(null), manager.getRootContainerSize(), "null: the root container");
-assertEqual(manager.getRootContainerSize(), {width: win.width, height: win.height}, "the window by default");
+assertEqual(manager.getContainerSize(null), manager.getRootContainerSize(),
+            "null: the root container");
+assertEqual(manager.getRootContainerSize(), {width: win.width, height: win.height},
+            "the window by default");
 
 // Wiring as a script controller does: keyframe callbacks through call-function
 // actions, the completion through the manager's callback.
@@ -120,20 +130,28 @@ step(0.4);
 assertEqual(names(heard), "hit true one", "the first keyframe callback, with its node and data");
 // An unknown name is refused before anything is stopped.
 assertEqual(thrown(function () { manager.runAnimationsForSequenceNamed("no such sequence"); }),
-            PREFIX + "CCBAnimationManager_runAnimationsForSequenceNamed : no sequence of that name", "unknown name");
+            PREFIX + "CCBAnimationManager_runAnimationsForSequenceNamed : no sequence of that name",
+            "unknown name");
 assertEqual(thrown(function () { manager.runAnimationsForSequenceIdTweenDuration(7, 0); }),
-            PREFIX + "CCBAnimationManager_runAnimationsForSequenceIdTweenDuration : no sequence with that id",
+            PREFIX +
+            "CCBAnimationManager_runAnimationsForSequenceIdTweenDuration : no sequence with that " +
+            "id",
             "unknown id");
-assertEqual(thrown(function () { manager.runAnimationsForSequenceNamedTweenDuration("intro", NaN); }),
-            PREFIX + "CCBAnimationManager_runAnimationsForSequenceNamedTweenDuration : Error processing arguments",
+assertEqual(
+    thrown(function () { manager.runAnimationsForSequenceNamedTweenDuration("intro", NaN); }),
+            PREFIX +
+            "CCBAnimationManager_runAnimationsForSequenceNamedTweenDuration : Error processing " +
+            "arguments",
             "a NaN tween");
-assertEqual(manager.getRunningSequenceName(), "intro", "the refused calls left the sequence running");
+assertEqual(manager.getRunningSequenceName(), "intro",
+            "the refused calls left the sequence running");
 step(1);
 assertEqual(heard.join(", "), "hit true one, ownerHit true, done 0 intro",
             "keyframe callbacks in time order, then the completion with no arguments");
 assertEqual(manager.getRunningSequenceName(), null, "nothing runs after the completion");
 var end = title.getPosition();
-assertEqual(Math.round(end.x) + "," + Math.round(end.y), "100,50", "the child moved to its last keyframe");
+assertEqual(Math.round(end.x) + "," + Math.round(end.y), "100,50",
+            "the child moved to its last keyframe");
 
 // The target alone calls nothing; a new callback replaces the old one.
 manager.setCompletedAnimationCallback(controller);
@@ -155,15 +173,19 @@ assertEqual(manager.getKeyframeCallbacks().length, 2, "the keyframe callbacks st
 // --- loading forms -----------------------------------------------------------
 
 var sized = cc._Reader.create();
-assert(sized.load(DOC, {}, {width: 200, height: 100}) instanceof cc.Layer, "a plain owner reads with no owner");
-assertEqual(sized.getAnimationManager().getRootContainerSize(), {width: 200, height: 100}, "the given size");
+assert(sized.load(DOC, {}, {width: 200, height: 100}) instanceof cc.Layer,
+       "a plain owner reads with no owner");
+assertEqual(sized.getAnimationManager().getRootContainerSize(), {width: 200, height: 100},
+            "the given size");
 assertEqual(sized.load("assets/builder/missing"), null, "a missing document gives null");
 var scene = cc._Reader.loadScene.call(sized, DOC);
 assert(scene instanceof cc.Scene, "loadScene with a reader as this makes a scene");
 assertEqual(scene.getChildren().filter(function (c) { return c instanceof cc.Layer; }).length, 1,
             "holding the document's root");
-assert(cc._Reader.loadScene.call(sized, DOC, new cc.Node()) instanceof cc.Scene, "with a bound owner");
-assertEqual(cc._Reader.loadScene.call(sized, "assets/builder/missing"), null, "nothing to read: null");
+assert(cc._Reader.loadScene.call(sized, DOC, new cc.Node()) instanceof cc.Scene,
+       "with a bound owner");
+assertEqual(cc._Reader.loadScene.call(sized, "assets/builder/missing"), null,
+            "nothing to read: null");
 
 // --- construction --------------------------------------------------------------
 
@@ -196,7 +218,8 @@ cc._Reader.setResolutionScale(1);
 var node = new cc.Node();
 var errors = [
     // this without a native, or a native of another class.
-    ["getRootNode on a reader", function () { cc.BuilderAnimationManager.prototype.getRootNode.call(reader); },
+    ["getRootNode on a reader",
+     function () { cc.BuilderAnimationManager.prototype.getRootNode.call(reader); },
      PREFIX + "CCBAnimationManager_getRootNode : Invalid Native Object"],
     ["getCCBRootPath on a node", function () { cc._Reader.prototype.getCCBRootPath.call(node); },
      PREFIX + "CCBReader_getCCBRootPath : Invalid Native Object"],
@@ -208,13 +231,16 @@ var errors = [
     // arguments of another class or none.
     ["setRootNode with a reader", function () { manager.setRootNode(reader); },
      PREFIX + "CCBAnimationManager_setRootNode : Error processing arguments"],
-    ["setRootNode with a plain object", function () { manager.setRootNode({}); }, "Invalid Native Object"],
+    ["setRootNode with a plain object", function () { manager.setRootNode({}); },
+     "Invalid Native Object"],
     ["setAnimationManager with a node", function () { plain.setAnimationManager(node); },
      PREFIX + "CCBReader_setAnimationManager : Error processing arguments"],
     ["new _Reader with a manager", function () { new cc._Reader(manager); },
      PREFIX + "CCBReader_constructor : wrong number of arguments"],
-    ["new _Reader with a plain object", function () { new cc._Reader({}); }, "Invalid Native Object"],
-    ["new _Reader with five arguments", function () { new cc._Reader(null, null, null, null, null); },
+    ["new _Reader with a plain object", function () { new cc._Reader({}); },
+     "Invalid Native Object"],
+    ["new _Reader with five arguments",
+     function () { new cc._Reader(null, null, null, null, null); },
      PREFIX + "CCBReader_constructor : wrong number of arguments"],
     ["setSequences with a number", function () { fresh.setSequences(5); },
      PREFIX + "CCBAnimationManager_setSequences : Error processing arguments"],
@@ -225,8 +251,10 @@ var errors = [
      PREFIX + "CCBReader_setResolutionScale : wrong number of arguments"],
     ["setResolutionScale with a word", function () { cc._Reader.setResolutionScale("big"); },
      PREFIX + "CCBReader_setResolutionScale : Error processing arguments"],
-    ["load with a bad size", function () { sized.load(DOC, null, 5); }, "Error processing arguments"],
-    ["load with an object for the file", function () { sized.load({}); }, "Error processing arguments"],
+    ["load with a bad size", function () { sized.load(DOC, null, 5); },
+     "Error processing arguments"],
+    ["load with an object for the file", function () { sized.load({}); },
+     "Error processing arguments"],
     ["loadScene with a plain owner", function () { cc._Reader.loadScene.call(sized, DOC, {}); },
      "Invalid Native Object"],
     // reads outside a document.
@@ -245,7 +273,8 @@ errors.forEach(function (e) {
 
 // Wrong counts of the hand-written functions are TypeErrors a script catches.
 [
-    ["load()", function () { reader.load(); }, "Invalid number of arguments: 0, was expecting 1 to 3"],
+    ["load()", function () { reader.load(); },
+     "Invalid number of arguments: 0, was expecting 1 to 3"],
     ["load with four", function () { reader.load(DOC, null, {width: 1, height: 1}, 4); },
      "Invalid number of arguments: 4, was expecting 1 to 3"],
     ["loadScene()", function () { cc._Reader.loadScene.call(reader); },

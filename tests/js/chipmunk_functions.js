@@ -12,95 +12,106 @@ function near(actual, expected, label) {
 // --- Names: every Chipmunk function named by the rule, with its length ----------
 
 var generated = (
-    "cpArbiterCallWildcardBeginA/2 cpArbiterCallWildcardBeginB/2 cpArbiterCallWildcardPostSolveA/2 " +
-    "cpArbiterCallWildcardPostSolveB/2 cpArbiterCallWildcardPreSolveA/2 cpArbiterCallWildcardPreSolveB/2 " +
+    "cpArbiterCallWildcardBeginA/2 cpArbiterCallWildcardBeginB/2 " +
+    "cpArbiterCallWildcardPostSolveA/2 cpArbiterCallWildcardPostSolveB/2 " +
+    "cpArbiterCallWildcardPreSolveA/2 cpArbiterCallWildcardPreSolveB/2 " +
     "cpArbiterCallWildcardSeparateA/2 cpArbiterCallWildcardSeparateB/2 cpArbiterGetCount/1 " +
     "cpArbiterGetDepth/2 cpArbiterGetFriction/1 cpArbiterGetNormal/1 cpArbiterGetPointA/2 " +
-    "cpArbiterGetPointB/2 cpArbiterGetRestitution/1 cpArbiterGetSurfaceVelocity/1 cpArbiterIgnore/1 " +
-    "cpArbiterIsFirstContact/1 cpArbiterIsRemoval/1 cpArbiterSetFriction/2 cpArbiterSetRestitution/2 " +
-    "cpArbiterSetSurfaceVelocity/2 cpArbiterTotalImpulse/1 cpArbiterTotalKE/1 cpAreaForCircle/2 " +
-    "cpAreaForSegment/3 cpBBArea/1 cpBBCenter/1 cpBBClampVect/2 cpBBContainsBB/2 cpBBContainsVect/2 " +
-    "cpBBExpand/2 cpBBIntersects/2 cpBBIntersectsSegment/3 cpBBMerge/2 cpBBMergedArea/2 cpBBNew/4 " +
-    "cpBBNewForCircle/2 cpBBNewForExtents/3 cpBBOffset/2 cpBBSegmentQuery/3 cpBBWrapVect/2 " +
-    "cpBodyActivate/1 cpBodyActivateStatic/2 cpBodyApplyForceAtLocalPoint/3 " +
-    "cpBodyApplyForceAtWorldPoint/3 cpBodyApplyImpulseAtLocalPoint/3 cpBodyApplyImpulseAtWorldPoint/3 " +
-    "cpBodyDestroy/1 cpBodyFree/1 cpBodyGetAngle/1 cpBodyGetAngularVelocity/1 cpBodyGetCenterOfGravity/1 " +
+    "cpArbiterGetPointB/2 cpArbiterGetRestitution/1 cpArbiterGetSurfaceVelocity/1 " +
+    "cpArbiterIgnore/1 cpArbiterIsFirstContact/1 cpArbiterIsRemoval/1 cpArbiterSetFriction/2 " +
+    "cpArbiterSetRestitution/2 cpArbiterSetSurfaceVelocity/2 cpArbiterTotalImpulse/1 " +
+    "cpArbiterTotalKE/1 cpAreaForCircle/2 cpAreaForSegment/3 cpBBArea/1 cpBBCenter/1 " +
+    "cpBBClampVect/2 cpBBContainsBB/2 cpBBContainsVect/2 cpBBExpand/2 cpBBIntersects/2 " +
+    "cpBBIntersectsSegment/3 cpBBMerge/2 cpBBMergedArea/2 cpBBNew/4 cpBBNewForCircle/2 " +
+    "cpBBNewForExtents/3 cpBBOffset/2 cpBBSegmentQuery/3 cpBBWrapVect/2 cpBodyActivate/1 " +
+    "cpBodyActivateStatic/2 cpBodyApplyForceAtLocalPoint/3 cpBodyApplyForceAtWorldPoint/3 " +
+    "cpBodyApplyImpulseAtLocalPoint/3 cpBodyApplyImpulseAtWorldPoint/3 cpBodyDestroy/1 " +
+    "cpBodyFree/1 cpBodyGetAngle/1 cpBodyGetAngularVelocity/1 cpBodyGetCenterOfGravity/1 " +
     "cpBodyGetForce/1 cpBodyGetMass/1 cpBodyGetMoment/1 cpBodyGetPosition/1 cpBodyGetRotation/1 " +
     "cpBodyGetSpace/1 cpBodyGetTorque/1 cpBodyGetType/1 cpBodyGetVelocity/1 " +
-    "cpBodyGetVelocityAtLocalPoint/2 cpBodyGetVelocityAtWorldPoint/2 cpBodyInit/3 cpBodyIsSleeping/1 " +
-    "cpBodyKineticEnergy/1 cpBodyLocalToWorld/2 cpBodyNew/2 cpBodyNewKinematic/0 cpBodyNewStatic/0 " +
-    "cpBodySetAngle/2 cpBodySetAngularVelocity/2 cpBodySetCenterOfGravity/2 cpBodySetForce/2 " +
-    "cpBodySetMass/2 cpBodySetMoment/2 cpBodySetPosition/2 cpBodySetTorque/2 cpBodySetType/2 " +
-    "cpBodySetVelocity/2 cpBodySleep/1 cpBodySleepWithGroup/2 cpBodyUpdatePosition/2 " +
-    "cpBodyUpdateVelocity/4 cpBodyWorldToLocal/2 cpBoxShapeNew/4 cpBoxShapeNew2/3 " +
-    "cpCircleShapeGetOffset/1 cpCircleShapeGetRadius/1 cpCircleShapeNew/3 cpConstraintDestroy/1 " +
-    "cpConstraintFree/1 cpConstraintGetBodyA/1 cpConstraintGetBodyB/1 cpConstraintGetCollideBodies/1 " +
-    "cpConstraintGetErrorBias/1 cpConstraintGetImpulse/1 cpConstraintGetMaxBias/1 " +
-    "cpConstraintGetMaxForce/1 cpConstraintGetSpace/1 cpConstraintIsDampedRotarySpring/1 " +
-    "cpConstraintIsDampedSpring/1 cpConstraintIsGearJoint/1 cpConstraintIsGrooveJoint/1 " +
-    "cpConstraintIsPinJoint/1 cpConstraintIsPivotJoint/1 cpConstraintIsRatchetJoint/1 " +
-    "cpConstraintIsRotaryLimitJoint/1 cpConstraintIsSimpleMotor/1 cpConstraintIsSlideJoint/1 " +
-    "cpConstraintSetCollideBodies/2 cpConstraintSetErrorBias/2 cpConstraintSetMaxBias/2 " +
-    "cpConstraintSetMaxForce/2 cpDampedRotarySpringGetDamping/1 cpDampedRotarySpringGetRestAngle/1 " +
-    "cpDampedRotarySpringGetStiffness/1 cpDampedRotarySpringNew/5 cpDampedRotarySpringSetDamping/2 " +
-    "cpDampedRotarySpringSetRestAngle/2 cpDampedRotarySpringSetStiffness/2 cpDampedSpringGetAnchorA/1 " +
-    "cpDampedSpringGetAnchorB/1 cpDampedSpringGetDamping/1 cpDampedSpringGetRestLength/1 " +
-    "cpDampedSpringGetStiffness/1 cpDampedSpringNew/7 cpDampedSpringSetAnchorA/2 " +
-    "cpDampedSpringSetAnchorB/2 cpDampedSpringSetDamping/2 cpDampedSpringSetRestLength/2 " +
-    "cpDampedSpringSetStiffness/2 cpGearJointGetPhase/1 cpGearJointGetRatio/1 cpGearJointNew/4 " +
-    "cpGearJointSetPhase/2 cpGearJointSetRatio/2 cpGrooveJointGetAnchorB/1 cpGrooveJointGetGrooveA/1 " +
-    "cpGrooveJointGetGrooveB/1 cpGrooveJointNew/5 cpGrooveJointSetAnchorB/2 cpGrooveJointSetGrooveA/2 " +
-    "cpGrooveJointSetGrooveB/2 cpMessage/6 cpMomentForBox/3 cpMomentForBox2/2 cpMomentForCircle/4 " +
-    "cpPinJointGetAnchorA/1 cpPinJointGetAnchorB/1 cpPinJointGetDist/1 cpPinJointNew/4 " +
-    "cpPinJointSetAnchorA/2 cpPinJointSetAnchorB/2 cpPinJointSetDist/2 cpPivotJointGetAnchorA/1 " +
-    "cpPivotJointGetAnchorB/1 cpPivotJointNew/3 cpPivotJointNew2/4 cpPivotJointSetAnchorA/2 " +
-    "cpPivotJointSetAnchorB/2 cpPolyShapeGetCount/1 cpPolyShapeGetRadius/1 cpPolyShapeGetVert/2 " +
-    "cpRatchetJointGetAngle/1 cpRatchetJointGetPhase/1 cpRatchetJointGetRatchet/1 cpRatchetJointNew/4 " +
+    "cpBodyGetVelocityAtLocalPoint/2 cpBodyGetVelocityAtWorldPoint/2 cpBodyInit/3 " +
+    "cpBodyIsSleeping/1 cpBodyKineticEnergy/1 cpBodyLocalToWorld/2 cpBodyNew/2 " +
+    "cpBodyNewKinematic/0 cpBodyNewStatic/0 cpBodySetAngle/2 cpBodySetAngularVelocity/2 " +
+    "cpBodySetCenterOfGravity/2 cpBodySetForce/2 cpBodySetMass/2 cpBodySetMoment/2 " +
+    "cpBodySetPosition/2 cpBodySetTorque/2 cpBodySetType/2 cpBodySetVelocity/2 cpBodySleep/1 " +
+    "cpBodySleepWithGroup/2 cpBodyUpdatePosition/2 cpBodyUpdateVelocity/4 cpBodyWorldToLocal/2 " +
+    "cpBoxShapeNew/4 cpBoxShapeNew2/3 cpCircleShapeGetOffset/1 cpCircleShapeGetRadius/1 " +
+    "cpCircleShapeNew/3 cpConstraintDestroy/1 cpConstraintFree/1 cpConstraintGetBodyA/1 " +
+    "cpConstraintGetBodyB/1 cpConstraintGetCollideBodies/1 cpConstraintGetErrorBias/1 " +
+    "cpConstraintGetImpulse/1 cpConstraintGetMaxBias/1 cpConstraintGetMaxForce/1 " +
+    "cpConstraintGetSpace/1 cpConstraintIsDampedRotarySpring/1 cpConstraintIsDampedSpring/1 " +
+    "cpConstraintIsGearJoint/1 cpConstraintIsGrooveJoint/1 cpConstraintIsPinJoint/1 " +
+    "cpConstraintIsPivotJoint/1 cpConstraintIsRatchetJoint/1 cpConstraintIsRotaryLimitJoint/1 " +
+    "cpConstraintIsSimpleMotor/1 cpConstraintIsSlideJoint/1 cpConstraintSetCollideBodies/2 " +
+    "cpConstraintSetErrorBias/2 cpConstraintSetMaxBias/2 cpConstraintSetMaxForce/2 " +
+    "cpDampedRotarySpringGetDamping/1 cpDampedRotarySpringGetRestAngle/1 " +
+    "cpDampedRotarySpringGetStiffness/1 cpDampedRotarySpringNew/5 " +
+    "cpDampedRotarySpringSetDamping/2 cpDampedRotarySpringSetRestAngle/2 " +
+    "cpDampedRotarySpringSetStiffness/2 cpDampedSpringGetAnchorA/1 cpDampedSpringGetAnchorB/1 " +
+    "cpDampedSpringGetDamping/1 cpDampedSpringGetRestLength/1 cpDampedSpringGetStiffness/1 " +
+    "cpDampedSpringNew/7 cpDampedSpringSetAnchorA/2 cpDampedSpringSetAnchorB/2 " +
+    "cpDampedSpringSetDamping/2 cpDampedSpringSetRestLength/2 cpDampedSpringSetStiffness/2 " +
+    "cpGearJointGetPhase/1 cpGearJointGetRatio/1 cpGearJointNew/4 cpGearJointSetPhase/2 " +
+    "cpGearJointSetRatio/2 cpGrooveJointGetAnchorB/1 cpGrooveJointGetGrooveA/1 " +
+    "cpGrooveJointGetGrooveB/1 cpGrooveJointNew/5 cpGrooveJointSetAnchorB/2 " +
+    "cpGrooveJointSetGrooveA/2 cpGrooveJointSetGrooveB/2 cpMessage/6 cpMomentForBox/3 " +
+    "cpMomentForBox2/2 cpMomentForCircle/4 cpPinJointGetAnchorA/1 cpPinJointGetAnchorB/1 " +
+    "cpPinJointGetDist/1 cpPinJointNew/4 cpPinJointSetAnchorA/2 cpPinJointSetAnchorB/2 " +
+    "cpPinJointSetDist/2 cpPivotJointGetAnchorA/1 cpPivotJointGetAnchorB/1 cpPivotJointNew/3 " +
+    "cpPivotJointNew2/4 cpPivotJointSetAnchorA/2 cpPivotJointSetAnchorB/2 cpPolyShapeGetCount/1 " +
+    "cpPolyShapeGetRadius/1 cpPolyShapeGetVert/2 cpRatchetJointGetAngle/1 " +
+    "cpRatchetJointGetPhase/1 cpRatchetJointGetRatchet/1 cpRatchetJointNew/4 " +
     "cpRatchetJointSetAngle/2 cpRatchetJointSetPhase/2 cpRatchetJointSetRatchet/2 " +
     "cpRotaryLimitJointGetMax/1 cpRotaryLimitJointGetMin/1 cpRotaryLimitJointNew/4 " +
-    "cpRotaryLimitJointSetMax/2 cpRotaryLimitJointSetMin/2 cpSegmentShapeGetA/1 cpSegmentShapeGetB/1 " +
-    "cpSegmentShapeGetNormal/1 cpSegmentShapeGetRadius/1 cpSegmentShapeNew/4 cpSegmentShapeSetNeighbors/3 " +
-    "cpShapeCacheBB/1 cpShapeDestroy/1 cpShapeFilterNew/3 cpShapeFree/1 cpShapeGetArea/1 cpShapeGetBB/1 " +
-    "cpShapeGetBody/1 cpShapeGetCenterOfGravity/1 cpShapeGetCollisionType/1 cpShapeGetDensity/1 " +
-    "cpShapeGetElasticity/1 cpShapeGetFilter/1 cpShapeGetFriction/1 cpShapeGetMass/1 cpShapeGetMoment/1 " +
-    "cpShapeGetSensor/1 cpShapeGetSpace/1 cpShapeGetSurfaceVelocity/1 cpShapeSetBody/2 " +
-    "cpShapeSetCollisionType/2 cpShapeSetDensity/2 cpShapeSetElasticity/2 cpShapeSetFilter/2 " +
-    "cpShapeSetFriction/2 cpShapeSetMass/2 cpShapeSetSensor/2 cpShapeSetSurfaceVelocity/2 cpShapeUpdate/2 " +
-    "cpSimpleMotorGetRate/1 cpSimpleMotorNew/3 cpSimpleMotorSetRate/2 cpSlideJointGetAnchorA/1 " +
-    "cpSlideJointGetAnchorB/1 cpSlideJointGetMax/1 cpSlideJointGetMin/1 cpSlideJointNew/6 " +
-    "cpSlideJointSetAnchorA/2 cpSlideJointSetAnchorB/2 cpSlideJointSetMax/2 cpSlideJointSetMin/2 " +
-    "cpSpaceAddBody/2 cpSpaceAddConstraint/2 cpSpaceAddShape/2 cpSpaceContainsBody/2 " +
-    "cpSpaceContainsConstraint/2 cpSpaceContainsShape/2 cpSpaceDestroy/1 cpSpaceFree/1 " +
-    "cpSpaceGetCollisionBias/1 cpSpaceGetCollisionPersistence/1 cpSpaceGetCollisionSlop/1 " +
-    "cpSpaceGetCurrentTimeStep/1 cpSpaceGetDamping/1 cpSpaceGetGravity/1 cpSpaceGetIdleSpeedThreshold/1 " +
+    "cpRotaryLimitJointSetMax/2 cpRotaryLimitJointSetMin/2 cpSegmentShapeGetA/1 " +
+    "cpSegmentShapeGetB/1 cpSegmentShapeGetNormal/1 cpSegmentShapeGetRadius/1 " +
+    "cpSegmentShapeNew/4 cpSegmentShapeSetNeighbors/3 cpShapeCacheBB/1 cpShapeDestroy/1 " +
+    "cpShapeFilterNew/3 cpShapeFree/1 cpShapeGetArea/1 cpShapeGetBB/1 cpShapeGetBody/1 " +
+    "cpShapeGetCenterOfGravity/1 cpShapeGetCollisionType/1 cpShapeGetDensity/1 " +
+    "cpShapeGetElasticity/1 cpShapeGetFilter/1 cpShapeGetFriction/1 cpShapeGetMass/1 " +
+    "cpShapeGetMoment/1 cpShapeGetSensor/1 cpShapeGetSpace/1 cpShapeGetSurfaceVelocity/1 " +
+    "cpShapeSetBody/2 cpShapeSetCollisionType/2 cpShapeSetDensity/2 cpShapeSetElasticity/2 " +
+    "cpShapeSetFilter/2 cpShapeSetFriction/2 cpShapeSetMass/2 cpShapeSetSensor/2 " +
+    "cpShapeSetSurfaceVelocity/2 cpShapeUpdate/2 cpSimpleMotorGetRate/1 cpSimpleMotorNew/3 " +
+    "cpSimpleMotorSetRate/2 cpSlideJointGetAnchorA/1 cpSlideJointGetAnchorB/1 " +
+    "cpSlideJointGetMax/1 cpSlideJointGetMin/1 cpSlideJointNew/6 cpSlideJointSetAnchorA/2 " +
+    "cpSlideJointSetAnchorB/2 cpSlideJointSetMax/2 cpSlideJointSetMin/2 cpSpaceAddBody/2 " +
+    "cpSpaceAddConstraint/2 cpSpaceAddShape/2 cpSpaceContainsBody/2 cpSpaceContainsConstraint/2 " +
+    "cpSpaceContainsShape/2 cpSpaceDestroy/1 cpSpaceFree/1 cpSpaceGetCollisionBias/1 " +
+    "cpSpaceGetCollisionPersistence/1 cpSpaceGetCollisionSlop/1 cpSpaceGetCurrentTimeStep/1 " +
+    "cpSpaceGetDamping/1 cpSpaceGetGravity/1 cpSpaceGetIdleSpeedThreshold/1 " +
     "cpSpaceGetIterations/1 cpSpaceGetSleepTimeThreshold/1 cpSpaceGetStaticBody/1 cpSpaceInit/1 " +
     "cpSpaceIsLocked/1 cpSpaceNew/0 cpSpaceReindexShape/2 cpSpaceReindexShapesForBody/2 " +
     "cpSpaceReindexStatic/1 cpSpaceRemoveBody/2 cpSpaceRemoveConstraint/2 cpSpaceRemoveShape/2 " +
     "cpSpaceSetCollisionBias/2 cpSpaceSetCollisionPersistence/2 cpSpaceSetCollisionSlop/2 " +
-    "cpSpaceSetDamping/2 cpSpaceSetGravity/2 cpSpaceSetIdleSpeedThreshold/2 cpSpaceSetIterations/2 " +
-    "cpSpaceSetSleepTimeThreshold/2 cpSpaceStep/2 cpSpaceUseSpatialHash/3 cpTransformAxialScale/3 " +
-    "cpTransformBoneScale/2 cpTransformInverse/1 cpTransformMult/2 cpTransformNew/6 " +
-    "cpTransformNewTranspose/6 cpTransformOrtho/1 cpTransformPoint/2 cpTransformRigid/2 " +
-    "cpTransformRigidInverse/1 cpTransformRotate/1 cpTransformScale/2 cpTransformTranslate/1 " +
-    "cpTransformVect/2 cpTransformWrap/2 cpTransformWrapInverse/2 cpTransformbBB/2 cpfabs/1 cpfclamp/3 " +
-    "cpfclamp01/1 cpflerp/3 cpflerpconst/3 cpfmax/2 cpfmin/2 cpvadd/2 cpvclamp/2 cpvcross/2 cpvdist/2 " +
-    "cpvdistsq/2 cpvdot/2 cpveql/2 cpvforangle/1 cpvlength/1 cpvlengthsq/1 cpvlerp/3 cpvlerpconst/3 " +
-    "cpvmult/2 cpvnear/3 cpvneg/1 cpvnormalize/1 cpvperp/1 cpvproject/2 cpvrotate/2 cpvrperp/1 cpvslerp/3 " +
+    "cpSpaceSetDamping/2 cpSpaceSetGravity/2 cpSpaceSetIdleSpeedThreshold/2 " +
+    "cpSpaceSetIterations/2 cpSpaceSetSleepTimeThreshold/2 cpSpaceStep/2 cpSpaceUseSpatialHash/3 " +
+    "cpTransformAxialScale/3 cpTransformBoneScale/2 cpTransformInverse/1 cpTransformMult/2 " +
+    "cpTransformNew/6 cpTransformNewTranspose/6 cpTransformOrtho/1 cpTransformPoint/2 " +
+    "cpTransformRigid/2 cpTransformRigidInverse/1 cpTransformRotate/1 cpTransformScale/2 " +
+    "cpTransformTranslate/1 cpTransformVect/2 cpTransformWrap/2 cpTransformWrapInverse/2 " +
+    "cpTransformbBB/2 cpfabs/1 cpfclamp/3 cpfclamp01/1 cpflerp/3 cpflerpconst/3 cpfmax/2 " +
+    "cpfmin/2 cpvadd/2 cpvclamp/2 cpvcross/2 cpvdist/2 cpvdistsq/2 cpvdot/2 cpveql/2 " +
+    "cpvforangle/1 cpvlength/1 cpvlengthsq/1 cpvlerp/3 cpvlerpconst/3 cpvmult/2 cpvnear/3 " +
+    "cpvneg/1 cpvnormalize/1 cpvperp/1 cpvproject/2 cpvrotate/2 cpvrperp/1 cpvslerp/3 " +
     "cpvslerpconst/3 cpvsub/2 cpvtoangle/1 cpvunrotate/2 "
 ).trim().split(" ");
-var handWritten = "spaceAddCollisionHandler/8 spaceRemoveCollisionHandler/3 arbiterGetBodies/1 arbiterGetShapes/1 " +
-    "bodyGetUserData/1 bodySetUserData/2 areaForPoly/1 momentForPoly/3 centroidForPoly/1 recenterPoly/1 momentForSegment/4";
+var handWritten = "spaceAddCollisionHandler/8 spaceRemoveCollisionHandler/3 arbiterGetBodies/1 " +
+                  "arbiterGetShapes/1 bodyGetUserData/1 bodySetUserData/2 areaForPoly/1 " +
+                  "momentForPoly/3 centroidForPoly/1 recenterPoly/1 momentForSegment/4";
 
 function scriptName(chipmunkName) {
     var rest = chipmunkName.slice(2);
     return rest.charAt(0).toLowerCase() + rest.slice(1);
 }
 
-var functionNames = Object.keys(cp).filter(function (k) { return typeof cp[k] === "function" && !/^[A-Z]/.test(k); });
+var functionNames = Object.keys(cp).filter(
+    function (k) { return typeof cp[k] === "function" && !/^[A-Z]/.test(k); });
 assertEqual(functionNames.length, 320, "functions on cp");
 assertEqual(generated.length, 309, "generated rows");
 var order = generated.map(function (row) { return scriptName(row.split("/")[0]); });
-assertEqual(functionNames.slice(0, 309).join(" "), order.join(" "), "generated functions in Chipmunk's alphabetical order");
+assertEqual(functionNames.slice(0, 309).join(" "), order.join(" "),
+            "generated functions in Chipmunk's alphabetical order");
 generated.forEach(function (row) {
     var parts = row.split("/");
     var name = scriptName(parts[0]);
@@ -120,9 +131,11 @@ var original = cp.spaceAddCollisionHandler;
 cp.spaceAddCollisionHandler = 5;
 assertEqual(cp.spaceAddCollisionHandler, 5, "hand-written member replaced");
 cp.spaceAddCollisionHandler = original;
-assertEqual(Object.getOwnPropertyNames(cp).filter(function (k) { return /^[A-Z]/.test(k) && typeof cp[k] === "function"; }).join(" "),
-    "Base Constraint GrooveJoint SimpleMotor PivotJoint PinJoint SlideJoint GearJoint DampedRotarySpring " +
-    "DampedSpring RatchetJoint RotaryLimitJoint Arbiter Space Body Shape CircleShape SegmentShape PolyShape",
+assertEqual(Object.getOwnPropertyNames(cp).filter(
+    function (k) { return /^[A-Z]/.test(k) && typeof cp[k] === "function"; }).join(" "),
+    "Base Constraint GrooveJoint SimpleMotor PivotJoint PinJoint SlideJoint GearJoint " +
+    "DampedRotarySpring DampedSpring RatchetJoint RotaryLimitJoint Arbiter Space Body Shape " +
+    "CircleShape SegmentShape PolyShape",
     "classes in registration order");
 
 // --- Conversions ----------------------------------------------------------------
@@ -140,17 +153,22 @@ var zero = {x: 0, y: 0};
 });
 assertEqual(thrown(function () { cp.vadd(null, zero); }), "Not a valid JS object", "null vector");
 assertEqual(thrown(function () { cp.bBArea(null); }), "Not a valid JS object", "null box");
-assertEqual(cp.bBMerge({l: 0, b: 0, r: 1}, {l: 0, b: 0, r: 1, t: 1}).t, 1, "max(NaN, 1) takes the second");
+assertEqual(cp.bBMerge({l: 0, b: 0, r: 1}, {l: 0, b: 0, r: 1, t: 1}).t, 1,
+            "max(NaN, 1) takes the second");
 assert(isNaN(cp.bBCenter({l: 0, b: 0, r: 1}).y), "a missing t converts to NaN");
-assertEqual(thrown(function () { cp.areaForPoly([0, 0, 10]); }), "Array lenght should be even", "odd vertex list");
+assertEqual(thrown(function () { cp.areaForPoly([0, 0, 10]); }), "Array lenght should be even",
+            "odd vertex list");
 assertEqual(cp.areaForPoly([]), 0, "no vertices");
 assert(isNaN(cp.centroidForPoly([0, "a", 1, 1]).y), "a string element converts to NaN");
-assertEqual(thrown(function () { cp.areaForPoly([0, {valueOf: function () { throw new Error("boom"); }}]); }),
+assertEqual(thrown(
+    function () { cp.areaForPoly([0, {valueOf: function () { throw new Error("boom"); }}]); }),
     "boom", "an element that throws: its own exception stays the one the script sees");
-assertEqual(thrown(function () { cp.areaForPoly({length: 2}); }), "Object must be an array", "not an array");
+assertEqual(thrown(function () { cp.areaForPoly({length: 2}); }), "Object must be an array",
+            "not an array");
 assertEqual(cp.areaForPoly([0, 0, 10, 0, 0, 10]), 50, "triangle area");
 var recentered = cp.recenterPoly([0, 0, 3, 0, 0, 3]);
-assertEqual(recentered.join(","), "-1,-1,2,-1,-1,2", "recenterPoly returns the list around its centroid");
+assertEqual(recentered.join(","), "-1,-1,2,-1,-1,2",
+            "recenterPoly returns the list around its centroid");
 
 // A shape filter saturates its fields and reads back unsigned.
 var space = new cp.Space();
@@ -176,12 +194,17 @@ var h = body.getHandle();
     {call: function () { return cp.bodyNewStatic(1); }, error: "Invalid number of arguments"},
     {call: function () { return cp.spaceNew(1); }, error: "Invalid number of arguments"},
     {call: function () { return cp.bodyGetMass(null); }, error: "Not a TypedArray object"},
-    {call: function () { return cp.bodyGetMass(new Uint32Array(3)); }, error: "Invalid Typed Array length"},
-    {call: function () { return cp.shapeSetSensor(circle.getHandle(), NaN); }, error: "Error processing arguments"},
+    {call: function () { return cp.bodyGetMass(new Uint32Array(3)); },
+     error: "Invalid Typed Array length"},
+    {call: function () { return cp.shapeSetSensor(circle.getHandle(), NaN); },
+     error: "Error processing arguments"},
     {call: function () { return cp.bodySetType(h, NaN); }, error: "Error processing arguments"},
-    {call: function () { return cp.bodyGetMass(new Uint32Array([0, 0x1000])); }, error: "Error processing arguments"},
-    {call: function () { return cp.bodyGetMass(new Uint32Array([0, 0])); }, error: "Error processing arguments"},
-    {call: function () { return cp.bodyGetMass(circle.getHandle()); }, error: "Error processing arguments"},
+    {call: function () { return cp.bodyGetMass(new Uint32Array([0, 0x1000])); },
+     error: "Error processing arguments"},
+    {call: function () { return cp.bodyGetMass(new Uint32Array([0, 0])); },
+     error: "Error processing arguments"},
+    {call: function () { return cp.bodyGetMass(circle.getHandle()); },
+     error: "Error processing arguments"},
 ].forEach(function (row, i) {
     assertEqual(thrown(row.call), row.error, "family row " + i);
 });
@@ -189,10 +212,13 @@ cp.bodySetMass(h, "2");
 assertEqual(cp.bodyGetMass(h), 2, "a string mass");
 var ran = [];
 assertEqual(thrown(function () {
-    cp.shapeFilterNew("1", NaN, {valueOf: function () { ran.push("after the failure"); return 1; }});
+    cp.shapeFilterNew("1", NaN,
+                      {valueOf: function () { ran.push("after the failure"); return 1; }});
 }), "Error processing arguments", "a NaN uint fails the call");
 assertEqual(ran.join(" "), "after the failure", "every conversion runs");
-assertEqual(thrown(function () { cp.bodySetMass(h, {valueOf: function () { throw new Error("valueOf fails"); }}); }),
+assertEqual(thrown(function () {
+    cp.bodySetMass(h, {valueOf: function () { throw new Error("valueOf fails"); }});
+}),
     "valueOf fails", "a throwing conversion is what the script sees");
 assertEqual(cp.bodyGetMass(h), 2, "and nothing was called");
 cp.bodySetAngle(h, 0.1);
@@ -215,9 +241,11 @@ var sf = cp.shapeFilterNew(5, 4294967295, -1);
 assertEqual(sf.categories, 4294967295, "uint categories");
 assertEqual(sf.mask, 0, "a negative uint saturates to 0");
 cp.spaceSetCollisionPersistence(space.getHandle(), 2147483648);
-assertEqual(cp.spaceGetCollisionPersistence(space.getHandle()), 2147483648, "uint results past 2^31");
+assertEqual(cp.spaceGetCollisionPersistence(space.getHandle()), 2147483648,
+            "uint results past 2^31");
 var a1 = cp.spaceGetStaticBody(space.getHandle()), a2 = cp.spaceGetStaticBody(space.getHandle());
-assert(a1 !== a2 && a1[0] === a2[0] && a1[1] === a2[1], "two handles of one native are equal, not identical");
+assert(a1 !== a2 && a1[0] === a2[0] && a1[1] === a2[1],
+       "two handles of one native are equal, not identical");
 cp.message("cond %s", "file %n", 1, 1, 1, "100% done %s %n");
 assert(true, "message with a hard-error flag and format text returns");
 
@@ -255,16 +283,21 @@ assertEqual(clamped.x + "," + clamped.y, "3,4", "a vector at the limit is unchan
 var projected = cp.vproject({x: 1, y: 1}, {x: 0, y: 0});
 assert(isNaN(projected.x) && isNaN(projected.y), "projection onto zero");
 var u = {x: 1, y: 0}, w = {x: 1, y: 0.0005};
-assertEqual(JSON.stringify(cp.vslerp(u, w, 0.5)), JSON.stringify(cp.vlerp(u, w, 0.5)), "slerp below 0.001 rad lerps");
+assertEqual(JSON.stringify(cp.vslerp(u, w, 0.5)), JSON.stringify(cp.vlerp(u, w, 0.5)),
+            "slerp below 0.001 rad lerps");
 var sl = cp.vslerp({x: 1, y: 0}, {x: 0, y: 1}, 0.5);
 near(sl.x, Math.SQRT1_2, "slerp x");
 near(sl.y, Math.SQRT1_2, "slerp y");
-assertEqual(JSON.stringify(cp.vslerpconst(u, u, 1)), JSON.stringify(u), "slerpconst of one direction stays");
-assertEqual(JSON.stringify(cp.transformNewTranspose(1, 2, 3, 4, 5, 6)), JSON.stringify(cp.transformNew(1, 4, 2, 5, 3, 6)),
+assertEqual(JSON.stringify(cp.vslerpconst(u, u, 1)), JSON.stringify(u),
+            "slerpconst of one direction stays");
+assertEqual(JSON.stringify(cp.transformNewTranspose(1, 2, 3, 4, 5, 6)),
+            JSON.stringify(cp.transformNew(1, 4, 2, 5, 3, 6)),
     "transpose reads rows");
 var t = cp.transformTranslate({x: 2, y: 3});
-assertEqual(JSON.stringify(cp.transformPoint(t, {x: 1, y: 1})), JSON.stringify({x: 3, y: 4}), "point moves");
-assertEqual(JSON.stringify(cp.transformVect(t, {x: 1, y: 1})), JSON.stringify({x: 1, y: 1}), "vector does not");
+assertEqual(JSON.stringify(cp.transformPoint(t, {x: 1, y: 1})), JSON.stringify({x: 3, y: 4}),
+            "point moves");
+assertEqual(JSON.stringify(cp.transformVect(t, {x: 1, y: 1})), JSON.stringify({x: 1, y: 1}),
+            "vector does not");
 var inv = cp.transformInverse(cp.transformNew(1, 2, 2, 4, 0, 0));
 assert(!isFinite(inv.a), "a singular transform inverts to infinities");
 var bb = cp.transformbBB(cp.transformRotate(Math.PI / 2), {l: 0, b: 0, r: 2, t: 1});
@@ -283,7 +316,9 @@ space.addBody(body);
     ["addBody twice", function () { space.addBody(body); }],
     ["spaceAddBody twice", function () { cp.spaceAddBody(space.getHandle(), h); }],
     ["remove absent", function () { space.removeShape(poly); }],
-    ["remove the static body", function () { cp.spaceRemoveBody(space.getHandle(), cp.spaceGetStaticBody(space.getHandle())); }],
+    ["remove the static body", function () {
+        cp.spaceRemoveBody(space.getHandle(), cp.spaceGetStaticBody(space.getHandle()));
+    }],
     ["setMass NaN", function () { body.setMass(NaN); }],
     ["setMass negative", function () { cp.bodySetMass(h, -1); }],
     ["setMass of a static body", function () { space.getStaticBody().setMass(1); }],
@@ -300,11 +335,13 @@ space.addBody(body);
     ["circle accessor on a poly", function () { cp.circleShapeGetRadius(poly.getHandle()); }],
     ["NaN position", function () { body.setPosition({x: 1}); }],
     ["free a body in a space", function () { cp.bodyFree(h); }],
-    ["free the static body", function () { cp.bodyFree(cp.spaceGetStaticBody(space.getHandle())); }],
+    ["free the static body",
+     function () { cp.bodyFree(cp.spaceGetStaticBody(space.getHandle())); }],
     ["sleep without a threshold", function () { body.sleep(); }],
     ["NaN time step", function () { space.step(NaN); }],
     ["init a space that holds a body", function () { space.init(); }],
-    ["joint with a null body", function () { cp.pinJointNew(h, new Uint32Array([0, 0]), zero, zero); }],
+    ["joint with a null body",
+     function () { cp.pinJointNew(h, new Uint32Array([0, 0]), zero, zero); }],
     ["spatial hash of size 0", function () { space.useSpatialHash(0, 10); }],
 ].forEach(function (row) {
     assertEqual(thrown(row[1]), "Error processing arguments", row[0]);
@@ -313,7 +350,8 @@ assertEqual(cp.bodyGetMass(h), 2, "the refused calls changed nothing");
 // A dynamic body of zero mass would stop the step: refused.
 var massless = new cp.Body(0, 0);
 space.addBody(massless);
-assertEqual(thrown(function () { space.step(1 / 60); }), "Error processing arguments", "massless body");
+assertEqual(thrown(function () { space.step(1 / 60); }), "Error processing arguments",
+            "massless body");
 space.removeBody(massless);
 space.step(1 / 60);
 
@@ -321,11 +359,16 @@ space.step(1 / 60);
 var loose = cp.bodyNew(1, 1);
 assertEqual(cp.bodyGetMass(loose), 1, "a new handle works");
 cp.bodyFree(loose);
-assertEqual(thrown(function () { cp.bodyGetMass(loose); }), "Error processing arguments", "a freed handle");
-assertEqual(thrown(function () { cp.bodyFree(loose); }), "Error processing arguments", "freed twice");
+assertEqual(thrown(function () { cp.bodyGetMass(loose); }), "Error processing arguments",
+            "a freed handle");
+assertEqual(thrown(function () { cp.bodyFree(loose); }), "Error processing arguments",
+            "freed twice");
 var looseSpace = cp.spaceNew();
 cp.spaceDestroy(looseSpace);
-assertEqual(thrown(function () { cp.spaceStep(looseSpace, 0.1); }), "Error processing arguments", "a destroyed space");
-assertEqual(thrown(function () { cp.spaceDestroy(looseSpace); }), "Error processing arguments", "destroyed twice");
+assertEqual(thrown(function () { cp.spaceStep(looseSpace, 0.1); }), "Error processing arguments",
+            "a destroyed space");
+assertEqual(thrown(function () { cp.spaceDestroy(looseSpace); }), "Error processing arguments",
+            "destroyed twice");
 cp.spaceFree(looseSpace);
-assertEqual(thrown(function () { cp.spaceFree(looseSpace); }), "Error processing arguments", "freed after destroy");
+assertEqual(thrown(function () { cp.spaceFree(looseSpace); }), "Error processing arguments",
+            "freed after destroy");

@@ -8,10 +8,12 @@ var square = [-1, -1, -1, 1, 1, 1, 1, -1];
 
 // A shape or joint keeps its body: the body's object may go first.
 var keptShape = (function () { return new cp.CircleShape(new cp.Body(2, 1), 1, zero); })();
-var keptJoint = (function () { return new cp.PinJoint(new cp.Body(3, 1), new cp.Body(4, 1), zero, zero); })();
+var keptJoint = (
+    function () { return new cp.PinJoint(new cp.Body(3, 1), new cp.Body(4, 1), zero, zero); })();
 forceGC();
 assertEqual(keptShape.getBody().getMass(), 2, "a kept shape's body outlives its own object");
-assertEqual(keptJoint.getBodyA().getMass() + keptJoint.getBodyB().getMass(), 7, "a kept joint's two bodies");
+assertEqual(keptJoint.getBodyA().getMass() + keptJoint.getBodyB().getMass(), 7,
+            "a kept joint's two bodies");
 // The body's new object owns it again, and its identity holds while kept.
 var adopted = keptShape.getBody();
 forceGC();
@@ -33,13 +35,15 @@ keptShape = keptJoint = adopted = null;
 // it while its shape stays in goes only after the shape.
 var space = new cp.Space();
 space.setGravity({x: 0, y: -10});
-var ground = space.addShape(new cp.SegmentShape(space.getStaticBody(), {x: -50, y: 0}, {x: 50, y: 0}, 0));
+var ground = space.addShape(
+    new cp.SegmentShape(space.getStaticBody(), {x: -50, y: 0}, {x: 50, y: 0}, 0));
 (function () {
     for (var i = 0; i < 10; ++i) {
         var body = space.addBody(new cp.Body(1, 1));
         body.setPosition({x: i * 3 - 15, y: 2});
         space.addShape(new cp.CircleShape(body, 1, zero));
-        if (i % 2) space.addConstraint(new cp.PivotJoint(body, space.getStaticBody(), {x: i * 3 - 15, y: 5}));
+        if (i % 2) space.addConstraint(
+            new cp.PivotJoint(body, space.getStaticBody(), {x: i * 3 - 15, y: 5}));
     }
 })();
 for (var i = 0; i < 30; ++i) space.step(1 / 60);
@@ -59,7 +63,9 @@ assertEqual(loose.length, 5, "the circles of bodies without a joint");
 })();
 forceGC();
 space.step(1 / 60);
-loose.forEach(function (s) { assertEqual(s.getBody().getMass(), 1, "a removed body stays under its shape"); });
+loose.forEach(function (s) {
+    assertEqual(s.getBody().getMass(), 1, "a removed body stays under its shape");
+});
 loose.forEach(function (s) { space.removeShape(s); });
 loose = null;
 forceGC();

@@ -38,13 +38,18 @@ function acted(a) {
     n.setPosition(1, 2);
     a.startWithTarget(n);
     a.update(0.5);
-    return [a.getDuration(), n.getPosition(), n.getScaleX(), n.getScaleY(), n.getRotation(), n.getSkewX(),
+    return [a.getDuration(), n.getPosition(), n.getScaleX(), n.getScaleY(), n.getRotation(),
+            n.getSkewX(),
             n.getOpacity(), n.getColor(), n.isVisible()];
 }
-function sprite(s) { return [size(s), s.getTextureRect(), s.getResourceName(), s.getTexture() !== null]; }
+function sprite(s) {
+    return [size(s), s.getTextureRect(), s.getResourceName(), s.getTexture() !== null];
+}
 function layer(l) { return [size(l), l.getColor(), l.getOpacity()]; }
 function gradient(l) { return [size(l), l.getStartColor(), l.getEndColor(), l.getVector()]; }
-function ttf(l) { return [l.getString(), l.getFontName(), l.getFontSize(), l.getHorizontalAlignment(), size(l)]; }
+function ttf(l) {
+    return [l.getString(), l.getFontName(), l.getFontSize(), l.getHorizontalAlignment(), size(l)];
+}
 function text(l) { return [l.getString(), size(l)]; }
 function menu(m) { return [m.getChildrenCount(), size(m), m.isEnabled()]; }
 function particles(p) { return [p.getTotalParticles(), p.getDuration(), p.getTexture() !== null]; }
@@ -75,29 +80,37 @@ function initialised(cls, method) {
 // [class, label, arguments (made afresh), the reference (default
 // class.create), the state compared].
 var cases = [
-    [cc.Sprite, "a file", function () { return [CARD]; }, initialised(cc.Sprite, "initWithFile"), sprite],
+    [cc.Sprite, "a file", function () { return [CARD]; }, initialised(cc.Sprite, "initWithFile"),
+     sprite],
     [cc.Sprite, "a file and a rect", function () { return [CARD, cc.rect(2, 2, 8, 4)]; },
      initialised(cc.Sprite, "initWithFile"), sprite],
     [cc.Sprite, "a #frame name", function () { return ["#ctors-frame"]; },
-     function () { var s = new cc.Sprite(); s.initWithSpriteFrameName("ctors-frame"); return s; }, sprite],
-    [cc.Sprite, "a sprite frame", function () { return [cc.spriteFrameCache.getSpriteFrame("ctors-frame")]; },
+     function () { var s = new cc.Sprite(); s.initWithSpriteFrameName("ctors-frame"); return s; },
+     sprite],
+    [cc.Sprite, "a sprite frame",
+     function () { return [cc.spriteFrameCache.getSpriteFrame("ctors-frame")]; },
      initialised(cc.Sprite, "initWithSpriteFrame"), sprite],
-    [cc.Sprite, "a texture and a rect", function () { return [cc.textureCache.addImage(OTHER), cc.rect(0, 0, 5, 6)]; },
+    [cc.Sprite, "a texture and a rect",
+     function () { return [cc.textureCache.addImage(OTHER), cc.rect(0, 0, 5, 6)]; },
      initialised(cc.Sprite, "initWithTexture"), sprite],
-    [cc.LayerColor, "color, width, height", function () { return [cc.color(255, 0, 0, 128), 100, 50]; }, null, layer],
+    [cc.LayerColor, "color, width, height",
+     function () { return [cc.color(255, 0, 0, 128), 100, 50]; }, null, layer],
     [cc.LayerColor, "a color", function () { return [cc.color(1, 2, 3, 4)]; }, null, layer],
     [cc.LayerGradient, "two colors and a vector",
-     function () { return [cc.color(255, 0, 0, 255), cc.color(0, 0, 255, 100), cc.p(1, 0)]; }, null, gradient],
+     function () { return [cc.color(255, 0, 0, 255), cc.color(0, 0, 255, 100), cc.p(1, 0)]; }, null,
+     gradient],
     [cc.LabelTTF, "text, font, size", function () { return ["hi", "Arial", 20]; }, null, ttf],
     [cc.LabelTTF, "and dimensions, alignment",
      function () { return ["hi", "Arial", 20, cc.size(100, 40), 2]; }, null, ttf],
     [cc.LabelBMFont, "text, font file", function () { return ["AB", FNT]; }, null, text],
     [cc.LabelAtlas, "text, atlas, cell, first", function () { return ["12", CARD, 8, 8, 48]; },
      function () { return cc.LabelAtlas._create.apply(cc.LabelAtlas, arguments); }, text],
-    [cc.Menu, "items", items, function () { return cc.Menu._create.apply(cc.Menu, arguments); }, menu],
+    [cc.Menu, "items", items, function () { return cc.Menu._create.apply(cc.Menu, arguments); },
+     menu],
     [cc.Menu, "an array of items", function () { return [items()]; },
      function (list) { return cc.Menu._create.apply(cc.Menu, list); }, menu],
-    [cc.MenuItemToggle, "items", items, function () { return cc.MenuItemToggle._create.apply(cc.MenuItemToggle, arguments); },
+    [cc.MenuItemToggle, "items", items,
+     function () { return cc.MenuItemToggle._create.apply(cc.MenuItemToggle, arguments); },
      toggle],
     [cc.MenuItemToggle, "an array of items", function () { return [items()]; },
      function (list) { return cc.MenuItemToggle._create.apply(cc.MenuItemToggle, list); }, toggle],
@@ -111,8 +124,10 @@ var cases = [
     [cc.SkewTo, "", function () { return [1, 10, 20]; }, null, acted],
     [cc.JumpTo, "", function () { return [1, cc.p(30, 0), 10, 2]; }, null, acted],
     [cc.JumpBy, "", function () { return [1, cc.p(30, 0), 10, 3]; }, null, acted],
-    [cc.BezierTo, "", function () { return [1, [cc.p(0, 10), cc.p(20, 10), cc.p(20, 0)]]; }, null, acted],
-    [cc.BezierBy, "", function () { return [1, [cc.p(0, 10), cc.p(20, 10), cc.p(20, 0)]]; }, null, acted],
+    [cc.BezierTo, "", function () { return [1, [cc.p(0, 10), cc.p(20, 10), cc.p(20, 0)]]; }, null,
+     acted],
+    [cc.BezierBy, "", function () { return [1, [cc.p(0, 10), cc.p(20, 10), cc.p(20, 0)]]; }, null,
+     acted],
     [cc.Blink, "", function () { return [1, 3]; }, null, acted],
     [cc.FadeTo, "", function () { return [1, 100]; }, null, acted],
     [cc.FadeIn, "", function () { return [1]; }, null, acted],
@@ -122,10 +137,12 @@ var cases = [
     [cc.TintBy, "", function () { return [1, 10, -20, 30]; }, null, acted],
     [cc.DelayTime, "", function () { return [1.5]; }, null, acted],
     [cc.Place, "", function () { return [cc.p(7, 8)]; }, null, acted],
-    [cc.Sequence, "three actions", function () { return [move(), delay(1), delay(0.5)]; }, null, acted],
+    [cc.Sequence, "three actions", function () { return [move(), delay(1), delay(0.5)]; }, null,
+     acted],
     [cc.Sequence, "one action", function () { return [move()]; }, null, acted],
     [cc.Sequence, "an array", function () { return [[delay(1), move()]]; }, null, acted],
-    [cc.Spawn, "three actions", function () { return [move(), delay(3), cc.RotateBy.create(1, 90)]; }, null, acted],
+    [cc.Spawn, "three actions",
+     function () { return [move(), delay(3), cc.RotateBy.create(1, 90)]; }, null, acted],
     [cc.Repeat, "", function () { return [cc.MoveBy.create(1, cc.p(4, 0)), 3]; }, null, acted],
     [cc.ReverseTime, "", function () { return [cc.MoveBy.create(1, cc.p(4, 0))]; }, null, acted],
     [cc.EaseIn, "with a rate", function () { return [move(), 3]; }, null, acted],
@@ -149,11 +166,13 @@ var cases = [
      function (t) { return [t.getString(), t.getFontSize(), size(t)]; }],
     [ccui.TextBMFont, "text, font file", function () { return ["AB", FNT]; }, null,
      function (t) { return [t.getString(), size(t)]; }],
-    [ccui.TextAtlas, "text, atlas, cell, first", function () { return ["12", CARD, 8, 8, "0"]; }, null,
+    [ccui.TextAtlas, "text, atlas, cell, first", function () { return ["12", CARD, 8, 8, "0"]; },
+     null,
      function (t) { return [t.getString(), size(t)]; }],
     [ccui.LoadingBar, "a texture", function () { return [CARD]; }, null, bar],
     [ccui.LoadingBar, "a texture and a percent", function () { return [CARD, 40]; }, null, bar],
-    [ccui.LoadingBar, "a texture, its type and a percent", function () { return [CARD, 0, 75]; }, null, bar],
+    [ccui.LoadingBar, "a texture, its type and a percent", function () { return [CARD, 0, 75]; },
+     null, bar],
     [ccui.Slider, "bar and ball", function () { return [OTHER, CARD]; }, null, widget],
     [ccui.CheckBox, "background and cross", function () { return [OTHER, CARD]; }, null, widget],
 ];
@@ -182,7 +201,8 @@ cases.forEach(function (c) {
     var calls = 0;
     var Board = cc.LayerColor.extend({ init: function () { calls += 1; } });
     var b = new Board(cc.color(0, 255, 0, 255), 30, 20);
-    assertEqual([calls, size(b), b.getColor()], [0, [30, 20], {r: 0, g: 255, b: 0}], "the bound initialiser ran");
+    assertEqual([calls, size(b), b.getColor()], [0, [30, 20], {r: 0, g: 255, b: 0}],
+                "the bound initialiser ran");
 })();
 
 // Without arguments new makes what it made before the script constructors
@@ -198,15 +218,18 @@ function withoutCtor(cls, fn) {
     }
 }
 [[cc.Sprite, sprite], [cc.Menu, menu], [cc.ParticleSystem, particles],
- [cc.MenuItemToggle, function (t) { return [t.getSelectedIndex(), t.getSelectedItem(), size(t)]; }]].forEach(function (c) {
+ [cc.MenuItemToggle, function (t) {
+     return [t.getSelectedIndex(), t.getSelectedItem(), size(t)]; }]].forEach(function (c) {
     var cls = c[0], state = c[1];
     assertEqual(state(new cls()), withoutCtor(cls, function () { return state(new cls()); }),
                 cls.prototype._className + ": new X() is unchanged");
 });
 // Widgets made by new without arguments get their plain init: usable.
-[ccui.Button, ccui.ImageView, ccui.Text, ccui.Slider, ccui.LoadingBar, ccui.TextBMFont, ccui.TextAtlas,
+[ccui.Button, ccui.ImageView, ccui.Text, ccui.Slider, ccui.LoadingBar, ccui.TextBMFont,
+ ccui.TextAtlas,
  ccui.CheckBox].forEach(function (cls) {
-    assert(new cls().getVirtualRenderer() !== null, cls.prototype._className + ": new X() has its renderer");
+    assert(new cls().getVirtualRenderer() !== null,
+           cls.prototype._className + ": new X() has its renderer");
 });
 
 // Menu items and CallFunc call back with the target as this.
@@ -214,17 +237,22 @@ function withoutCtor(cls, fn) {
     var receiver = {name: "receiver"};
     var rows = [
         ["MenuItemFont", function (cb, t) { return new cc.MenuItemFont("Play", cb, t); }],
-        ["MenuItemLabel", function (cb, t) { return new cc.MenuItemLabel(new cc.LabelTTF("Go", "Arial", 12), cb, t); }],
+        ["MenuItemLabel", function (cb, t) {
+            return new cc.MenuItemLabel(new cc.LabelTTF("Go", "Arial", 12), cb, t);
+        }],
         ["MenuItemImage", function (cb, t) { return new cc.MenuItemImage(CARD, OTHER, cb, t); }],
-        ["MenuItemImage with a disabled image", function (cb, t) { return new cc.MenuItemImage(CARD, OTHER, CARD, cb, t); }],
+        ["MenuItemImage with a disabled image",
+         function (cb, t) { return new cc.MenuItemImage(CARD, OTHER, CARD, cb, t); }],
         ["MenuItemSprite", function (cb, t) {
             return new cc.MenuItemSprite(new cc.Sprite(CARD), new cc.Sprite(OTHER), cb, t); }],
         ["MenuItemToggle", function (cb, t) {
-            return new cc.MenuItemToggle(new cc.MenuItemFont("on"), new cc.MenuItemFont("off"), cb, t); }],
+            return new cc.MenuItemToggle(new cc.MenuItemFont("on"), new cc.MenuItemFont("off"), cb,
+                                         t); }],
     ];
     rows.forEach(function (r) {
         var seen = [];
-        var item = r[1](function (sender) { seen.push([this === receiver, sender === item]); }, receiver);
+        var item = r[1](function (sender) { seen.push([this === receiver, sender === item]); },
+                        receiver);
         item.activate();
         assertEqual(seen, [[true, true]], r[0] + ": the callback ran once on the target");
         var plain = r[1](function () { seen.push(this === item); });
@@ -232,13 +260,16 @@ function withoutCtor(cls, fn) {
         assertEqual(seen.length, 2, r[0] + ": a callback without a target runs too");
     });
     var image = new cc.MenuItemImage(CARD, OTHER, CARD);
-    assertEqual([size(image.getNormalImage()), size(image.getSelectedImage()), image.getDisabledImage() !== null],
+    assertEqual([size(image.getNormalImage()), size(image.getSelectedImage()),
+                 image.getDisabledImage() !== null],
                 [[16, 16], [17, 17], true], "MenuItemImage: its three images");
-    assertEqual(new cc.MenuItemImage(CARD, OTHER).getDisabledImage(), null, "MenuItemImage: no disabled image");
+    assertEqual(new cc.MenuItemImage(CARD, OTHER).getDisabledImage(), null,
+                "MenuItemImage: no disabled image");
     assertEqual(new cc.MenuItemFont("Play").getString(), "Play", "MenuItemFont: its text");
 
     var calls = [];
-    var call = new cc.CallFunc(function (node, data) { calls.push([this === receiver, data]); }, receiver, 42);
+    var call = new cc.CallFunc(function (node, data) { calls.push([this === receiver, data]); },
+                               receiver, 42);
     call.startWithTarget(new cc.Node());
     call.update(1);
     assertEqual(calls, [[true, 42]], "CallFunc: the function ran with its target and data");
@@ -260,70 +291,99 @@ function withoutCtor(cls, fn) {
     var FSH = "uniform vec4 u_tint;\nvoid main() { gl_FragColor = u_tint; }\n";
     var program = new cc.GLProgram(VSH, FSH);
     assert(program.link(), "new cc.GLProgram(vertex, fragment) compiled both sources: it links");
-    assert(program.getUniformLocationForName("u_tint") >= 0, "and has the fragment source's uniform");
-    assertEqual(new cc.GLProgram().getUniformLocationForName("u_tint"), -1, "new cc.GLProgram() has no program");
+    assert(program.getUniformLocationForName("u_tint") >= 0,
+           "and has the fragment source's uniform");
+    assertEqual(new cc.GLProgram().getUniformLocationForName("u_tint"), -1,
+                "new cc.GLProgram() has no program");
 
-    var frames = [cc.SpriteFrame.create(CARD, cc.rect(0, 0, 8, 8)), cc.SpriteFrame.create(CARD, cc.rect(8, 8, 8, 8))];
+    var frames = [cc.SpriteFrame.create(CARD, cc.rect(0, 0, 8, 8)),
+                  cc.SpriteFrame.create(CARD, cc.rect(8, 8, 8, 8))];
     var animation = new cc.Animation(frames, 0.2);
     assertEqual([animation.getFrames().length, animation.getDelayPerUnit(), animation.getLoops()],
-                [2, Math.fround(0.2), 1], "new cc.Animation(frames, delay) is initWithSpriteFrames's");
+                [2, Math.fround(0.2), 1],
+                "new cc.Animation(frames, delay) is initWithSpriteFrames's");
 
     var image = new cc.Image();
     image.initWithImageFile(OTHER);
     var texture = new cc.Texture2D(image);
-    assertEqual([texture.getPixelsWide(), texture.getPixelsHigh()], [17, 17], "new cc.Texture2D(image) holds the image");
+    assertEqual([texture.getPixelsWide(), texture.getPixelsHigh()], [17, 17],
+                "new cc.Texture2D(image) holds the image");
 
     var fire = new cc.ParticleFire();
     var made = cc.ParticleFire.create();
     assertEqual([fire.getTotalParticles(), fire.getTexture() !== null, fire.getEmissionRate()],
-                [made.getTotalParticles(), true, made.getEmissionRate()], "new cc.ParticleFire() is create()'s fire");
+                [made.getTotalParticles(), true, made.getEmissionRate()],
+                "new cc.ParticleFire() is create()'s fire");
 })();
 
 // Wrong arguments: an exception naming the fault.
 [
     [function () { return new cc.GLProgram("missing.vsh", "missing.fsh"); },
-     "TypeError: cc.GLProgram: no initialiser of cc.GLProgram takes these arguments (initWithString: it answered " +
-     "false; init: it answered false)"],
+     "TypeError: cc.GLProgram: no initialiser of cc.GLProgram takes these arguments " +
+     "(initWithString: it answered false; init: it answered false)"],
     [function () { return new cc.Animation(1, 2, 3, 4, 5); },
-     "TypeError: cc.Animation: takes no arguments (new cc.Animation()), was given 5; its initialisers take " +
-     "initWithAnimationFrames (3), initWithSpriteFrames (1 to 3)"],
+     "TypeError: cc.Animation: takes no arguments (new cc.Animation()), was given 5; its " +
+     "initialisers take initWithAnimationFrames (3), initWithSpriteFrames (1 to 3)"],
     [function () { return new cc.Texture2D(5); },
-     "TypeError: cc.Texture2D: no initialiser of cc.Texture2D takes these arguments (initWithImage: wrong number of arguments)"],
+     "TypeError: cc.Texture2D: no initialiser of cc.Texture2D takes these arguments " +
+     "(initWithImage: wrong number of arguments)"],
     [function () { return new cc.Sprite(5); }, "cc.Sprite: needs a file name"],
     [function () { return new cc.Sprite({}); }, "not object"],
     [function () { return new (cc.Sprite.extend({}))(null); }, "cc.Sprite: needs a file name"],
     [function () { return new cc.MoveTo("x"); },
-     "TypeError: cc.MoveTo: takes the arguments of cc.MoveTo.create (2), was given 1; its initialisers take initWithDuration (2)"],
-    [function () { return new cc.LayerColor(5); }, "TypeError: cc.LayerColor: no form of cc.LayerColor.create takes these arguments"],
-    [function () { return new cc.Sequence(1, 2); }, "TypeError: cc.Sequence: cc.Sequence.create refused the arguments: Invalid Native Object"],
-    [function () { return new cc.Spawn(delay(1), null); }, "TypeError: cc.Spawn: cc.Spawn.create refused the arguments: Invalid Native Object"],
-    [function () { return new cc.Sequence([]); }, "TypeError: cc.Sequence: cc.Sequence.create refused the arguments: Error processing arguments"],
-    [function () { return new cc.Menu(new cc.Node()); }, "cc.Menu: entry 0 must be a cc.MenuItem, not a Node"],
-    [function () { return new cc.FadeIn(1, 2); }, "TypeError: cc.FadeIn: takes the arguments of cc.FadeIn.create (1), was given 2"],
-    [function () { return new cc.MenuItemToggle(function () {}); }, "cc.MenuItemToggle: needs at least one item"],
+     "TypeError: cc.MoveTo: takes the arguments of cc.MoveTo.create (2), was given 1; its " +
+     "initialisers take initWithDuration (2)"],
+    [function () { return new cc.LayerColor(5); },
+     "TypeError: cc.LayerColor: no form of cc.LayerColor.create takes these arguments"],
+    [function () { return new cc.Sequence(1, 2); },
+     "TypeError: cc.Sequence: cc.Sequence.create refused the arguments: Invalid Native Object"],
+    [function () { return new cc.Spawn(delay(1), null); },
+     "TypeError: cc.Spawn: cc.Spawn.create refused the arguments: Invalid Native Object"],
+    [function () { return new cc.Sequence([]); },
+     "TypeError: cc.Sequence: cc.Sequence.create refused the arguments: Error processing " +
+     "arguments"],
+    [function () { return new cc.Menu(new cc.Node()); },
+     "cc.Menu: entry 0 must be a cc.MenuItem, not a Node"],
+    [function () { return new cc.FadeIn(1, 2); },
+     "TypeError: cc.FadeIn: takes the arguments of cc.FadeIn.create (1), was given 2"],
+    [function () { return new cc.MenuItemToggle(function () {}); },
+     "cc.MenuItemToggle: needs at least one item"],
     [function () { return new cc.MenuItemToggle(new cc.MenuItemFont("a"), function () {}, {}, 3); },
      "cc.MenuItemToggle: only a target may follow the callback"],
-    [function () { return new cc.MenuItemToggle([5]); }, "cc.MenuItemToggle: entry 0 must be a cc.MenuItem, not number"],
-    [function () { return new ccui.TextBMFont("AB"); }, "TypeError: ccui.TextBMFont: takes the arguments of ccui.TextBMFont.create (0 or 2), was given 1"],
+    [function () { return new cc.MenuItemToggle([5]); },
+     "cc.MenuItemToggle: entry 0 must be a cc.MenuItem, not number"],
+    [function () { return new ccui.TextBMFont("AB"); },
+     "TypeError: ccui.TextBMFont: takes the arguments of ccui.TextBMFont.create (0 or 2), was " +
+     "given 1"],
     [function () { return new ccui.TextAtlas("12", CARD); },
-     "TypeError: ccui.TextAtlas: takes the arguments of ccui.TextAtlas.create (0 or 5), was given 2"],
+     "TypeError: ccui.TextAtlas: takes the arguments of ccui.TextAtlas.create (0 or 5), was " +
+     "given 2"],
     [function () { return new ccui.LoadingBar(CARD, 0, 5, 1); },
-     "TypeError: ccui.LoadingBar: takes the arguments of ccui.LoadingBar.create (0 to 3), was given 4"],
-    [function () { return new cc.MenuItemFont("x", 5); }, "cc.MenuItemFont: the callback must be a function, not number"],
-    [function () { return new cc.DrawNode(1, 2); }, "TypeError: cc.DrawNode: takes a line width or nothing (new cc.DrawNode(width)), was given 2"],
-    [function () { return new cc.DrawNode("wide"); }, "js_mosaic_DrawNode_constructor : Error processing arguments"],
-    [function () { return new ccui.Text(5); }, "TypeError: ccui.Text: takes the arguments of ccui.Text.create (0 or 3), was given 1"],
-    [function () { return new ccui.Slider(CARD); }, "TypeError: ccui.Slider: takes the arguments of ccui.Slider.create (0, 2 or 3), was given 1"],
+     "TypeError: ccui.LoadingBar: takes the arguments of ccui.LoadingBar.create (0 to 3), was " +
+     "given 4"],
+    [function () { return new cc.MenuItemFont("x", 5); },
+     "cc.MenuItemFont: the callback must be a function, not number"],
+    [function () { return new cc.DrawNode(1, 2); },
+     "TypeError: cc.DrawNode: takes a line width or nothing (new cc.DrawNode(width)), was given 2"],
+    [function () { return new cc.DrawNode("wide"); },
+     "js_mosaic_DrawNode_constructor : Error processing arguments"],
+    [function () { return new ccui.Text(5); },
+     "TypeError: ccui.Text: takes the arguments of ccui.Text.create (0 or 3), was given 1"],
+    [function () { return new ccui.Slider(CARD); },
+     "TypeError: ccui.Slider: takes the arguments of ccui.Slider.create (0, 2 or 3), was given 1"],
     // An undefined argument is named, by position, class and function.
     [function () { return new cc.ProgressTo(2, undefined); },
-     "TypeError: cc.ProgressTo: cc.ProgressTo.create refused the arguments: Error processing arguments: argument 2 of " +
-     "cc.ProgressTo.create is undefined"],
+     "TypeError: cc.ProgressTo: cc.ProgressTo.create refused the arguments: Error processing " +
+     "arguments: argument 2 of cc.ProgressTo.create is undefined"],
     [function () { return new cc.TransitionFade(0.3, undefined); },
-     "TypeError: cc.TransitionFade: no form of cc.TransitionFade.create takes these arguments (argument 2 is undefined)"],
+     "TypeError: cc.TransitionFade: no form of cc.TransitionFade.create takes these arguments " +
+     "(argument 2 is undefined)"],
     [function () { return cc.MoveTo.create(2, undefined); },
-     "js_mosaic_MoveTo_create : wrong number of arguments: argument 2 of cc.MoveTo.create is undefined"],
+     "js_mosaic_MoveTo_create : wrong number of arguments: argument 2 of cc.MoveTo.create is " +
+     "undefined"],
     [function () { return cc.TransitionFade.create(0.3, new cc.Scene(), undefined); },
-     "js_mosaic_TransitionFade_create : wrong number of arguments: argument 3 of cc.TransitionFade.create is undefined"],
+     "js_mosaic_TransitionFade_create : wrong number of arguments: argument 3 of " +
+     "cc.TransitionFade.create is undefined"],
 ].forEach(function (c) {
     var raised = errorOf(c[0]);
     assert(raised !== null && raised.indexOf(c[1]) >= 0, c[0] + " raised " + raised);
@@ -346,5 +406,6 @@ function withoutCtor(cls, fn) {
     var Sub = ccui[c[0]].extend({ ctor: function () { try { this._super({}); } catch (e) {} } });
     var sub = new Sub();
     c[1](sub);
-    assert(sub.getVirtualRenderer() !== null, c[0] + " subclass after a refused _super has no renderer");
+    assert(sub.getVirtualRenderer() !== null,
+           c[0] + " subclass after a refused _super has no renderer");
 });

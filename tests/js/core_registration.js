@@ -7,14 +7,17 @@ assertEqual(typeof cc.math, "object", "cc.math exists");
 assertEqual(typeof jsb.FinalizeHook, "function");
 
 // Parents before children: each prototype inherits its parent's.
-[["Scene", "Node"], ["NodeRGBA", "Node"], ["Sprite", "Node"], ["EventTouch", "Event"], ["EventKeyboard", "Event"],
+[["Scene", "Node"], ["NodeRGBA", "Node"], ["Sprite", "Node"], ["EventTouch", "Event"],
+ ["EventKeyboard", "Event"],
  ["ComponentJS", "Component"]].forEach(function (pair) {
     assertEqual(Object.getPrototypeOf(cc[pair[0]].prototype), cc[pair[1]].prototype,
                 "cc." + pair[0] + " inherits cc." + pair[1]);
 });
-[["Texture2D"], ["Touch"], ["Event"], ["Director"], ["GLView"], ["Image"], ["SpriteFrame"], ["Animation"],
+[["Texture2D"], ["Touch"], ["Event"], ["Director"], ["GLView"], ["Image"], ["SpriteFrame"],
+ ["Animation"],
  ["SpriteFrameCache"], ["AnimationCache"], ["Node"]].forEach(function (one) {
-    assertEqual(Object.getPrototypeOf(cc[one[0]].prototype), Object.prototype, "cc." + one[0] + " has no bound parent");
+    assertEqual(Object.getPrototypeOf(cc[one[0]].prototype), Object.prototype,
+                "cc." + one[0] + " has no bound parent");
 });
 
 // Attributes: R read-only and permanent, E enumerable and permanent, P

@@ -312,7 +312,8 @@ registration.forEach(function (entry, index) {
     assertEqual(ctor.prototype, proto, where + " constructor and prototype belong together");
     var ownExtend = Object.prototype.hasOwnProperty.call(ctor, "extend");
     assertEqual(ownExtend, entry[5], where + " own extend");
-    if (ownExtend) assertEqual(ctor.extend, cc.Class.extend, where + " extend is the class system's");
+    if (ownExtend) assertEqual(ctor.extend, cc.Class.extend,
+                               where + " extend is the class system's");
 });
 assertEqual(Object.keys(names).length, 265, "265 distinct script names");
 assertEqual(roots, 40, "40 classes without a bound parent");
@@ -325,4 +326,5 @@ assertEqual(made._className, "ParticleSystemQuad");
 assertEqual(Object.getPrototypeOf(particleBase), cc.Node.prototype);
 assertEqual(cc.ParticleSystem.extend, undefined);
 assertEqual(typeof particleBase.constructor.create, "function");
-assert(particleBase.constructor.create !== cc.ParticleSystem.create, "each registration has its own create");
+assert(particleBase.constructor.create !== cc.ParticleSystem.create,
+       "each registration has its own create");

@@ -1,14 +1,7 @@
 // cc.Configuration, cc.Properties, cc.AsyncTaskPool and the camera actions
 // through the real registration.
 
-function threw(f) {
-    try {
-        f();
-    } catch (e) {
-        return String(e && e.message !== undefined ? e.message : e);
-    }
-    return null;
-}
+var threw = require("lib/thrown.js");
 
 // ---- cc.Configuration
 var conf = cc.Configuration.getInstance();
@@ -20,7 +13,8 @@ conf.setValue("bindb.three", 3);
 assertEqual(conf.getValue("bindb.three", 9), 3, "a stored number");
 conf.setValue("bindb.empty", undefined);
 assertEqual(conf.getValue("bindb.empty", 7), null, "an empty value is stored: the key exists");
-assertEqual([conf.supportsETC(), conf.supportsS3TC(), conf.getMaxModelviewStackDepth()].join(), "false,false,0",
+assertEqual([conf.supportsETC(), conf.supportsS3TC(), conf.getMaxModelviewStackDepth()].join(),
+            "false,false,0",
             "fixed answers of this platform");
 assertEqual([conf.getMaxSupportDirLightInShader(), conf.getMaxSupportPointLightInShader(),
              conf.getMaxSupportSpotLightInShader(), conf.getAnimate3DQuality()].join(), "1,1,1,1",
@@ -28,16 +22,21 @@ assertEqual([conf.getMaxSupportDirLightInShader(), conf.getMaxSupportPointLightI
 assertEqual(conf.dumpInfo().charAt(0), "\n", "the dump starts with a line break");
 assert(conf.dumpInfo().indexOf("mosaic.build_type") >= 0, "the dump names the settings");
 assertEqual(threw(function () { conf.getValue(); }),
-            "js_mosaic_Configuration_getValue : wrong number of arguments: 0, was expecting 1", "getValue count");
+            "js_mosaic_Configuration_getValue : wrong number of arguments: 0, was expecting 1",
+            "getValue count");
 assertEqual(threw(function () { conf.getValue({}); }),
-            "js_mosaic_Configuration_getValue : Error processing arguments", "a key that is no text");
+            "js_mosaic_Configuration_getValue : Error processing arguments",
+            "a key that is no text");
 assertEqual(threw(function () { cc.Configuration.getInstance(1); }),
-            "js_mosaic_Configuration_getInstance : wrong number of arguments", "statics take no counts");
+            "js_mosaic_Configuration_getInstance : wrong number of arguments",
+            "statics take no counts");
 assertEqual(threw(function () { conf.dumpInfo(1); }),
-            "js_mosaic_Configuration_getInfo : wrong number of arguments: 1, was expecting 0", "dumpInfo's native name");
+            "js_mosaic_Configuration_getInfo : wrong number of arguments: 1, was expecting 0",
+            "dumpInfo's native name");
 cc.Configuration.destroyInstance();
 assertEqual(threw(function () { conf.supportsNPOT(); }),
-            "js_mosaic_Configuration_supportsNPOT : Invalid Native Object", "the old object is unbound");
+            "js_mosaic_Configuration_supportsNPOT : Invalid Native Object",
+            "the old object is unbound");
 var fresh = cc.Configuration.getInstance();
 assert(fresh !== conf, "a new instance, a new object");
 assertEqual(fresh.getValue("bindb.three"), null, "fresh settings");
@@ -47,12 +46,15 @@ var pool = cc.AsyncTaskPool.getInstance();
 assert(pool === cc.AsyncTaskPool.getInstance(), "one pool object");
 assertEqual(cc.AsyncTaskPool.prototype.__is_ref, false, "the pool is not reference counted");
 pool.stopTasks(1);
-assertEqual(threw(function () { pool.stopTasks(3); }), "js_mosaic_AsyncTaskPool_stopTasks : Error processing arguments",
+assertEqual(threw(function () { pool.stopTasks(3); }),
+            "js_mosaic_AsyncTaskPool_stopTasks : Error processing arguments",
             "a queue index beyond the three queues is refused");
-assertEqual(threw(function () { pool.stopTasks(-1); }), "js_mosaic_AsyncTaskPool_stopTasks : Error processing arguments",
+assertEqual(threw(function () { pool.stopTasks(-1); }),
+            "js_mosaic_AsyncTaskPool_stopTasks : Error processing arguments",
             "a negative queue index is refused");
 cc.AsyncTaskPool.destroyInstance();
-assertEqual(threw(function () { pool.stopTasks(0); }), "js_mosaic_AsyncTaskPool_stopTasks : Invalid Native Object",
+assertEqual(threw(function () { pool.stopTasks(0); }),
+            "js_mosaic_AsyncTaskPool_stopTasks : Invalid Native Object",
             "the destroyed pool's object is unbound");
 assert(cc.AsyncTaskPool.getInstance() !== pool, "a new pool, a new object");
 
@@ -89,7 +91,8 @@ var props = cc.Properties.createNonRefCounted(file + "#main");
 assert(props instanceof cc.Properties, "a tree");
 assertEqual(props.getId(), "main", "the block the path names");
 assertEqual(cc.Properties.createNonRefCounted(""), null, "an empty address");
-assertEqual(cc.Properties.createNonRefCounted(file + "#nosuch"), null, "a path that does not resolve");
+assertEqual(cc.Properties.createNonRefCounted(file + "#nosuch"), null,
+            "a path that does not resolve");
 assertEqual(threw(function () { new cc.Properties(); }),
             "cc.Properties cannot be constructed with new", "no new");
 var propRows = [
@@ -115,7 +118,8 @@ var propRows = [
     [function () { return props.getColor("c6", null); }, false],
     [function () { return cc.Properties.parseColor("#00000000", null); }, true],
     [function () { return cc.Properties.parseVec4("1,2,3,4", null); }, true],
-    [function () { var pts = []; var ok = props.getVec2("v2", pts); return ok && pts.length === 0; }, true],
+    [function () { var pts = []; var ok = props.getVec2("v2", pts);
+        return ok && pts.length === 0; }, true],
     [function () { return props.getNamespace(); }, "root"],
     [function () { return props.getNamespace("g1") !== null; }, true],
     [function () { return props.getNamespace("g1", false, false); }, null],
@@ -139,17 +143,27 @@ for (var n = props.getNextProperty(); n !== null; n = props.getNextProperty()) n
 assertEqual(names.slice(0, 3).join(), "b,B,one", "file order");
 assertEqual(props.getNextProperty(), "b", "after the end the walk starts again");
 var propErrors = [
-    [function () { props.getPath("a", null); }, "js_mosaic_Properties_getPath : Error processing arguments"],
-    [function () { props.getPath("a"); }, "js_mosaic_Properties_getPath : wrong number of arguments: 1, was expecting 2"],
+    [function () { props.getPath("a", null); },
+     "js_mosaic_Properties_getPath : Error processing arguments"],
+    [function () { props.getPath("a"); },
+     "js_mosaic_Properties_getPath : wrong number of arguments: 1, was expecting 2"],
     [function () { props.getVec3("v3", {}); }, "Invalid Native Object"],
-    [function () { props.getVec3("v3", 5); }, "js_mosaic_Properties_getVec3 : Error processing arguments"],
-    [function () { props.getColor("c8", 5); }, "js_mosaic_Properties_getColor : wrong number of arguments"],
-    [function () { props.getVec2("v2", 5); }, "js_mosaic_Properties_getVec2 : Error processing arguments"],
-    [function () { props.getVariable(); }, "js_mosaic_Properties_getVariable : wrong number of arguments: 0, was expecting 1"],
-    [function () { props.getString(1, 2, 3); }, "js_mosaic_Properties_getString : wrong number of arguments: 3, was expecting 0"],
-    [function () { props.getNamespace(1, 2, 3, 4); }, "js_mosaic_Properties_getNamespace : wrong number of arguments"],
-    [function () { props.getNamespace({}); }, "js_mosaic_Properties_getNamespace : wrong number of arguments"],
-    [function () { cc.Properties.parseVec3("1,2,3"); }, "js_mosaic_Properties_parseVec3 : wrong number of arguments"],
+    [function () { props.getVec3("v3", 5); },
+     "js_mosaic_Properties_getVec3 : Error processing arguments"],
+    [function () { props.getColor("c8", 5); },
+     "js_mosaic_Properties_getColor : wrong number of arguments"],
+    [function () { props.getVec2("v2", 5); },
+     "js_mosaic_Properties_getVec2 : Error processing arguments"],
+    [function () { props.getVariable(); },
+     "js_mosaic_Properties_getVariable : wrong number of arguments: 0, was expecting 1"],
+    [function () { props.getString(1, 2, 3); },
+     "js_mosaic_Properties_getString : wrong number of arguments: 3, was expecting 0"],
+    [function () { props.getNamespace(1, 2, 3, 4); },
+     "js_mosaic_Properties_getNamespace : wrong number of arguments"],
+    [function () { props.getNamespace({}); },
+     "js_mosaic_Properties_getNamespace : wrong number of arguments"],
+    [function () { cc.Properties.parseVec3("1,2,3"); },
+     "js_mosaic_Properties_parseVec3 : wrong number of arguments"],
 ];
 for (var j = 0; j < propErrors.length; ++j) {
     assertEqual(threw(propErrors[j][0]), propErrors[j][1], "properties error row " + j);
@@ -165,19 +179,23 @@ assertEqual(cam.getEye().z, 6, "setEye with a point");
 assert(cam.getEye() !== cam.getEye(), "copies out");
 cam.setUp({x: 0, y: 0, z: 1});
 assertEqual(cam.getUp().z, 1, "setUp stores the vector without a target");
-assertEqual(threw(function () { cam.setEye(1, 2); }), "js_mosaic_ActionCamera_setEye : wrong number of arguments",
+assertEqual(threw(function () { cam.setEye(1, 2); }),
+            "js_mosaic_ActionCamera_setEye : wrong number of arguments",
             "setEye with two numbers");
 assertEqual(threw(function () { cam.setCenter({x: NaN, y: 0, z: 0}); }),
             "js_mosaic_ActionCamera_setCenter : Error processing arguments", "a NaN component");
 var orbit = cc.OrbitCamera.create(0, 1, 0, 0, 180, 0, 0);
-assert(orbit instanceof cc.OrbitCamera && orbit instanceof cc.ActionCamera, "create makes an orbit camera");
+assert(orbit instanceof cc.OrbitCamera && orbit instanceof cc.ActionCamera,
+       "create makes an orbit camera");
 assert(orbit.getDuration() > 0, "a duration of 0 becomes the smallest positive one");
 assertEqual(threw(function () { cc.OrbitCamera.create(1, 2, 3, 4, 5, 6); }),
             "js_mosaic_OrbitCamera_create : wrong number of arguments", "six numbers");
 assertEqual(threw(function () { cc.OrbitCamera.create(1, 2, 3, 4, 5, 6, NaN); }),
             "js_mosaic_OrbitCamera_create : Error processing arguments", "a NaN among the seven");
 assertEqual(threw(function () { orbit.sphericalRadius(1, 2, 3); }),
-            "js_mosaic_OrbitCamera_sphericalRadius : Error processing arguments", "out-parameters cannot be passed");
+            "js_mosaic_OrbitCamera_sphericalRadius : Error processing arguments",
+            "out-parameters cannot be passed");
 assertEqual(threw(function () { orbit.sphericalRadius(1); }),
-            "js_mosaic_OrbitCamera_sphericalRadius : wrong number of arguments: 1, was expecting 3", "its count");
+            "js_mosaic_OrbitCamera_sphericalRadius : wrong number of arguments: 1, was expecting 3",
+            "its count");
 assertEqual(cc.OrbitCamera.extend, cc.Class.extend, "extendable");

@@ -1,15 +1,19 @@
 // Script subclasses of the extendable classes: extend comes from the
 // start-up scripts' class system, ctor binds a new native to the object.
-var extendable = ["Node", "NodeRGBA", "Scene", "Component", "Sprite", "SpriteFrame", "AnimationFrame",
+var extendable = ["Node", "NodeRGBA", "Scene", "Component", "Sprite", "SpriteFrame",
+                  "AnimationFrame",
                   "Animation", "AnimationCache"];
-var fixed = ["Texture2D", "Touch", "Event", "EventTouch", "ComponentContainer", "GLView", "Director", "Image",
+var fixed = ["Texture2D", "Touch", "Event", "EventTouch", "ComponentContainer", "GLView",
+             "Director", "Image",
              "GLProgramState", "SpriteFrameCache", "ComponentJS"];
 extendable.forEach(function (name) {
     assertEqual(typeof cc[name].extend, "function", "cc." + name + ".extend");
-    assert(Object.prototype.hasOwnProperty.call(cc[name].prototype, "ctor"), "cc." + name + " has a ctor row");
+    assert(Object.prototype.hasOwnProperty.call(cc[name].prototype, "ctor"),
+           "cc." + name + " has a ctor row");
 });
 fixed.forEach(function (name) {
-    assert(!Object.prototype.hasOwnProperty.call(cc[name], "extend"), "cc." + name + " has no extend of its own");
+    assert(!Object.prototype.hasOwnProperty.call(cc[name], "extend"),
+           "cc." + name + " has no extend of its own");
 });
 
 // Each subclass instance gets a native of its class through ctor, and the
@@ -17,7 +21,8 @@ fixed.forEach(function (name) {
 var made = {
     Node: function (o) { o.setTag(5); return o.getTag() === 5; },
     NodeRGBA: function (o) { o.setOpacity(9); return o.getOpacity() === 9; },
-    Scene: function (o) { return o.initWithSize({width: 4, height: 3}) && o.getContentSize().width === 4; },
+    Scene: function (o) { return o.initWithSize({width: 4, height: 3}) &&
+                                 o.getContentSize().width === 4; },
     Component: function (o) { o.setName("c"); return o.getName() === "c"; },
     Sprite: function (o) { o.setFlippedY(true); return o.isFlippedY(); },
     SpriteFrame: function (o) { o.setRotated(true); return o.isRotated(); },

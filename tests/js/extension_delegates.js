@@ -8,7 +8,8 @@ function attrs(obj, name) {
     if (!d) return "missing";
     return (d.writable ? "w" : "-") + (d.enumerable ? "e" : "-") + (d.configurable ? "c" : "-");
 }
-[[cc.ScrollView.prototype, "setDelegate", "we-", 1], [cc.TableView.prototype, "setDelegate", "we-", 1],
+[[cc.ScrollView.prototype, "setDelegate", "we-", 1],
+ [cc.TableView.prototype, "setDelegate", "we-", 1],
  [cc.TableView.prototype, "setDataSource", "we-", 1], [cc.TableView.prototype, "_init", "we-", 1],
  [cc.Control.prototype, "addTargetWithActionForControlEvents", "we-", 3],
  [cc.Control.prototype, "removeTargetWithActionForControlEvents", "we-", 3],
@@ -21,7 +22,8 @@ function attrs(obj, name) {
 // answers, and cells (true: a real cell; else the value itself).
 function source(spec) {
     var s = {asked: []};
-    if ("count" in spec) s.numberOfCellsInTableView = function (t) { s.asked.push(t); return spec.count; };
+    if ("count" in spec) s.numberOfCellsInTableView = function (t) { s.asked.push(t);
+        return spec.count; };
     if (spec.perIndex) s.tableCellSizeForIndex = function (t, i) { return spec.perIndex(i); };
     if (spec.size) s.cellSizeForTable = function () { return spec.size; };
     s.tableCellAtIndex = function (t, i) {
@@ -34,7 +36,8 @@ function source(spec) {
 function table(spec) {
     var s = source(spec);
     var t = cc.TableView.create(s, cc.size(100, 1000));
-    return {t: t, s: s, cells: t.getContainer().getChildrenCount(), height: t.getContainer().getContentSize().height};
+    return {t: t, s: s, cells: t.getContainer().getChildrenCount(),
+            height: t.getContainer().getContentSize().height};
 }
 [
     ["a number", {count: 3, size: cc.size(10, 20)}, 3, 60],
@@ -61,13 +64,15 @@ function table(spec) {
 // create asks the data source during the call, with the object it returns.
 var made = table({count: 1, size: cc.size(10, 20)});
 assert(made.s.asked.length > 0, "the data source is asked during create");
-assert(made.s.asked.every(function (t) { return t === made.t; }), "with the very object create returns");
+assert(made.s.asked.every(function (t) { return t === made.t; }),
+       "with the very object create returns");
 assert(made.t._dataSource === made.s, "_dataSource holds the source");
 
 surface.check([
     {target: "cc.TableView", name: "create", args: [source({count: 1})],
      error: "js_mosaic_CCTableView_create : wrong number of arguments"},
-    {target: "cc.TableView", name: "create", args: [source({count: 1}), 5], error: "Error processing arguments"},
+    {target: "cc.TableView", name: "create", args: [source({count: 1}), 5],
+     error: "Error processing arguments"},
     {target: "cc.TableView", name: "create", args: [source({count: 1}), cc.size(10, 10), {}],
      error: "Invalid Native Object"},
     {target: "cc.TableView", name: "create", args: [source({count: 1}), cc.size(10, 10), 5],
@@ -80,17 +85,23 @@ surface.check([
      error: "js_mosaic_CCTableView_setDataSource : wrong number of arguments"},
     {target: "cc.TableView.prototype", name: "_init", args: [{}],
      error: "js_mosaic_CCTableView_init : wrong number of arguments"},
-    {target: "cc.TableView.prototype", name: "_init", args: [{}, cc.size(1, 1)], error: "Invalid Native Object",
+    {target: "cc.TableView.prototype", name: "_init", args: [{}, cc.size(1, 1)],
+     error: "Invalid Native Object",
      self: function () { return cc.TableView.prototype; }},
     {target: "cc.ScrollView.prototype", name: "setDelegate", args: [],
      error: "js_mosaic_CCScrollView_setDelegate : wrong number of arguments: 0, was expecting 1"},
-    {target: "cc.ScrollView.prototype", name: "setDelegate", args: [{}], error: "Invalid Native Object",
+    {target: "cc.ScrollView.prototype", name: "setDelegate", args: [{}],
+     error: "Invalid Native Object",
      self: function () { return new cc.Node(); }},
-    {target: "cc.Control.prototype", name: "addTargetWithActionForControlEvents", args: [{}, function () {}],
-     error: "js_mosaic_CCControl_addTargetWithActionForControlEvents : wrong number of arguments: 2, was expecting 3"},
-    {target: "cc.Control.prototype", name: "addTargetWithActionForControlEvents", args: [{}, function () {}, "x"],
+    {target: "cc.Control.prototype", name: "addTargetWithActionForControlEvents",
+     args: [{}, function () {}],
+     error: "js_mosaic_CCControl_addTargetWithActionForControlEvents : wrong number of " +
+            "arguments: 2, was expecting 3"},
+    {target: "cc.Control.prototype", name: "addTargetWithActionForControlEvents",
+     args: [{}, function () {}, "x"],
      error: "Error processing control event"},
-    {target: "cc.Control.prototype", name: "removeTargetWithActionForControlEvents", args: [{}, function () {}, NaN],
+    {target: "cc.Control.prototype", name: "removeTargetWithActionForControlEvents",
+     args: [{}, function () {}, NaN],
      error: "Error processing control event"},
 ]);
 
@@ -98,7 +109,8 @@ surface.check([
 // nothing.
 var bare = new cc.TableView();
 ["reloadData", "_updateContentSize"].forEach(function (m) { bare[m](); });
-[0, 1].forEach(function (i) { bare.updateCellAtIndex(i); bare.insertCellAtIndex(i); bare.removeCellAtIndex(i); });
+[0, 1].forEach(function (i) { bare.updateCellAtIndex(i); bare.insertCellAtIndex(i);
+    bare.removeCellAtIndex(i); });
 bare.scrollViewDidScroll(bare);
 bare.setDataSource(source({count: 3, size: cc.size(10, 10)}));
 bare.reloadData();
@@ -112,15 +124,19 @@ var events = [];
 var early = new cc.TableView();
 var delegate = {
     scrollViewDidScroll: function (v) { events.push(["scroll", v === early, this === delegate]); },
-    tableCellWillRecycle: function (t, c) { events.push(["recycle", t === early, c instanceof cc.TableViewCell]); },
+    tableCellWillRecycle: function (t, c) {
+        events.push(["recycle", t === early, c instanceof cc.TableViewCell]);
+    },
 };
 early.setDelegate(delegate);
 early._init(source({count: 30, size: cc.size(100, 20)}), cc.size(100, 100));
 garbageCollect();
 events = [];
 early.setContentOffset(cc.p(0, early.minContainerOffset().y + 200));
-assert(events.length > 0 && events[0].join() === "scroll,true,true", "the delegate set before _init still hears");
-assert(events.some(function (e) { return e.join() === "recycle,true,true"; }), "cells leave through the delegate");
+assert(events.length > 0 && events[0].join() === "scroll,true,true",
+       "the delegate set before _init still hears");
+assert(events.some(function (e) { return e.join() === "recycle,true,true"; }),
+       "cells leave through the delegate");
 assert(early._delegate === delegate, "_delegate holds the delegate");
 
 // A scroll view's delegate, and a delegate without the method.
@@ -162,7 +178,8 @@ assertEqual(fired.length, 2, "removing triples that were never added changes not
 fired = [];
 button.removeTargetWithActionForControlEvents(target, onTarget, 257);
 button.sendActionsForControlEvents(257);
-assertEqual(JSON.stringify(fired), JSON.stringify([["o", 256, true, true]]), "a removed triple is silent");
+assertEqual(JSON.stringify(fired), JSON.stringify([["o", 256, true, true]]),
+            "a removed triple is silent");
 fired = [];
 button.addTargetWithActionForControlEvents(target, onTarget, 257);
 button.sendActionsForControlEvents(1);

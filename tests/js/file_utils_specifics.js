@@ -20,7 +20,8 @@ assert(!paths.some(function (p) { return /\/1\/?$/.test(p) || /null/.test(p); })
 paths.push("changed");
 assertEqual(fu.getSearchPaths().length, count, "a new array each call, not the engine's list");
 assertEqual(raised(function () { fu.setSearchPaths(5); }), "Object must be an array");
-assertEqual(raised(function () { fu.setSearchPaths({length: 1, 0: "x"}); }), "Object must be an array");
+assertEqual(raised(function () { fu.setSearchPaths({length: 1, 0: "x"}); }),
+            "Object must be an array");
 assert(raised(function () { fu.setSearchPaths(null); }) !== null, "null is no list");
 assertEqual(fu.getSearchPaths().length, count, "a refused list changes nothing");
 fu.setSearchPaths(saved);
@@ -28,7 +29,8 @@ assertEqual(fu.getSearchPaths().join(), saved.join(), "restored");
 
 var order = fu.getSearchResolutionsOrder();
 fu.setSearchResolutionsOrder(["hd", 7, "sd"]);
-assertEqual(fu.getSearchResolutionsOrder().slice(0, 2).join().replace(/\//g, ""), "hd,sd", "resolution order keeps the strings");
+assertEqual(fu.getSearchResolutionsOrder().slice(0, 2).join().replace(/\//g, ""), "hd,sd",
+            "resolution order keeps the strings");
 fu.setSearchResolutionsOrder(order);
 
 [["setSearchPaths", [], "wrong number of arguments: 0, was expecting 1"],
@@ -39,16 +41,24 @@ fu.setSearchResolutionsOrder(order);
  ["getDataFromFile", [{}], "Error processing arguments"],
  ["getDataFromFile", ["no/such/file.bin"], "get file(no/such/file.bin) data fails"],
  ["createDictionaryWithContentsOfFile", [], "wrong number of arguments: 0, was expecting 1"],
- ["writeDataToFile", [new Uint8Array(1)], "js_mosaic_CCFileUtils_writeDataToFile : wrong number of arguments: 1, was expecting 2"],
- ["writeDataToFile", [[1, 2], dir + "x.bin"], "js_mosaic_CCFileUtils_writeDataToFile : Error processing arguments"],
- ["writeDataToFile", [new ArrayBuffer(2), dir + "x.bin"], "js_mosaic_CCFileUtils_writeDataToFile : Error processing arguments"],
- ["writeDataToFile", [3, dir + "x.bin"], "js_mosaic_CCFileUtils_writeDataToFile : Error processing arguments"],
- ["writeDataToFile", [new Uint8Array(2), 5], "js_mosaic_CCFileUtils_writeDataToFile : Error processing arguments"],
+ ["writeDataToFile", [new Uint8Array(1)],
+  "js_mosaic_CCFileUtils_writeDataToFile : wrong number of arguments: 1, was expecting 2"],
+ ["writeDataToFile", [[1, 2], dir + "x.bin"],
+  "js_mosaic_CCFileUtils_writeDataToFile : Error processing arguments"],
+ ["writeDataToFile", [new ArrayBuffer(2), dir + "x.bin"],
+  "js_mosaic_CCFileUtils_writeDataToFile : Error processing arguments"],
+ ["writeDataToFile", [3, dir + "x.bin"],
+  "js_mosaic_CCFileUtils_writeDataToFile : Error processing arguments"],
+ ["writeDataToFile", [new Uint8Array(2), 5],
+  "js_mosaic_CCFileUtils_writeDataToFile : Error processing arguments"],
 ].forEach(function (row) {
-    assertEqual(raised(function () { fu[row[0]].apply(fu, row[1]); }), row[2], row[0] + " with " + row[1].length);
+    assertEqual(raised(function () { fu[row[0]].apply(fu, row[1]); }), row[2],
+                row[0] + " with " + row[1].length);
 });
-assertEqual(raised(function () { cc.FileUtils.prototype.getSearchPaths.call({}); }), "Invalid Native Object");
-assertEqual(raised(function () { cc.FileUtils.prototype.writeDataToFile.call({}, new Uint8Array(1), "x"); }),
+assertEqual(raised(function () { cc.FileUtils.prototype.getSearchPaths.call({}); }),
+            "Invalid Native Object");
+assertEqual(raised(
+    function () { cc.FileUtils.prototype.writeDataToFile.call({}, new Uint8Array(1), "x"); }),
             "js_mosaic_CCFileUtils_writeDataToFile : Invalid Native Object");
 
 // Bytes round-trip through a file, copied both ways.
@@ -59,11 +69,13 @@ var back = fu.getDataFromFile(dir + "bytes.bin");
 assert(back instanceof Uint8Array, "a Uint8Array comes back");
 assertEqual(Array.prototype.join.call(back), "0,1,254,255,7");
 assertEqual(fu.writeDataToFile(new Uint8Array(0), dir + "empty.bin"), true);
-assertEqual(raised(function () { fu.getDataFromFile(dir + "empty.bin"); }), "get file(" + dir + "empty.bin) data fails");
+assertEqual(raised(function () { fu.getDataFromFile(dir + "empty.bin"); }),
+            "get file(" + dir + "empty.bin) data fails");
 
 // Property lists become plain objects; a missing file an empty one.
 var plist = '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>' +
-            '<key>name</key><string>deck</string><key>cards</key><integer>52</integer></dict></plist>\n';
+            '<key>name</key><string>deck</string><key>cards</key><integer>52</integer>' +
+            '</dict></plist>\n';
 var text = new Uint8Array(plist.length);
 for (var i = 0; i < plist.length; ++i) text[i] = plist.charCodeAt(i);
 assertEqual(fu.writeDataToFile(text, dir + "deck.plist"), true);

@@ -17,7 +17,8 @@ try {
 } catch (e) {
     refused = String(e);
 }
-assert(refused.indexOf("Invalid global object: debug") >= 0, "there is no debug global: " + refused);
+assert(refused.indexOf("Invalid global object: debug") >= 0,
+       "there is no debug global: " + refused);
 assertEqual(counterLoads, 3, "the refused require ran nothing");
 
 assertEqual(typeof __getPlatform(), "number");

@@ -23,15 +23,18 @@ function errorOf(call) {
 }
 
 [null, undefined, true, {}, [1]].forEach(function (bad) {
-    assert(errorOf(function () { store.setItem("name", bad); }).indexOf("Error processing arguments") >= 0,
+    assert(errorOf(function () { store.setItem("name", bad); }).indexOf(
+        "Error processing arguments") >= 0,
            "setItem refuses " + String(bad));
 });
 assertEqual(store.getItem("name"), "Bea", "a refused setItem changes nothing");
 assert(errorOf(function () { store.getItem(null); }).indexOf("Error processing arguments") >= 0);
 
 assert(errorOf(function () { store.getItem(); }).indexOf("Invalid number of arguments") >= 0);
-assert(errorOf(function () { store.setItem("only-key"); }).indexOf("Invalid number of arguments") >= 0);
-assert(errorOf(function () { store.removeItem("a", "b"); }).indexOf("Invalid number of arguments") >= 0);
+assert(errorOf(function () { store.setItem("only-key"); }).indexOf("Invalid number of arguments") >=
+       0);
+assert(errorOf(function () { store.removeItem("a", "b"); }).indexOf(
+    "Invalid number of arguments") >= 0);
 assert(errorOf(function () { store.clear(1); }).indexOf("Invalid number of arguments") >= 0);
 
 store.removeItem("never-set");

@@ -30,14 +30,17 @@ var MODEL = "assets/3d/quad.c3t";    // one mesh
 // one owner. Several makers for a type are tried in turn.
 var makers = [
     [/^(float|double)$/, [function () { return 1.5; }]],
-    [/^(int|long|unsigned int|unsigned long|short|unsigned short|long long)$/, [function () { return 2; }]],
+    [/^(int|long|unsigned int|unsigned long|short|unsigned short|long long)$/,
+     [function () { return 2; }]],
     [/^(unsigned char|signed char|char)$/, [function () { return 2; }]],
     [/^bool$/, [function () { return true; }]],
     [/^(std::__cxx11::basic_string<char.*|char const\*)$/,
-     [function () { return CARD; }, function () { return "hello"; }, function () { return MODEL; }]],
+     [function () { return CARD; }, function () { return "hello"; },
+      function () { return MODEL; }]],
     [/Side$/, [function () { return 8; }]],
     [/Format$/, [function () { return 2; }]],
-    [/::(TextHAlignment|TextVAlignment|Orientation|TextureResType|Direction)$/, [function () { return 0; }]],
+    [/::(TextHAlignment|TextVAlignment|Orientation|TextureResType|Direction)$/,
+     [function () { return 0; }]],
     [/^mosaic::Vec2$/, [function () { return cc.p(3, 4); }]],
     [/^mosaic::Vec3$/, [function () { return {x: 1, y: 2, z: 3}; }]],
     [/^mosaic::Size$/, [function () { return cc.size(20, 10); }]],
@@ -47,20 +50,25 @@ var makers = [
     [/^mosaic::Color4F$/, [function () { return {r: 0.1, g: 0.2, b: 0.3, a: 0.4}; }]],
     [/^mosaic::Scene\*$/, [function () { return new cc.Scene(); }]],
     [/^mosaic::(Node\*|JsbNonNull<mosaic::Node>)$/, [function () { return new cc.Node(); }]],
-    [/^mosaic::(Sprite\*|JsbNonNull<mosaic::Sprite>)$/, [function () { return new cc.Sprite(CARD); }]],
+    [/^mosaic::(Sprite\*|JsbNonNull<mosaic::Sprite>)$/,
+     [function () { return new cc.Sprite(CARD); }]],
     [/^mosaic::Texture2D\*$/, [function () { return cc.textureCache.addImage(CARD); }]],
-    [/^mosaic::SpriteFrame\*$/, [function () { return cc.SpriteFrame.create(CARD, cc.rect(0, 0, 8, 8)); }]],
-    [/^mosaic::(ActionInterval|FiniteTimeAction)\*$/, [function () { return cc.MoveBy.create(1, cc.p(2, 3)); }]],
+    [/^mosaic::SpriteFrame\*$/,
+     [function () { return cc.SpriteFrame.create(CARD, cc.rect(0, 0, 8, 8)); }]],
+    [/^mosaic::(ActionInterval|FiniteTimeAction)\*$/,
+     [function () { return cc.MoveBy.create(1, cc.p(2, 3)); }]],
     [/^mosaic::Image\*$/, [function () {
         var image = new cc.Image();
         image.initWithImageFile(CARD);
         return image;
     }]],
     [/^mosaic::Vector<mosaic::SpriteFrame\*>$/, [function () {
-        return [cc.SpriteFrame.create(CARD, cc.rect(0, 0, 8, 8)), cc.SpriteFrame.create(CARD, cc.rect(8, 8, 8, 8))];
+        return [cc.SpriteFrame.create(CARD, cc.rect(0, 0, 8, 8)),
+                cc.SpriteFrame.create(CARD, cc.rect(8, 8, 8, 8))];
     }]],
     [/^mosaic::Animation\*$/, [function () {
-        return cc.Animation.createWithSpriteFrames([cc.SpriteFrame.create(CARD, cc.rect(0, 0, 8, 8))], 0.1);
+        return cc.Animation.createWithSpriteFrames(
+            [cc.SpriteFrame.create(CARD, cc.rect(0, 0, 8, 8))], 0.1);
     }]],
     [/^std::function</, [function () { return function () {}; }]],
 ];
@@ -83,7 +91,8 @@ function argumentSets(form) {
             var options = makersOf(form.params[i]);
             if (!options) return;
             var next = [];
-            lists.forEach(function (l) { options.forEach(function (m) { next.push(l.concat([m])); }); });
+            lists.forEach(
+                function (l) { options.forEach(function (m) { next.push(l.concat([m])); }); });
             lists = next;
         }
         sets = sets.concat(lists);
@@ -93,11 +102,16 @@ function argumentSets(form) {
 
 // What a person or a game can see of an object: the answers of the common
 // getters it has, bound objects by their class.
-var getters = ["getDuration", "getContentSize", "getAnchorPoint", "getChildrenCount", "getMeshCount",
-               "getPlaceHolder", "getFontSize", "getFontName", "getString", "getTotalParticles", "getPercent",
-               "getOpacity", "getColor", "getTexture", "getTextureRect", "getRect", "getOriginalSize",
-               "getInScene", "getIntensity", "getRange", "getDirection", "getCapacity", "getInnerAction",
-               "getStartColor", "getEndColor", "getType", "getTileSize", "getMapSize", "getFadeTime"];
+var getters = ["getDuration", "getContentSize", "getAnchorPoint", "getChildrenCount",
+               "getMeshCount",
+               "getPlaceHolder", "getFontSize", "getFontName", "getString", "getTotalParticles",
+               "getPercent",
+               "getOpacity", "getColor", "getTexture", "getTextureRect", "getRect",
+               "getOriginalSize",
+               "getInScene", "getIntensity", "getRange", "getDirection", "getCapacity",
+               "getInnerAction",
+               "getStartColor", "getEndColor", "getType", "getTileSize", "getMapSize",
+               "getFadeTime"];
 function stateOf(o) {
     var out = {className: o._className};
     getters.forEach(function (g) {
@@ -186,7 +200,8 @@ classesWithCreate().forEach(function (entry) {
             } catch (e) {
                 refused = String(e);
             }
-            assert(refused !== null && refused.indexOf(path + ": " + path + ".create hands back a shared object") >= 0,
+            assert(refused !== null &&
+                   refused.indexOf(path + ": " + path + ".create hands back a shared object") >= 0,
                    label + ": new refuses a shared object, raised " + refused);
             compared[path] = true;
             break;
@@ -226,7 +241,8 @@ function initialised(cls, inits, args) {
     Object.getOwnPropertyNames(space).forEach(function (name) {
         var cls = space[name], path = ns + "." + name;
         if (typeof cls !== "function" || !cls.prototype) return;
-        if (!Object.prototype.hasOwnProperty.call(cls.prototype, "_className") || "_ctor" in cls.prototype) return;
+        if (!Object.prototype.hasOwnProperty.call(cls.prototype, "_className") ||
+            "_ctor" in cls.prototype) return;
         var create = Object.prototype.hasOwnProperty.call(cls, "create") ? cls.create : null;
         if (create && !bindingForms(create)) return;
         try {
@@ -238,10 +254,12 @@ function initialised(cls, inits, args) {
         inits.forEach(function (init) {
             bindingForms(cls.prototype[init]).forEach(function (form) {
                 argumentSets(form).forEach(function (args, i) {
-                    if (args.length === 0 || takes(create, args.length) || compared[path + "#" + args.length]) return;
+                    if (args.length === 0 || takes(create, args.length) ||
+                        compared[path + "#" + args.length]) return;
                     var reference = initialised(cls, inits, args);
                     if (!reference) return;
-                    var label = path + "(" + args.length + " arguments, through " + reference.init + ", set " + i + ")";
+                    var label = path + "(" + args.length + " arguments, through " + reference.init +
+                                ", set " + i + ")";
                     if (compare(cls, path, label, args, stateOf(reference.object))) {
                         compared[path + "#" + args.length] = true;
                         compared[path] = true;
@@ -254,13 +272,15 @@ function initialised(cls, inits, args) {
 
 // The classes that once dropped their arguments are among those compared.
 ["cc.TransitionFade", "cc.TransitionSlideInR", "cc.TransitionCrossFade", "cc.TransitionMoveInL",
- "cc.Animate", "cc.ProgressTimer", "cc.SpriteBatchNode", "cc.MotionStreak", "cc.ProgressTo", "cc.PointLight",
+ "cc.Animate", "cc.ProgressTimer", "cc.SpriteBatchNode", "cc.MotionStreak", "cc.ProgressTo",
+ "cc.PointLight",
  "cc.DirectionLight", "cc.SpriteFrame", "cc.ParticleBatchNode", "cc.OrbitCamera", "ccui.TextField",
  "ccui.EditBox", "jsb.Sprite3D", "cc.Animation", "cc.Texture2D"].forEach(function (path) {
     assert(compared[path] === true, path + " was compared");
 });
 // Creates without arguments, the built-in particle systems among them.
-["cc.ParticleFire", "cc.ParticleExplosion", "cc.ParticleFireworks", "cc.ParticleFlower", "cc.ParticleGalaxy",
+["cc.ParticleFire", "cc.ParticleExplosion", "cc.ParticleFireworks", "cc.ParticleFlower",
+ "cc.ParticleGalaxy",
  "cc.ParticleMeteor", "cc.ParticleRain", "cc.ParticleSmoke", "cc.ParticleSnow", "cc.ParticleSpiral",
  "cc.ParticleSun", "cc.Node", "cc.LayerColor"].forEach(function (path) {
     assert(compared[path + "()"] === true, path + "() was compared");

@@ -98,7 +98,8 @@ for (;;) {
     hookedLine.push(deeper);
 }
 var MOST_HOOKED = hookedLine.length;
-assert(MOST_HOOKED > ARG_LEVELS + 64 && MOST_HOOKED < MOST_LEVELS, "a line of " + MOST_HOOKED + " hooked nodes");
+assert(MOST_HOOKED > ARG_LEVELS + 64 && MOST_HOOKED < MOST_LEVELS,
+       "a line of " + MOST_HOOKED + " hooked nodes");
 // Drop the deepest one so that the line ends a level above the most.
 hookedLine.pop().removeFromParent();
 
@@ -144,7 +145,8 @@ var roads = {};
 function checkForm(path, fn, cls, form, position, scenario) {
     var argClass = nodeClassOf(form.params[position]);
     if (!argClass) return;
-    var others = values.argumentsFor(form.params.map(function (t, k) { return k === position ? "int" : t; }));
+    var others = values.argumentsFor(
+        form.params.map(function (t, k) { return k === position ? "int" : t; }));
     if (!others) return;
     var self = instanceOf(cls), arg = instanceOf(argClass);
     if (!self || !arg || self === arg) return;
@@ -160,7 +162,8 @@ function checkForm(path, fn, cls, form, position, scenario) {
     }
     var args = others.map(function (m) { return m(); });
     args[position] = arg;
-    var label = path + " (" + form.params.join(", ") + "), node as argument " + (position + 1) + ", " +
+    var label = path + " (" + form.params.join(", ") + "), node as argument " + (position + 1) +
+                ", " +
                 scenario.name;
     var before = linkRefusals();
     var raised = null;
@@ -170,16 +173,20 @@ function checkForm(path, fn, cls, form, position, scenario) {
         raised = String(e);
     }
     var refused = linkRefusals() !== before;
-    expect(!refused || (raised !== null && /Refused: the (node would be its own ancestor|child would be nested|child would nest past the most levels whose entry)/.test(raised)),
+    expect(!refused ||
+           (raised !== null &&
+            /Refused: the (node would be its own ancestor|child would be nested|child would nest past the most levels whose entry)/.test(raised)),
            label + ": the tree refused a link and the script was told, raised " + raised);
     var selfLevels = levelsAbove(self), argLevels = levelsAbove(arg);
     expect(selfLevels >= 0 && argLevels >= 0, label + ": no node is its own ancestor");
     if (scenario.name === "depth" && arg.getParent())
         expect(argLevels + ARG_LEVELS <= MOST_LEVELS,
-               label + ": the node is nested " + (argLevels + ARG_LEVELS) + " levels, within " + MOST_LEVELS);
+               label + ": the node is nested " + (argLevels + ARG_LEVELS) + " levels, within " +
+               MOST_LEVELS);
     if (scenario.name === "hooked depth" && arg.getParent())
         expect(hookedAbove(arg) + ARG_LEVELS <= MOST_HOOKED,
-               label + ": the node is below " + (hookedAbove(arg) + ARG_LEVELS) + " hooked levels, within " +
+               label + ": the node is below " + (hookedAbove(arg) + ARG_LEVELS) +
+               " hooked levels, within " +
                MOST_HOOKED);
     if (refused) roads[path] = true;
     ++checked[scenario.name];
@@ -195,7 +202,8 @@ function checkForm(path, fn, cls, form, position, scenario) {
     if (!space) return;
     Object.getOwnPropertyNames(space).forEach(function (className) {
         var cls = space[className];
-        if (typeof cls !== "function" || !cls.prototype || !(cls.prototype instanceof cc.Node || cls === cc.Node))
+        if (typeof cls !== "function" || !cls.prototype ||
+            !(cls.prototype instanceof cc.Node || cls === cc.Node))
             return;
         if (!Object.prototype.hasOwnProperty.call(cls.prototype, "_className")) return;
         Object.getOwnPropertyNames(cls.prototype).forEach(function (name) {
@@ -205,7 +213,8 @@ function checkForm(path, fn, cls, form, position, scenario) {
             forms.forEach(function (form) {
                 form.params.forEach(function (type, position) {
                     scenarios.forEach(function (scenario) {
-                        checkForm(ns + "." + className + ".prototype." + name, fn, cls, form, position, scenario);
+                        checkForm(ns + "." + className + ".prototype." + name, fn, cls, form,
+                                  position, scenario);
                     });
                 });
             });
@@ -248,7 +257,8 @@ var item = new cc.MenuItemSprite(new cc.Sprite(), new cc.Sprite());
 var kept = item.getNormalImage();
 var holder = new cc.Node();
 holder.addChild(item);
-assert(raisedBy(function () { item.setNormalImage(holder); }) !== null, "an ancestor as the image is refused");
+assert(raisedBy(function () { item.setNormalImage(holder); }) !== null,
+       "an ancestor as the image is refused");
 assert(item.getNormalImage() === kept, "the item keeps its image");
 
 var deep = carrying(new cc.Node(), ARG_LEVELS);
@@ -257,11 +267,14 @@ assert(deepRaised !== null && deepRaised.indexOf("Refused: the child would be ne
        "setParent past the most levels refused, raised " + deepRaised);
 assertEqual(deep.getParent(), null, "the node refused keeps its parent");
 deep.setParent(chain[MOST_LEVELS - ARG_LEVELS - 2]);
-assertEqual(deep.getParent(), chain[MOST_LEVELS - ARG_LEVELS - 2], "within the most levels it is linked");
+assertEqual(deep.getParent(), chain[MOST_LEVELS - ARG_LEVELS - 2],
+            "within the most levels it is linked");
 deep.setParent(null);
 
-assert(checked.loop > 0 && checked.depth > 0 && checked["hooked depth"] > 0, "every kind of link was tried: " + JSON.stringify(checked));
+assert(checked.loop > 0 && checked.depth > 0 && checked["hooked depth"] > 0,
+       "every kind of link was tried: " + JSON.stringify(checked));
 // The roads a game links nodes by were among those refused.
-["cc.Node.prototype.addChild", "cc.ProtectedNode.prototype.addProtectedChild", "ccui.ListView.prototype.pushBackCustomItem",
+["cc.Node.prototype.addChild", "cc.ProtectedNode.prototype.addProtectedChild",
+ "ccui.ListView.prototype.pushBackCustomItem",
  "cc.MenuItemSprite.prototype.setNormalImage"]
     .forEach(function (path) { assert(roads[path] === true, path + " was refused and told"); });

@@ -3,10 +3,12 @@
 // conversions with an optional point, Scene.init and the touch list.
 var surface = require("lib/surface.js");
 
-surface.functions("cc.Node.prototype", ["retain", "release", "onEnter", "onExit", "onEnterTransitionDidFinish",
-                                        "onExitTransitionDidStart", "cleanup", "setPosition", "setContentSize",
-                                        "setAnchorPoint", "setColor", "convertToWorldSpace",
-                                        "convertToWorldSpaceAR"]);
+surface.functions("cc.Node.prototype",
+                  ["retain", "release", "onEnter", "onExit", "onEnterTransitionDidFinish",
+                                        "onExitTransitionDidStart", "cleanup", "setPosition",
+                                        "setContentSize",
+                   "setAnchorPoint", "setColor", "convertToWorldSpace",
+                   "convertToWorldSpaceAR"]);
 ["cc.EventListener", "cc.Touch", "cc.Scheduler", "cc.Texture2D", "cc.Action", "cc.Animation",
  "cc.SpriteFrame"].forEach(function (c) {
     surface.functions(c + ".prototype", ["retain", "release"]);
@@ -26,29 +28,38 @@ surface.check([
     {target: "cc.Node.prototype", name: "setPosition", args: ["a", 2],
      error: surface.shortCountError("js_mosaic_CCNode_setPosition")},
     {target: "cc.Node.prototype", name: "setContentSize", args: [10, "20"], error: null,
-     expect: function (r, n) { return n.getContentSize().height === 20 && n.getContentSize().width === 10; }},
+     expect: function (r, n) { return n.getContentSize().height === 20 &&
+                                      n.getContentSize().width === 10; }},
     {target: "cc.Node.prototype", name: "setContentSize", args: [],
      error: surface.shortCountError("js_mosaic_CCNode_setContentSize")},
     {target: "cc.Node.prototype", name: "setAnchorPoint", args: [{x: 0.25, y: 0.75}], error: null,
      expect: function (r, n) { var a = n.getAnchorPoint(); return a.x === 0.25 && a.y === 0.75; }},
-    {target: "cc.Node.prototype", name: "setColor", args: [], error: surface.countError("js_mosaic_Node_setColor", 0, 1)},
+    {target: "cc.Node.prototype", name: "setColor", args: [],
+     error: surface.countError("js_mosaic_Node_setColor", 0, 1)},
     {target: "cc.Node.prototype", name: "setColor", args: [{r: 1, g: 2, b: 3}], self: bare,
      error: surface.invalidNative("js_mosaic_Node_setColor")},
-    {target: "cc.Node.prototype", name: "setColor", args: [{r: 10, g: 20, b: 30, a: 40}], error: null,
-     expect: function (r, n) { var c = n.getColor(); return c.r === 10 && c.g === 20 && c.b === 30 && n.getOpacity() === 255; }},
+    {target: "cc.Node.prototype", name: "setColor", args: [{r: 10, g: 20, b: 30, a: 40}],
+     error: null,
+     expect: function (r, n) { var c = n.getColor();
+         return c.r === 10 && c.g === 20 && c.b === 30 && n.getOpacity() === 255; }},
     {target: "cc.Node.prototype", name: "convertToWorldSpace", args: [1, 2],
      error: surface.countError("js_mosaic_CCNode_convertToWorldSpace", 2, 0)},
     {target: "cc.Node.prototype", name: "convertToWorldSpaceAR", args: [{x: NaN, y: 0}],
      error: surface.processingError("js_mosaic_CCNode_convertToWorldSpaceAR")},
-    {target: "cc.Node.prototype", name: "onEnter", args: [], self: bare, error: surface.invalidNative("js_mosaic_Node_onEnter")},
-    {target: "cc.Node.prototype", name: "retain", args: [], self: bare, error: surface.invalidNative("js_mosaic_retain")},
-    {target: "cc.Scene.prototype", name: "init", args: [1], error: surface.countError("js_mosaic_Scene_init", 1, 0)},
-    {target: "cc.Scene.prototype", name: "init", args: [], error: null, expect: function (r) { return r === true; }},
+    {target: "cc.Node.prototype", name: "onEnter", args: [], self: bare,
+     error: surface.invalidNative("js_mosaic_Node_onEnter")},
+    {target: "cc.Node.prototype", name: "retain", args: [], self: bare,
+     error: surface.invalidNative("js_mosaic_retain")},
+    {target: "cc.Scene.prototype", name: "init", args: [1],
+     error: surface.countError("js_mosaic_Scene_init", 1, 0)},
+    {target: "cc.Scene.prototype", name: "init", args: [], error: null,
+     expect: function (r) { return r === true; }},
     {target: "cc.EventTouch.prototype", name: "getTouches", args: [1],
      error: surface.countError("js_mosaic_EventTouch_getTouches", 1, 0)},
     {target: "cc.EventTouch.prototype", name: "setTouches", args: [],
      error: surface.countError("js_mosaic_EventTouch_setTouches", 0, 1)},
-    {target: "cc", name: "glEnableVertexAttribs", args: [], error: "wrong number of arguments: 0, was expecting 1"},
+    {target: "cc", name: "glEnableVertexAttribs", args: [],
+     error: "wrong number of arguments: 0, was expecting 1"},
 ]);
 
 // Both forms of setPosition have the same effect.

@@ -1,13 +1,6 @@
 // cc.math.rayIntersectsObb: a ray object against an oriented-box object.
 
-function threw(f) {
-    try {
-        f();
-    } catch (e) {
-        return String(e && e.message !== undefined ? e.message : e);
-    }
-    return null;
-}
+var threw = require("lib/thrown.js");
 
 function box(cx, cy, cz, ex, ey, ez) {
     return {center: {x: cx, y: cy, z: cz}, xAxis: {x: 1, y: 0, z: 0}, yAxis: {x: 0, y: 1, z: 0},
@@ -46,13 +39,15 @@ cc.math.rayIntersectsObb(r0, box(10, 0, 0, 1, 1, 1));
 assertEqual(r0.direction.x, 50, "the ray object keeps its direction");
 
 var errors = [
-    [function () { cc.math.rayIntersectsObb(ray(0, 0, 0, 1, 0, 0)); }, "wrong number of arguments: 1, was expecting 2"],
+    [function () { cc.math.rayIntersectsObb(ray(0, 0, 0, 1, 0, 0)); },
+     "wrong number of arguments: 1, was expecting 2"],
     [function () { cc.math.rayIntersectsObb(); }, "wrong number of arguments: 0, was expecting 2"],
     [function () { cc.math.rayIntersectsObb(ray(0, 0, 0, 1, 0, 0), box(0, 0, 0, 1, 1, 1), 3); },
      "wrong number of arguments: 3, was expecting 2"],
     [function () { cc.math.rayIntersectsObb({origin: {x: 0, y: 0, z: 0}}, box(0, 0, 0, 1, 1, 1)); },
      "Error processing arguments"],
-    [function () { cc.math.rayIntersectsObb(5, box(0, 0, 0, 1, 1, 1)); }, "Error processing arguments"],
+    [function () { cc.math.rayIntersectsObb(5, box(0, 0, 0, 1, 1, 1)); },
+     "Error processing arguments"],
     [function () { cc.math.rayIntersectsObb(ray(0, 0, 0, 1, 0, 0), {center: {x: 0, y: 0, z: 0}}); },
      "Error processing arguments"],
     [function () { cc.math.rayIntersectsObb(ray(NaN, 0, 0, 1, 0, 0), box(0, 0, 0, 1, 1, 1)); },

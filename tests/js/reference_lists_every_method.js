@@ -22,7 +22,8 @@ text.split("\n").forEach(function (line) {
 });
 
 function lookup(path) {
-    return path.split(".").reduce(function (o, k) { return o === undefined || o === null ? undefined : o[k]; },
+    return path.split(".").reduce(
+        function (o, k) { return o === undefined || o === null ? undefined : o[k]; },
                                   globalThis);
 }
 
@@ -52,14 +53,16 @@ prototypes.forEach(function (proto) {
             ++checked;
             var listedHere = (sectionsListing[name] || []).some(function (path) {
                 var cls = lookup(path);
-                return typeof cls === "function" && cls.prototype && answered(cls.prototype, name) === fn;
+                return typeof cls === "function" && cls.prototype &&
+                       answered(cls.prototype, name) === fn;
             });
             if (!listedHere) missing[(q._className || "?") + "." + name] = true;
         });
     }
 });
 var unlisted = Object.keys(missing).sort();
-assertEqual(unlisted.slice(0, 20), [], "methods the reference lists under no class whose objects answer them (" +
+assertEqual(unlisted.slice(0, 20), [],
+            "methods the reference lists under no class whose objects answer them (" +
             unlisted.length + " in all)");
 assert(checked > prototypes.length, "the prototype chains were walked (" + checked + " methods)");
 

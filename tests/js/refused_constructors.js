@@ -27,7 +27,8 @@ rows.forEach(function (r) {
         error = e;
     }
     assertEqual(made, null, r[1] + " makes nothing");
-    assert(error instanceof TypeError, r[0] + ": new " + r[1] + " throws a TypeError (" + error + ")");
+    assert(error instanceof TypeError,
+           r[0] + ": new " + r[1] + " throws a TypeError (" + error + ")");
     assertEqual(error && error.message, r[1] + " cannot be constructed with new", r[0]);
     assertEqual(String(error), "TypeError: " + r[1] + " cannot be constructed with new", r[0]);
 });
@@ -42,4 +43,5 @@ try {
     subclassError = e;
 }
 assert(subclassError instanceof TypeError, "the base refuses a class-syntax subclass");
-assertEqual(subclassError && subclassError.message, "cc.ActionInterval cannot be constructed with new");
+assertEqual(subclassError && subclassError.message,
+            "cc.ActionInterval cannot be constructed with new");

@@ -15,7 +15,8 @@ var values = require("lib/argument_values.js");
 
 // The kinds of parameter checked, by the toolkit's (demangled) type name.
 var kinds = [
-    ["number", /^(float|double|int|long|unsigned int|unsigned long|short|unsigned short|long long)$/],
+    ["number",
+     /^(float|double|int|long|unsigned int|unsigned long|short|unsigned short|long long)$/],
     ["point", /^mosaic::Vec2$/],
     ["size", /^mosaic::Size$/],
     ["colour", /^mosaic::Color(3B|4B|4F)$/],
@@ -40,8 +41,10 @@ var refused = [
      kinds: ["number", "point", "size", "colour", "node", "callback", "list"]},
     {label: "undefined", make: function () { return undefined; },
      kinds: ["number", "point", "size", "colour", "node", "string", "list"]},
-    {label: "NaN", make: function () { return NaN; }, kinds: ["number", "point", "size", "colour", "node", "callback", "list"]},
-    {label: "5", make: function () { return 5; }, kinds: ["point", "size", "colour", "node", "callback", "list"]},
+    {label: "NaN", make: function () { return NaN; },
+     kinds: ["number", "point", "size", "colour", "node", "callback", "list"]},
+    {label: "5", make: function () { return 5; },
+     kinds: ["point", "size", "colour", "node", "callback", "list"]},
     {label: "true", make: function () { return true; },
      kinds: ["point", "size", "colour", "node", "string", "callback", "list"]},
     {label: "{x: \"a\", y: 1}", make: function () { return {x: "a", y: 1}; },
@@ -63,7 +66,8 @@ function refusedBy(value, kind) { return value.kinds.indexOf(kind) >= 0; }
 function typesAt(forms, count, position) {
     var out = [];
     forms.forEach(function (f) {
-        if (count >= f.min && count <= f.params.length && position < f.params.length) out.push(f.params[position]);
+        if (count >= f.min && count <= f.params.length &&
+            position < f.params.length) out.push(f.params[position]);
     });
     return out;
 }
@@ -72,7 +76,8 @@ function typesAt(forms, count, position) {
 // numbers written so that NaN compares as itself.
 function getterNames(o) {
     var names = [];
-    for (var p = Object.getPrototypeOf(o); p && p !== Object.prototype; p = Object.getPrototypeOf(p)) {
+    for (var p = Object.getPrototypeOf(o); p &&
+                                           p !== Object.prototype; p = Object.getPrototypeOf(p)) {
         Object.getOwnPropertyNames(p).forEach(function (name) {
             if (!/^(get|is)[A-Z]/.test(name) || names.indexOf(name) >= 0) return;
             var forms = bindingForms(Object.getOwnPropertyDescriptor(p, name).value);
@@ -122,7 +127,8 @@ function checkFunction(path, fn, self, stateOf) {
                 if (!refusedBy(value, kind) || takenElsewhere) return;
                 var args = good.map(function (m) { return m(); });
                 args[position] = value.make();
-                var label = path + ": " + value.label + " as argument " + (position + 1) + " (" + type +
+                var label = path + ": " + value.label + " as argument " + (position + 1) + " (" +
+                            type +
                             ") of " + count;
                 var before = stateOf();
                 var raised = null;
@@ -152,13 +158,15 @@ function checkFunction(path, fn, self, stateOf) {
         function own(holder, name) { return Object.getOwnPropertyDescriptor(holder, name).value; }
         // Statics (creates, class functions): the refused call makes nothing.
         Object.getOwnPropertyNames(cls).forEach(function (name) {
-            checkFunction(ns + "." + className + "." + name, own(cls, name), cls, function () { return ""; });
+            checkFunction(ns + "." + className + "." + name, own(cls, name), cls,
+                          function () { return ""; });
         });
         var self = values.instanceOf(cls);
         if (!self) return;
         var getters = getterNames(self);
         Object.getOwnPropertyNames(cls.prototype).forEach(function (name) {
-            checkFunction(ns + "." + className + ".prototype." + name, own(cls.prototype, name), self,
+            checkFunction(ns + "." + className + ".prototype." + name, own(cls.prototype, name),
+                          self,
                           function () { return stateOf(self, getters); });
         });
     });
@@ -166,8 +174,10 @@ function checkFunction(path, fn, self, stateOf) {
 
 // Every kind was reached, and so were the hand-written natives that declare
 // their forms (they are defined by the core's row table, not a class table).
-kinds.forEach(function (k) { assert(checkedByKind[k[0]] > 0, "a " + k[0] + " parameter was checked"); });
-["cc.Node.prototype.setPosition", "cc.Node.prototype.setAnchorPoint", "cc.Node.prototype.setContentSize",
+kinds.forEach(
+    function (k) { assert(checkedByKind[k[0]] > 0, "a " + k[0] + " parameter was checked"); });
+["cc.Node.prototype.setPosition", "cc.Node.prototype.setAnchorPoint",
+ "cc.Node.prototype.setContentSize",
  "cc.Node.prototype.setColor", "cc.Node.prototype.convertToWorldSpace"].forEach(function (path) {
     assert(checkedFunctions[path] === true, path + " was checked through its declared forms");
 });
@@ -182,9 +192,11 @@ node.setPosition(7, 8);
     } catch (e) {
         raised = String(e);
     }
-    assert(raised !== null && raised.indexOf("js_mosaic_CCNode_setPosition : wrong number of arguments") >= 0,
+    assert(raised !== null &&
+           raised.indexOf("js_mosaic_CCNode_setPosition : wrong number of arguments") >= 0,
            "setPosition(" + pair.join(", ") + ") refused, raised " + raised);
-    assertEqual(node.getPosition(), {x: 7, y: 8}, "setPosition(" + pair.join(", ") + ") stored nothing");
+    assertEqual(node.getPosition(), {x: 7, y: 8},
+                "setPosition(" + pair.join(", ") + ") stored nothing");
 });
 var undefinedRaised = null;
 try {
@@ -229,8 +241,10 @@ assertEqual(animation.getFrames().length, 3, "new cc.Animation of three sprite f
 assertEqual(animation.getLoops(), 4, "new cc.Animation keeps the loops");
 assert(Math.abs(animation.getDelayPerUnit() - 0.2) < 1e-6, "new cc.Animation keeps the delay");
 [["new cc.Animation", function (list) { return new cc.Animation(list, 0.2, 4); }],
- ["createWithSpriteFrames", function (list) { return cc.Animation.createWithSpriteFrames(list, 0.2, 4); }],
- ["createWithAnimationFrames", function (list) { return cc.Animation.createWithAnimationFrames(list, 0.2, 4); }],
+ ["createWithSpriteFrames",
+  function (list) { return cc.Animation.createWithSpriteFrames(list, 0.2, 4); }],
+ ["createWithAnimationFrames",
+  function (list) { return cc.Animation.createWithAnimationFrames(list, 0.2, 4); }],
 ].forEach(function (row) {
     var lists = [frames(2).concat([5]), [frames(1)[0], new cc.Node()]];
     if (row[0] === "createWithAnimationFrames") lists.push(frames(2));
@@ -241,12 +255,15 @@ assert(Math.abs(animation.getDelayPerUnit() - 0.2) < 1e-6, "new cc.Animation kee
         } catch (e) {
             raised = String(e);
         }
-        assert(raised !== null && /Error processing arguments|wrong number of arguments|TypeError/.test(raised),
-               row[0] + " of a list with " + list.length + " elements one of which is not its class refused, raised " +
+        assert(raised !== null &&
+               /Error processing arguments|wrong number of arguments|TypeError/.test(raised),
+               row[0] + " of a list with " + list.length +
+               " elements one of which is not its class refused, raised " +
                raised);
     });
 });
 
 assert(checked > 0, "calls were checked");
-cc.log("refused conversions: " + checked + " calls over " + Object.keys(checkedFunctions).length + " functions, " +
+cc.log("refused conversions: " + checked + " calls over " + Object.keys(checkedFunctions).length +
+       " functions, " +
        JSON.stringify(checkedByKind));

@@ -37,10 +37,13 @@ jsb.Sprite3D.createAsync(MODEL, function (sprite, param) {
     scene.addChild(sprite);
 }, target, data);
 returned = true;
-assertEqual(calls.length, 0, "a model not yet cached loads on the worker: no callback before createAsync returns");
-assert(runFramesUntil(function () { return calls.length > 0; }), "the load completes on a later frame");
+assertEqual(calls.length, 0,
+            "a model not yet cached loads on the worker: no callback before createAsync returns");
+assert(runFramesUntil(function () { return calls.length > 0; }),
+       "the load completes on a later frame");
 assertEqual(calls.length, 1, "one callback per load");
-assert(calls[0].afterReturn, "the callback ran after createAsync returned, on the main thread's frame");
+assert(calls[0].afterReturn,
+       "the callback ran after createAsync returned, on the main thread's frame");
 assert(calls[0].self === target, "this is the target");
 assert(calls[0].param === data, "the data value comes back unchanged");
 assert(calls[0].sprite instanceof jsb.Sprite3D, "a bound Sprite3D");
@@ -52,14 +55,16 @@ assert(box.max.x >= box.min.x && "z" in box.min, "the box has x, y and z");
 // Cached now: the callback runs before createAsync returns, with the fifth
 // argument as its data (a texture path in between).
 var cachedCalls = [];
-jsb.Sprite3D.createAsync(MODEL, "", function (sprite, param) { cachedCalls.push([sprite, param]); }, null, 42);
+jsb.Sprite3D.createAsync(MODEL, "", function (sprite, param) { cachedCalls.push([sprite, param]); },
+                         null, 42);
 assertEqual(cachedCalls.length, 1, "a cached model calls back at once");
 assertEqual(cachedCalls[0][1], 42, "the fifth argument is the data");
 assertEqual(cachedCalls[0][0].getMeshCount(), 1, "the cached sprite has the model");
 
 // A missing file still calls back, with a sprite that has no mesh.
 var missing = [];
-jsb.Sprite3D.createAsync("no/such/model.c3b", function (sprite, param) { missing.push([sprite, param]); }, null,
+jsb.Sprite3D.createAsync("no/such/model.c3b",
+                         function (sprite, param) { missing.push([sprite, param]); }, null,
                          undefined);
 assert(runFramesUntil(function () { return missing.length > 0; }), "a failed load calls back too");
 assertEqual(missing[0][0].getMeshCount(), 0, "an empty sprite");
@@ -68,7 +73,8 @@ assertEqual(missing[0][1], undefined, "undefined data stays undefined");
 
 [
     ["three arguments", function () { jsb.Sprite3D.createAsync(MODEL, function () {}, null); }],
-    ["six arguments", function () { jsb.Sprite3D.createAsync(MODEL, "", function () {}, null, 1, 2); }]
+    ["six arguments",
+     function () { jsb.Sprite3D.createAsync(MODEL, "", function () {}, null, 1, 2); }]
 ].forEach(function (row) {
     assertEqual(thrown(row[1]), "wrong number of arguments", "createAsync with " + row[0]);
 });
@@ -92,7 +98,8 @@ for (var i = 0; i < 10; ++i) {
     var plain = {index: i};
     plainData.push(plain);
     ++pending;
-    jsb.Sprite3D.createAsync(i % 2 ? MODEL : "no/such/" + i + ".c3b", function () { --pending; }, null, plain);
+    jsb.Sprite3D.createAsync(i % 2 ? MODEL : "no/such/" + i + ".c3b", function () { --pending; },
+                             null, plain);
 }
 assert(runFramesUntil(function () { return pending === 0; }), "every load called back");
 jsb.registerNativeRef = register;
@@ -104,7 +111,8 @@ plainData.forEach(function (d) {
 // --- a terrain ---------------------------------------------------------------
 
 var terrain = jsb.Terrain.create({
-    heightMap: HEIGHT_MAP, alphaMap: "", chunkSize: {width: 8, height: 8}, mapHeight: 4, mapScale: 1,
+    heightMap: HEIGHT_MAP, alphaMap: "", chunkSize: {width: 8, height: 8}, mapHeight: 4,
+    mapScale: 1,
     detailMap: [{file: "", size: 10}, {file: ""}, {file: "", size: 20}]
 });
 assert(terrain instanceof jsb.Terrain, "Terrain.create gives a bound terrain");
@@ -114,7 +122,8 @@ assert(terrain.getMaxHeight() >= terrain.getMinHeight(), "heights in order");
 assertEqual(typeof terrain.getHeight(2, 2), "number", "getHeight with two numbers");
 assertEqual(typeof terrain.getHeight({x: 2, y: 2}), "number", "getHeight with a position");
 assertEqual(typeof terrain.getHeight(2, 2, null), "number", "getHeight with no normal");
-assertEqual(thrown(function () { terrain.getHeight(2, 2, {x: 0, y: 1, z: 0}); }), "Invalid Native Object",
+assertEqual(thrown(function () { terrain.getHeight(2, 2, {x: 0, y: 1, z: 0}); }),
+            "Invalid Native Object",
             "a normal object has no native");
 scene.addChild(terrain);
 
@@ -140,7 +149,8 @@ function distanceToGoal() {
 }
 var start = distanceToGoal();
 for (var frame = 0; frame < 200 && distanceToGoal() > 0.5; ++frame) navMesh.update(0.05);
-assert(distanceToGoal() < 0.5, "the agent arrived (from " + start + ", now " + distanceToGoal() + ")");
+assert(distanceToGoal() < 0.5,
+       "the agent arrived (from " + start + ", now " + distanceToGoal() + ")");
 assert(steps.length >= 3, "the move callback ran on the steps");
 assert(steps[0][0] === agent, "the callback gets the agent's own script object");
 assertEqual(Math.round(steps[0][1] * 100), 5, "and the seconds since the move");
@@ -163,7 +173,8 @@ for (var c = 0; c < 8; ++c) corners.push({x: c & 1, y: (c >> 1) & 1, z: (c >> 2)
 lines.drawCube(corners, cc.color(0, 255, 0, 255));
 assertEqual(thrown(function () { lines.drawCube(corners.slice(0, 7), cc.color(0, 0, 0, 255)); }),
             "array length error: 7, was expecting 8", "seven corners");
-assertEqual(thrown(function () { lines.drawCube(corners.concat([corners[0]]), cc.color(0, 0, 0, 255)); }),
+assertEqual(
+    thrown(function () { lines.drawCube(corners.concat([corners[0]]), cc.color(0, 0, 0, 255)); }),
             "array length error: 9, was expecting 8", "nine corners");
 scene.addChild(lines);
 lines.onDraw([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1], 0);

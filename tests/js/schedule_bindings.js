@@ -1,13 +1,6 @@
 // Script schedules on a free scheduler driven by hand, and the node forms.
 
-function threw(f) {
-    try {
-        f();
-    } catch (e) {
-        return String(e && e.message !== undefined ? e.message : e);
-    }
-    return null;
-}
+var threw = require("lib/thrown.js");
 function run(s, n) {
     for (var i = 0; i < n; ++i) s.update(0.1);
 }
@@ -50,7 +43,8 @@ assertEqual(seenThis, t3, "this is the target object");
 // a key.
 var keyed = 0, unkeyed = 0;
 var t4 = {}, t5 = {};
-s.schedule(function (dt) { ++keyed; assertEqual(typeof dt, "number", "dt is a number"); }, t4, 0, cc.REPEAT_FOREVER || 4294967294, 0, false, "k");
+s.schedule(function (dt) { ++keyed; assertEqual(typeof dt, "number", "dt is a number"); }, t4, 0,
+           cc.REPEAT_FOREVER || 4294967294, 0, false, "k");
 s.schedule(t5, function () { ++unkeyed; }, 0);
 run(s, 3);
 assert(keyed > 0, "the key-based schedule runs");
@@ -122,7 +116,8 @@ var errors = [
     [function () { s.scheduleUpdateForTarget(3); }, "Error processing arguments"],
     [function () { s.unscheduleAllCallbacksWithMinPriority("x"); }, "Error processing arguments"],
 ];
-for (var i = 0; i < errors.length; ++i) assertEqual(threw(errors[i][0]), errors[i][1], "scheduler error row " + i);
+for (var i = 0; i < errors.length; ++i) assertEqual(threw(errors[i][0]), errors[i][1],
+                                                    "scheduler error row " + i);
 s.release();
 
 // Node forms: a node that is not running gets paused schedules.
@@ -145,14 +140,20 @@ node.scheduleUpdate();
 node.unscheduleUpdate();
 node.unscheduleAllCallbacks();
 var nodeErrors = [
-    [function () { node.pause(1); }, "js_mosaic_Node_pause : wrong number of arguments: 1, was expecting 0"],
-    [function () { node.resume(1); }, "js_mosaic_Node_resume : wrong number of arguments: 1, was expecting 0"],
+    [function () { node.pause(1); },
+     "js_mosaic_Node_pause : wrong number of arguments: 1, was expecting 0"],
+    [function () { node.resume(1); },
+     "js_mosaic_Node_resume : wrong number of arguments: 1, was expecting 0"],
     [function () { node.schedule(); }, "wrong number of arguments"],
     [function () { node.scheduleOnce(); }, "wrong number of arguments"],
-    [function () { node.scheduleUpdateWithPriority(); }, "wrong number of arguments: 0, was expecting 1"],
+    [function () { node.scheduleUpdateWithPriority(); },
+     "wrong number of arguments: 0, was expecting 1"],
     [function () { node.scheduleUpdateWithPriority("x"); }, "Error processing arguments"],
     [function () { node.scheduleUpdate(1); }, "wrong number of arguments: 1, was expecting 0"],
-    [function () { node.unscheduleAllCallbacks(1); }, "wrong number of arguments: 1, was expecting 0"],
-    [function () { cc.Node.prototype.pause.call({}); }, "js_mosaic_Node_pause : Invalid Native Object"],
+    [function () { node.unscheduleAllCallbacks(1); },
+     "wrong number of arguments: 1, was expecting 0"],
+    [function () { cc.Node.prototype.pause.call({}); },
+     "js_mosaic_Node_pause : Invalid Native Object"],
 ];
-for (var j = 0; j < nodeErrors.length; ++j) assertEqual(threw(nodeErrors[j][0]), nodeErrors[j][1], "node error row " + j);
+for (var j = 0; j < nodeErrors.length; ++j) assertEqual(threw(nodeErrors[j][0]), nodeErrors[j][1],
+                                                        "node error row " + j);

@@ -2,31 +2,39 @@
 // functions that take and return the engine's numbers.
 requireGL();
 [
-    "ccui.Widget.TOUCH_BEGAN", "ccui.Widget.TOUCH_MOVED", "ccui.Widget.TOUCH_ENDED", "ccui.Widget.TOUCH_CANCELED",
+    "ccui.Widget.TOUCH_BEGAN", "ccui.Widget.TOUCH_MOVED", "ccui.Widget.TOUCH_ENDED",
+    "ccui.Widget.TOUCH_CANCELED",
     "ccui.Widget.TEXTURE_LOCAL", "ccui.Widget.TEXTURE_PLIST",
     "ccui.Layout.BG_COLOR_NONE", "ccui.Layout.BG_COLOR_SOLID", "ccui.Layout.BG_COLOR_GRADIENT",
     "ccui.Layout.VERTICAL", "ccui.Layout.HORIZONTAL",
     "ccui.ScrollView.DIR_VERTICAL", "ccui.ScrollView.DIR_HORIZONTAL", "ccui.ScrollView.DIR_BOTH",
-    "ccui.ScrollView.EVENT_SCROLLING", "ccui.ListView.GRAVITY_CENTER_HORIZONTAL", "ccui.PageView.EVENT_TURNING",
-    "ccui.CheckBox.EVENT_SELECTED", "ccui.Slider.EVENT_PERCENT_CHANGED", "ccui.TextField.EVENT_INSERT_TEXT",
+    "ccui.ScrollView.EVENT_SCROLLING", "ccui.ListView.GRAVITY_CENTER_HORIZONTAL",
+    "ccui.PageView.EVENT_TURNING",
+    "ccui.CheckBox.EVENT_SELECTED", "ccui.Slider.EVENT_PERCENT_CHANGED",
+    "ccui.TextField.EVENT_INSERT_TEXT",
     "ccui.LoadingBar.TYPE_LEFT", "ccui.Text.TYPE_SYSTEM", "ccui.EditBox.INPUT_MODE_ANY",
     "cc.IMAGE_FORMAT_JPG", "cc.IMAGE_FORMAT_PNG",
     "cc.EventMouse.BUTTON_LEFT", "cc.EventMouse.BUTTON_RIGHT", "cc.EventMouse.BUTTON_MIDDLE",
     "cc.EventMouse.MOUSE_DOWN",
-    "cc.ResolutionPolicy.EXACT_FIT", "cc.ResolutionPolicy.NO_BORDER", "cc.ResolutionPolicy.SHOW_ALL",
+    "cc.ResolutionPolicy.EXACT_FIT", "cc.ResolutionPolicy.NO_BORDER",
+    "cc.ResolutionPolicy.SHOW_ALL",
     "cc.ResolutionPolicy.FIXED_HEIGHT", "cc.ResolutionPolicy.FIXED_WIDTH",
     "cc.CameraFlag.DEFAULT", "cc.CameraFlag.USER1", "cc.CameraFlag.USER8",
     "cc.TEXT_ALIGNMENT_LEFT", "cc.TEXT_ALIGNMENT_CENTER", "cc.TEXT_ALIGNMENT_RIGHT",
-    "cc.VERTICAL_TEXT_ALIGNMENT_TOP", "cc.VERTICAL_TEXT_ALIGNMENT_CENTER", "cc.VERTICAL_TEXT_ALIGNMENT_BOTTOM",
-    "cc.Texture2D.PIXEL_FORMAT_RGBA8888", "cc.ProgressTimer.TYPE_RADIAL", "cc.ParticleSystem.TYPE_WORLD",
+    "cc.VERTICAL_TEXT_ALIGNMENT_TOP", "cc.VERTICAL_TEXT_ALIGNMENT_CENTER",
+    "cc.VERTICAL_TEXT_ALIGNMENT_BOTTOM",
+    "cc.Texture2D.PIXEL_FORMAT_RGBA8888", "cc.ProgressTimer.TYPE_RADIAL",
+    "cc.ParticleSystem.TYPE_WORLD",
     "cc.Director.PROJECTION_2D", "cc.Director.PROJECTION_3D", "cc.EventListener.TOUCH_ONE_BY_ONE",
-    "sp.ANIMATION_EVENT_TYPE.START", "sp.ANIMATION_EVENT_TYPE.END", "sp.ANIMATION_EVENT_TYPE.COMPLETE",
+    "sp.ANIMATION_EVENT_TYPE.START", "sp.ANIMATION_EVENT_TYPE.END",
+    "sp.ANIMATION_EVENT_TYPE.COMPLETE",
     "sp.ANIMATION_EVENT_TYPE.EVENT",
     "jsb.Physics3DComponent.NONE", "jsb.Physics3DComponent.NODE_TO_PHYSICS",
     "jsb.Physics3DComponent.PHYSICS_TO_NODE", "jsb.Physics3DComponent.NODE_AND_PHYSICS",
     "ccs.MovementEventType.COMPLETE", "jsb.AudioEngine.AudioState.PLAYING",
 ].forEach(function (path) {
-    var value = path.split(".").reduce(function (o, k) { return o === undefined ? undefined : o[k]; }, globalThis);
+    var value = path.split(".").reduce(
+        function (o, k) { return o === undefined ? undefined : o[k]; }, globalThis);
     assertEqual(typeof value, "number", path);
 });
 
@@ -79,7 +87,8 @@ function letterPlace(h, v) {
     label.setVerticalAlignment(v);
     var letter = label.getLetter(0);
     var x = letter.getPositionX(), y = letter.getPositionY();
-    return (x < 30 ? "left" : x > 170 ? "right" : Math.abs(x - 100) < 15 ? "centre" : "x " + x) + " " +
+    return (x < 30 ? "left" : x > 170 ? "right" : Math.abs(x - 100) < 15 ? "centre" : "x " + x) +
+           " " +
            (y > 70 ? "top" : y < 30 ? "bottom" : Math.abs(y - 50) < 15 ? "middle" : "y " + y);
 }
 [
@@ -117,7 +126,8 @@ var dispatcher = cc.director.getEventDispatcher();
 var dispatcherWasEnabled = dispatcher.isEnabled();
 dispatcher.setEnabled(true);
 [
-    [cc.EventMouse.MOUSE_NONE, ""], [cc.EventMouse.MOUSE_DOWN, "down"], [cc.EventMouse.MOUSE_UP, "up"],
+    [cc.EventMouse.MOUSE_NONE, ""], [cc.EventMouse.MOUSE_DOWN, "down"],
+    [cc.EventMouse.MOUSE_UP, "up"],
     [cc.EventMouse.MOUSE_MOVE, "move"], [cc.EventMouse.MOUSE_SCROLL, "scroll"]
 ].forEach(function (row) {
     mouseHeard = [];
@@ -140,19 +150,24 @@ function layoutPlaces(type) {
         layout.addChild(w);
     });
     layout.forceDoLayout();
-    var dx = second.getPositionX() - first.getPositionX(), dy = second.getPositionY() - first.getPositionY();
-    return dx === 0 && dy === 0 ? "as put" : dy === 0 && dx > 0 ? "side by side" : dx === 0 && dy < 0 ? "stacked" :
+    var dx = second.getPositionX() - first.getPositionX(),
+    dy = second.getPositionY() - first.getPositionY();
+    return dx === 0 && dy === 0 ? "as put" : dy === 0 && dx > 0 ? "side by side" : dx === 0 &&
+                                                                                   dy <
+                                                                                   0 ? "stacked" :
            "moved " + dx + "," + dy;
 }
 [
-    [ccui.Layout.ABSOLUTE, "as put"], [ccui.Layout.HORIZONTAL, "side by side"], [ccui.Layout.VERTICAL, "stacked"]
+    [ccui.Layout.ABSOLUTE, "as put"], [ccui.Layout.HORIZONTAL, "side by side"],
+    [ccui.Layout.VERTICAL, "stacked"]
 ].forEach(function (row) {
     assertEqual(layoutPlaces(row[0]), row[1], "a layout whose widgets go " + row[1]);
 });
 
 // A listener described with each kind's constant is a listener of that kind.
 [
-    ["TOUCH_ONE_BY_ONE", cc.EventListenerTouchOneByOne], ["TOUCH_ALL_AT_ONCE", cc.EventListenerTouchAllAtOnce],
+    ["TOUCH_ONE_BY_ONE", cc.EventListenerTouchOneByOne],
+    ["TOUCH_ALL_AT_ONCE", cc.EventListenerTouchAllAtOnce],
     ["KEYBOARD", cc.EventListenerKeyboard], ["MOUSE", cc.EventListenerMouse]
 ].forEach(function (row) {
     assert(cc.EventListener.create({event: cc.EventListener[row[0]]}) instanceof row[1],

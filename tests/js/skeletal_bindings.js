@@ -10,18 +10,22 @@ var PREFIX = "js_mosaic_skeletal_";
 
 // --- class tables -----------------------------------------------------------
 
-var skeletonMethods = "setTimeScale/1 getDebugSlotsEnabled/0 setAttachment/2 setBonesToSetupPose/0 initWithData/1 " +
-    "setDebugSlotsEnabled/1 setSlotsToSetupPose/0 setToSetupPose/0 getBlendFunc/0 drawSkeleton/2 " +
-    "updateWorldTransform/0 initialize/0 setDebugBonesEnabled/1 getDebugBonesEnabled/0 getTimeScale/0 " +
-    "initWithFile/2 setBlendFunc/1 setSkin/1 getSkeleton/0 " +
-    "findBone/1 findSlot/1 setDebugBones/1 setDebugSolots/1 getAttachment/1";
-var animationMethods = "setStartListener/1 setTrackEventListener/2 getState/0 setTrackCompleteListener/2 " +
-    "onTrackEntryEvent/4 setTrackStartListener/2 update/1 setCompleteListener/1 setTrackEndListener/2 " +
-    "setEventListener/1 setMix/3 setEndListener/1 initialize/0 clearTracks/0 clearTrack/0 " +
-    "onAnimationStateEvent/4 ctor/0 getCurrent/1 setAnimation/3 addAnimation/4";
+var skeletonMethods = "setTimeScale/1 getDebugSlotsEnabled/0 setAttachment/2 " +
+                      "setBonesToSetupPose/0 initWithData/1 setDebugSlotsEnabled/1 " +
+                      "setSlotsToSetupPose/0 setToSetupPose/0 getBlendFunc/0 drawSkeleton/2 " +
+                      "updateWorldTransform/0 initialize/0 setDebugBonesEnabled/1 " +
+                      "getDebugBonesEnabled/0 getTimeScale/0 initWithFile/2 setBlendFunc/1 " +
+                      "setSkin/1 getSkeleton/0 findBone/1 findSlot/1 setDebugBones/1 " +
+                      "setDebugSolots/1 getAttachment/1";
+var animationMethods = "setStartListener/1 setTrackEventListener/2 getState/0 " +
+                       "setTrackCompleteListener/2 onTrackEntryEvent/4 setTrackStartListener/2 " +
+                       "update/1 setCompleteListener/1 setTrackEndListener/2 setEventListener/1 " +
+                       "setMix/3 setEndListener/1 initialize/0 clearTracks/0 clearTrack/0 " +
+                       "onAnimationStateEvent/4 ctor/0 getCurrent/1 setAnimation/3 addAnimation/4";
 
 [
-    {name: "Skeleton", className: "SkeletonRenderer", parent: "cc.Node", extend: false, methods: skeletonMethods},
+    {name: "Skeleton", className: "SkeletonRenderer", parent: "cc.Node", extend: false,
+     methods: skeletonMethods},
     {name: "SkeletonAnimation", parent: "sp.Skeleton", extend: true, methods: animationMethods}
 ].forEach(function (row) {
     var found = classTable.check("sp", row, "o");
@@ -33,14 +37,18 @@ var animationMethods = "setStartListener/1 setTrackEventListener/2 getState/0 se
 // --- creation and construction ---------------------------------------------
 
 var created = [
-    ["Skeleton.create", function () { return sp.Skeleton.create(JSON_FILE, ATLAS_FILE); }, sp.Skeleton],
-    ["SkeletonAnimation.create", function () { return sp.SkeletonAnimation.create(JSON_FILE, ATLAS_FILE); },
+    ["Skeleton.create", function () { return sp.Skeleton.create(JSON_FILE, ATLAS_FILE); },
+     sp.Skeleton],
+    ["SkeletonAnimation.create",
+     function () { return sp.SkeletonAnimation.create(JSON_FILE, ATLAS_FILE); },
      sp.SkeletonAnimation],
     ["SkeletonAnimation.create with a scale", function () {
         return sp.SkeletonAnimation.create(JSON_FILE, ATLAS_FILE, 0.5);
     }, sp.SkeletonAnimation],
-    ["new Skeleton(files)", function () { return new sp.Skeleton(JSON_FILE, ATLAS_FILE); }, sp.Skeleton],
-    ["new SkeletonAnimation(files, scale)", function () { return new sp.SkeletonAnimation(JSON_FILE, ATLAS_FILE, 2); },
+    ["new Skeleton(files)", function () { return new sp.Skeleton(JSON_FILE, ATLAS_FILE); },
+     sp.Skeleton],
+    ["new SkeletonAnimation(files, scale)",
+     function () { return new sp.SkeletonAnimation(JSON_FILE, ATLAS_FILE, 2); },
      sp.SkeletonAnimation]
 ];
 created.forEach(function (c) {
@@ -54,7 +62,8 @@ assertEqual(sp.SkeletonAnimation.create(JSON_FILE, ATLAS_FILE, 0.5).findBone("up
             "the scale applies to the data");
 
 // A file that does not load: the creator answers null, never a bound null.
-assertEqual(sp.Skeleton.create("assets/skeletal/none.json", ATLAS_FILE), null, "Skeleton.create of a missing file");
+assertEqual(sp.Skeleton.create("assets/skeletal/none.json", ATLAS_FILE), null,
+            "Skeleton.create of a missing file");
 assertEqual(sp.SkeletonAnimation.create(JSON_FILE, "assets/skeletal/none.atlas"), null,
             "SkeletonAnimation.create of a missing atlas");
 
@@ -65,9 +74,11 @@ var errors = [
      PREFIX + "SkeletonRenderer_createWithFile : wrong number of arguments"],
     ["new Skeleton with one argument", function () { new sp.Skeleton(JSON_FILE); },
      PREFIX + "SkeletonRenderer_constructor : wrong number of arguments"],
-    ["new SkeletonAnimation with four arguments", function () { new sp.SkeletonAnimation(JSON_FILE, ATLAS_FILE, 1, 2); },
+    ["new SkeletonAnimation with four arguments",
+     function () { new sp.SkeletonAnimation(JSON_FILE, ATLAS_FILE, 1, 2); },
      PREFIX + "SkeletonAnimation_constructor : wrong number of arguments"],
-    ["new SkeletonAnimation with a NaN scale", function () { new sp.SkeletonAnimation(JSON_FILE, ATLAS_FILE, "x"); },
+    ["new SkeletonAnimation with a NaN scale",
+     function () { new sp.SkeletonAnimation(JSON_FILE, ATLAS_FILE, "x"); },
      PREFIX + "SkeletonAnimation_constructor : wrong number of arguments"]
 ];
 
@@ -101,7 +112,8 @@ var hero = new Hero();
 assert(hero.made === hero, "ctor answers the object it was called on");
 assertEqual(hero.getSkeleton().boneCount, 4, "the subclass's node is loaded");
 assert(hero instanceof sp.Skeleton, "the subclass is a skeleton");
-errors.push(["ctor with one argument", function () { sp.SkeletonAnimation.prototype.ctor.call({}, JSON_FILE); },
+errors.push(["ctor with one argument",
+             function () { sp.SkeletonAnimation.prototype.ctor.call({}, JSON_FILE); },
              PREFIX + "SkeletonAnimation_ctor : wrong number of arguments"]);
 
 // --- listeners on fixed steps ----------------------------------------------
@@ -111,7 +123,8 @@ var heard = [];
 var events = [];
 anim.setStartListener(function (track) { heard.push("start " + track); });
 anim.setEndListener(function (track) { heard.push("end " + track); });
-anim.setCompleteListener(function (track, loops) { heard.push("complete " + track + " " + loops); });
+anim.setCompleteListener(
+    function (track, loops) { heard.push("complete " + track + " " + loops); });
 anim.setEventListener(function (track, event) {
     assert(this === anim, "a listener's this is the node");
     heard.push("event " + track + " " + event.data.name + " " + event.intValue);
@@ -144,7 +157,8 @@ var steps = [
     [0.5, "event 0 hit 7, event 0 hit 8"]
 ];
 steps.forEach(function (s, i) {
-    assertEqual(heardDuring(function () { anim.update(s[0]); }), s[1], "listeners of step " + (i + 1));
+    assertEqual(heardDuring(function () { anim.update(s[0]); }), s[1],
+                "listeners of step " + (i + 1));
 });
 assert(events.length === 4 && events[0] !== events[2], "each event is a fresh object");
 assertEqual(events[0].data.stringValue, "thud", "the event carries its data's text");
@@ -154,7 +168,8 @@ assertEqual(events[1].data.intValue, 7, "and its data's default int");
 // that does not loop completes, then ends on the next update.
 assertEqual(heardDuring(function () { anim.setAnimation(0, "raise", false); }), "end 0, start 0",
             "a replaced track ends, the new one starts");
-assertEqual(heardDuring(function () { anim.update(1); }), "complete 0 1", "the single run completes");
+assertEqual(heardDuring(function () { anim.update(1); }), "complete 0 1",
+            "the single run completes");
 assertEqual(heardDuring(function () { anim.update(0.1); }), "end 0", "and then ends");
 assertEqual(anim.getCurrent(0), null, "leaving the track empty");
 // null silences a listener; the others keep calling.
@@ -176,8 +191,10 @@ anim.setAnimation(1, "wave", false);
 var queued = anim.addAnimation(1, "raise", false);
 assertEqual(queued.animation.name, "raise", "addAnimation answers the queued entry");
 assertEqual(queued.delay, 1, "queued with the delay from the previous entry's end");
-assertEqual(anim.getCurrent(1).next.animation.name, "raise", "the current entry shows what follows");
-assertEqual(anim.setAnimation(0, "no such animation", false), null, "a missing animation gives null");
+assertEqual(anim.getCurrent(1).next.animation.name, "raise",
+            "the current entry shows what follows");
+assertEqual(anim.setAnimation(0, "no such animation", false), null,
+            "a missing animation gives null");
 assertEqual(anim.addAnimation(0, "no such animation", false, 1), null, "also when queued");
 
 // --- records are copies -----------------------------------------------------
@@ -227,9 +244,11 @@ var node = new cc.Node();
 var skeletonOnly = sp.Skeleton.create(JSON_FILE, ATLAS_FILE);
 errors.push(
     // this without a native, or a native of another class.
-    ["setTimeScale on a plain object", function () { sp.Skeleton.prototype.setTimeScale.call({}, 1); },
+    ["setTimeScale on a plain object",
+     function () { sp.Skeleton.prototype.setTimeScale.call({}, 1); },
      PREFIX + "SkeletonRenderer_setTimeScale : Invalid Native Object"],
-    ["setMix on a cc.Node", function () { sp.SkeletonAnimation.prototype.setMix.call(node, "a", "b", 1); },
+    ["setMix on a cc.Node",
+     function () { sp.SkeletonAnimation.prototype.setMix.call(node, "a", "b", 1); },
      PREFIX + "SkeletonAnimation_setMix : Invalid Native Object"],
     ["update of an animation on a plain skeleton", function () {
         sp.SkeletonAnimation.prototype.update.call(skeletonOnly, 0.1);
@@ -254,7 +273,8 @@ errors.push(
      "wrong number of arguments: 2, was expecting 4"],
     ["setAnimation with two arguments", function () { poser.setAnimation(0, "wave"); },
      "wrong number of arguments: 2, was expecting 3"],
-    ["findBone()", function () { poser.findBone(); }, "wrong number of arguments: 0, was expecting 1"],
+    ["findBone()", function () { poser.findBone(); },
+     "wrong number of arguments: 0, was expecting 1"],
     ["initWithData()", function () { poser.initWithData(); },
      PREFIX + "SkeletonRenderer_initWithData : wrong number of arguments: 0, was expecting 1"],
     // wrong types.
@@ -267,13 +287,16 @@ errors.push(
     ["addAnimation with an object track", function () { poser.addAnimation({}, "wave", true, 1); },
      "Error processing arguments"],
     ["addAnimation with a throwing delay", function () {
-        poser.addAnimation(0, "wave", true, {valueOf: function () { throw new Error("delay fails"); }});
+        poser.addAnimation(0, "wave", true,
+                           {valueOf: function () { throw new Error("delay fails"); }});
     }, "delay fails"],
-    ["getCurrent with a NaN track", function () { poser.getCurrent(NaN); }, "Error processing arguments"],
+    ["getCurrent with a NaN track", function () { poser.getCurrent(NaN); },
+     "Error processing arguments"],
     // the forms without a conversion for their record parameter.
     ["initWithData with data", function () { poser.initWithData({}); },
      PREFIX + "SkeletonRenderer_initWithData : Error processing arguments"],
-    ["setTrackCompleteListener", function () { poser.setTrackCompleteListener(current, function () {}); },
+    ["setTrackCompleteListener",
+     function () { poser.setTrackCompleteListener(current, function () {}); },
      PREFIX + "SkeletonAnimation_setTrackCompleteListener : Error processing arguments"],
     ["setTrackStartListener with nulls", function () { poser.setTrackStartListener(null, null); },
      PREFIX + "SkeletonAnimation_setTrackStartListener : Error processing arguments"],
@@ -284,7 +307,8 @@ errors.push(
     ["onTrackEntryEvent", function () { poser.onTrackEntryEvent(0, 1, null, 0); },
      PREFIX + "SkeletonAnimation_onTrackEntryEvent : Error processing arguments"],
     ["onAnimationStateEvent with one argument", function () { poser.onAnimationStateEvent(0); },
-     PREFIX + "SkeletonAnimation_onAnimationStateEvent : wrong number of arguments: 1, was expecting 4"]
+     PREFIX +
+     "SkeletonAnimation_onAnimationStateEvent : wrong number of arguments: 1, was expecting 4"]
 );
 errors.forEach(function (e) {
     assertEqual(thrown(e[1]), e[2], e[0]);

@@ -25,11 +25,14 @@ var Parrot = Bird.extend({
 var p = new Parrot("Rio", 2);
 assertEqual(p.name, "Rio", "the inherited ctor gets the arguments of new");
 assertEqual(p.wings, 2, "every ctor argument is passed on");
-assertEqual(p.log, ["Animal.ctor", "Bird.ctor"], "each ctor runs once, parent first through _super");
-assertEqual(p.speak(), "Rio makes a sound and sings and talks", "_super chains through three levels");
+assertEqual(p.log, ["Animal.ctor", "Bird.ctor"],
+            "each ctor runs once, parent first through _super");
+assertEqual(p.speak(), "Rio makes a sound and sings and talks",
+            "_super chains through three levels");
 assertEqual(p.legs(), 2, "an override without _super replaces the parent's method");
 assertEqual(p.title, "Polly Rio", "getters are copied as accessors");
-assert(p instanceof Parrot && p instanceof Bird && p instanceof Animal, "instanceof follows the chain");
+assert(p instanceof Parrot && p instanceof Bird && p instanceof Animal,
+       "instanceof follows the chain");
 assertEqual(p.constructor, Parrot, "constructor is the class itself");
 assertEqual(Parrot.extend, cc.Class.extend, "subclasses can be extended again");
 assertEqual(typeof p._super, "undefined", "_super does not linger after a call");
@@ -44,7 +47,8 @@ assertEqual(typeof t._super, "undefined", "_super is restored after a throw");
 
 // Statics of the parent stay reachable from the subclass.
 Animal.create = function (n) { return new this(n); };
-assertEqual(Bird.create("B").speak(), "B makes a sound and sings", "statics are inherited with this = subclass");
+assertEqual(Bird.create("B").speak(), "B makes a sound and sings",
+            "statics are inherited with this = subclass");
 
 // Two instances do not share state set in ctor.
 var a1 = new Animal("a1"), a2 = new Animal("a2");
@@ -90,15 +94,18 @@ assertEqual(jsb.nativeRefsOf(jsb._root), [target], "jsb._root works as an owner"
 jsb.unregisterNativeRef(jsb._root, target);
 
 // --- cc.eventManager custom events ----------------------------------------
-assertEqual(typeof cc.eventManager.dispatchCustomEvent, "function", "the event manager dispatches custom events");
+assertEqual(typeof cc.eventManager.dispatchCustomEvent, "function",
+            "the event manager dispatches custom events");
 var seen = [];
 var first = cc.eventManager.addCustomListener("nativePower", function (event) {
     seen.push([this.tag, event.getEventName(), event.getUserData()]);
 }, {tag: "first"});
-cc.eventManager.addCustomListener("nativePower", function (event) { seen.push(["second", event.getUserData()]); });
+cc.eventManager.addCustomListener("nativePower",
+                                  function (event) { seen.push(["second", event.getUserData()]); });
 cc.eventManager.dispatchCustomEvent("nativePower", 85);
 assertEqual(seen, [["first", "nativePower", 85], ["second", 85]],
-            "listeners run at once, in order, with the payload as user data and their target as this");
+            "listeners run at once, in order, with the payload as user data and their target as " +
+            "this");
 
 seen = [];
 var profile = {nickname: "A \"quoted\" \\ name"};
@@ -141,8 +148,10 @@ assert(bad, "a listener that is not a function is refused");
 // --- parseKeyCode ---------------------------------------------------------
 var keyCases = [
     [["a"], cc.KEY.a], [["A"], cc.KEY.capital_a], [["7"], cc.KEY["7"]], [["?"], cc.KEY.question],
-    [["escape"], 6], [["KEY_ESCAPE"], 6], [["back"], 6], [["F1"], cc.KEY.f1], [[cc.KEY.enter], cc.KEY.enter],
-    [[0], 0], [[-1], undefined], [[1.5], undefined], [["no such key"], undefined], [[""], undefined],
+    [["escape"], 6], [["KEY_ESCAPE"], 6], [["back"], 6], [["F1"], cc.KEY.f1],
+    [[cc.KEY.enter], cc.KEY.enter],
+    [[0], 0], [[-1], undefined], [[1.5], undefined], [["no such key"], undefined],
+    [[""], undefined],
     [[null], undefined], [[{}], undefined]
 ];
 keyCases.forEach(function (c) {

@@ -21,25 +21,33 @@ base.scaleX = "0.5";
 ].forEach(function (c) {
     assertEqual(c[1], c[2], c[0]);
 });
-assertEqual(thrown(function () { base.y = "abc"; }), "js_set_BaseData_y : Error processing arguments",
+assertEqual(thrown(function () { base.y = "abc"; }),
+            "js_set_BaseData_y : Error processing arguments",
             "a value that is no number");
 assertEqual(base.y, 0, "the failed assignment left the field");
-var baseProperties = ["x", "y", "zOrder", "skewX", "skewY", "scaleX", "scaleY", "tweenRotate", "isUseColorInfo",
+var baseProperties = ["x", "y", "zOrder", "skewX", "skewY", "scaleX", "scaleY", "tweenRotate",
+                      "isUseColorInfo",
                       "a", "r", "g", "b"];
-assertEqual(Object.keys(ccs.BaseData.prototype).filter(function (k) { return baseProperties.indexOf(k) >= 0; })
+assertEqual(Object.keys(ccs.BaseData.prototype).filter(
+    function (k) { return baseProperties.indexOf(k) >= 0; })
                 .join(" "), baseProperties.join(" "), "the BaseData properties in their order");
 var descriptor = Object.getOwnPropertyDescriptor(ccs.BaseData.prototype, "x");
-assertEqual([typeof descriptor.get, typeof descriptor.set, descriptor.enumerable, descriptor.configurable].join(),
+assertEqual([typeof descriptor.get, typeof descriptor.set, descriptor.enumerable,
+             descriptor.configurable].join(),
             "function,function,true,false", "an enumerable, permanent accessor");
 
 // `this` without a record: the accessor's own text, and another class is no
 // record of this one.
 [
-    ["the prototype", function () { return ccs.BaseData.prototype.x; }, "js_get_BaseData_x : Invalid native object."],
-    ["a plain object", function () { descriptor.set.call({}, 1); }, "js_set_BaseData_x : Invalid native object."],
-    ["a node", function () { descriptor.get.call(new cc.Node()); }, "js_get_BaseData_x : Invalid native object."],
+    ["the prototype", function () { return ccs.BaseData.prototype.x; },
+     "js_get_BaseData_x : Invalid native object."],
+    ["a plain object", function () { descriptor.set.call({}, 1); },
+     "js_set_BaseData_x : Invalid native object."],
+    ["a node", function () { descriptor.get.call(new cc.Node()); },
+     "js_get_BaseData_x : Invalid native object."],
     ["a movement as texture data", function () {
-        Object.getOwnPropertyDescriptor(ccs.TextureData.prototype, "name").get.call(ccs.MovementData.create());
+        Object.getOwnPropertyDescriptor(ccs.TextureData.prototype,
+                                        "name").get.call(ccs.MovementData.create());
     }, "js_get_TextureData_name : Invalid native object."]
 ].forEach(function (c) {
     assertEqual(thrown(c[1]), c[2], "this = " + c[0]);
@@ -52,9 +60,11 @@ movement.name = 7;
 movement.duration = 12.5;
 movement.loop = 0;
 movement.tweenEasing = 3;
-assertEqual([movement.name, movement.duration, movement.loop, movement.tweenEasing].join(), "7,12,false,3",
+assertEqual([movement.name, movement.duration, movement.loop, movement.tweenEasing].join(),
+            "7,12,false,3",
             "movement fields");
-assertEqual(thrown(function () { movement.name = null; }), "js_set_MovementData_name : Error processing arguments",
+assertEqual(thrown(function () { movement.name = null; }),
+            "js_set_MovementData_name : Error processing arguments",
             "a name that is no text");
 assertEqual(movement.name, "7", "the name stays");
 
@@ -63,7 +73,8 @@ animation.name = "hero";
 animation.movementNames = ["walk", "run"];
 assertEqual(animation.movementNames.join(), "walk,run", "movement names");
 assertEqual(thrown(function () { animation.movementNames = 3; }),
-            "js_set_AnimationData_movementNames : Error processing arguments.", "names that are no list");
+            "js_set_AnimationData_movementNames : Error processing arguments.",
+            "names that are no list");
 var walk = ccs.MovementData.create();
 walk.name = "walk";
 var run = ccs.MovementData.create();
@@ -76,18 +87,23 @@ animation.movementDataDic = undefined;
 assertEqual(Object.keys(animation.movementDataDic).length, 2, "undefined changes nothing");
 [
     ["a number", 3, "js_set_AnimationData_movementDataDic: the js value is not an object."],
-    ["a number inside", {walk: walk, bad: 3}, "js_set_AnimationData_movementDataDic : Error processing arguments."],
-    ["an unbound object inside", {bad: {}}, "js_set_AnimationData_movementDataDic : Invalid Native Object."],
+    ["a number inside", {walk: walk, bad: 3},
+     "js_set_AnimationData_movementDataDic : Error processing arguments."],
+    ["an unbound object inside", {bad: {}},
+     "js_set_AnimationData_movementDataDic : Invalid Native Object."],
     ["another class inside", {bad: ccs.BaseData.create()},
      "js_set_AnimationData_movementDataDic : Error processing arguments."]
 ].forEach(function (c) {
-    assertEqual(thrown(function () { animation.movementDataDic = c[1]; }), c[2], "movementDataDic of " + c[0]);
-    assertEqual(Object.keys(animation.movementDataDic).sort().join(), "run,walk", c[0] + " leaves the old map");
+    assertEqual(thrown(function () { animation.movementDataDic = c[1]; }), c[2],
+                "movementDataDic of " + c[0]);
+    assertEqual(Object.keys(animation.movementDataDic).sort().join(), "run,walk",
+                c[0] + " leaves the old map");
 });
 
 var contour = ccs.ContourData.create();
 contour.vertextList = [{x: 1, y: 2}, "not a point", {x: 3}];
-assertEqual(JSON.stringify(contour.vertextList), '[{"x":1,"y":2}]', "points are kept, other elements skipped");
+assertEqual(JSON.stringify(contour.vertextList), '[{"x":1,"y":2}]',
+            "points are kept, other elements skipped");
 var contourError = null;
 try {
     contour.vertextList = {x: 1, y: 2};
@@ -101,18 +117,22 @@ var texture = ccs.TextureData.create();
 texture.width = 64.5;
 texture.pivotX = "0.25";
 texture.name = "hero.png";
-assertEqual([texture.width, texture.pivotX, texture.name].join(), "64.5,0.25,hero.png", "texture fields");
+assertEqual([texture.width, texture.pivotX, texture.name].join(), "64.5,0.25,hero.png",
+            "texture fields");
 var other = ccs.ContourData.create();
 texture.contourDataList = [contour, other];
 var contours = texture.contourDataList;
 assertEqual(contours.length, 2, "exactly two contours");
 assert(contours[0] === contour && contours[1] === other, "the contours' own objects");
 [
-    ["a number inside", [contour, 3], "js_set_TextureData_contourDataList : Error processing arguments"],
+    ["a number inside", [contour, 3],
+     "js_set_TextureData_contourDataList : Error processing arguments"],
     ["an unbound object inside", [{}], "Invalid Native Object"],
-    ["another class inside", [movement], "js_set_TextureData_contourDataList : Error processing arguments"]
+    ["another class inside", [movement],
+     "js_set_TextureData_contourDataList : Error processing arguments"]
 ].forEach(function (c) {
-    assertEqual(thrown(function () { texture.contourDataList = c[1]; }), c[2], "contourDataList of " + c[0]);
+    assertEqual(thrown(function () { texture.contourDataList = c[1]; }), c[2],
+                "contourDataList of " + c[0]);
     assertEqual(texture.contourDataList.length, 2, c[0] + " leaves the old list");
 });
 var listError = null;
@@ -130,7 +150,8 @@ assertEqual(texture.contourDataList.length, 0, "an empty list empties");
 var armatureAnimation = ccs.ArmatureAnimation.create(null);
 var manager = ccs.ArmatureDataManager.getInstance();
 [
-    ["movement callback without arguments", function () { armatureAnimation.setMovementEventCallFunc(); },
+    ["movement callback without arguments",
+     function () { armatureAnimation.setMovementEventCallFunc(); },
      "Invalid number of arguments"],
     ["movement callback with three", function () {
         armatureAnimation.setMovementEventCallFunc(function () {}, null, 1);
@@ -140,18 +161,24 @@ var manager = ccs.ArmatureDataManager.getInstance();
     ["a null callback with three arguments only clears", function () {
         armatureAnimation.setFrameEventCallFunc(null, 1, 2);
     }, null],
-    ["a callback with its this", function () { armatureAnimation.setMovementEventCallFunc(function () {}, {}); }, null],
-    ["a callback replaced", function () { armatureAnimation.setMovementEventCallFunc(function () {}); }, null],
+    ["a callback with its this",
+     function () { armatureAnimation.setMovementEventCallFunc(function () {}, {}); }, null],
+    ["a callback replaced",
+     function () { armatureAnimation.setMovementEventCallFunc(function () {}); }, null],
     ["this = a bone", function () {
-        ccs.ArmatureAnimation.prototype.setMovementEventCallFunc.call(ccs.BaseData.create(), function () {});
+        ccs.ArmatureAnimation.prototype.setMovementEventCallFunc.call(ccs.BaseData.create(),
+                                                                      function () {});
     }, "Invalid Native Object"],
-    ["async load with four", function () { manager.addArmatureFileInfoAsync("a", "b", "c", function () {}); },
+    ["async load with four",
+     function () { manager.addArmatureFileInfoAsync("a", "b", "c", function () {}); },
      "Invalid number of arguments"],
     ["async load on another class", function () {
-        ccs.ArmatureDataManager.prototype.addArmatureFileInfoAsync.call(movement, "a.json", null, null);
+        ccs.ArmatureDataManager.prototype.addArmatureFileInfoAsync.call(movement, "a.json", null,
+                                                                        null);
     }, "Invalid Native Object"]
 ].forEach(function (c) {
     assertEqual(thrown(c[1]), c[2], c[0]);
 });
-assertEqual(thrown(function () { ccs.ColliderBody.prototype.getCalculatedVertexList.call(contour); }),
+assertEqual(
+    thrown(function () { ccs.ColliderBody.prototype.getCalculatedVertexList.call(contour); }),
             "Invalid Native Object", "getCalculatedVertexList on another class");

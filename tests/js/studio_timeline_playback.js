@@ -27,21 +27,27 @@ inner.setStartFrameIndex(10.9);
 var tween = ccs.VisibleFrame.create();
 
 [
-    ["setScale sets both", function () { return [scale.getScaleX(), scale.getScaleY()].join(); }, "2,2"],
+    ["setScale sets both", function () { return [scale.getScaleX(), scale.getScaleY()].join(); },
+     "2,2"],
     ["an opacity keeps its low byte", function () { return alpha.getAlpha(); }, 44],
     ["a number is a name", function () { return texture.getTextureName(); }, "5"],
     ["a numeric string is a float", function () { return rotation.getRotation(); }, 12],
     ["a position", function () { return JSON.stringify(position.getPosition()); }, '{"x":3,"y":4}'],
     ["x and y", function () { return [position.getX(), position.getY()].join(); }, "3,4"],
-    ["a colour byte", function () { return JSON.stringify(color.getColor()); }, '{"r":1,"g":2,"b":44}'],
-    ["a blend function", function () { return JSON.stringify(blend.getBlendFunc()); }, '{"src":1,"dst":0}'],
+    ["a colour byte", function () { return JSON.stringify(color.getColor()); },
+     '{"r":1,"g":2,"b":44}'],
+    ["a blend function", function () { return JSON.stringify(blend.getBlendFunc()); },
+     '{"src":1,"dst":0}'],
     ["an int truncates", function () { return inner.getStartFrameIndex(); }, 10],
     ["truth of 0", function () { tween.setTween(0); return tween.isTween(); }, false],
     ["truth of a word", function () { tween.setTween("x"); return tween.isTween(); }, true],
-    ["truth of undefined", function () { tween.setVisible(undefined); return tween.isVisible(); }, false],
-    ["an unsigned frame index", function () { tween.setFrameIndex(7); return tween.getFrameIndex(); }, 7],
+    ["truth of undefined", function () { tween.setVisible(undefined); return tween.isVisible(); },
+     false],
+    ["an unsigned frame index",
+     function () { tween.setFrameIndex(7); return tween.getFrameIndex(); }, 7],
     ["tween type", function () { tween.setTweenType(3); return tween.getTweenType(); }, 3],
-    ["an event frame is entered when passed", function () { return ccs.EventFrame.create().isEnterWhenPassed(); },
+    ["an event frame is entered when passed",
+     function () { return ccs.EventFrame.create().isEnterWhenPassed(); },
      true],
     ["inherited through SkewFrame", function () {
         var f = ccs.RotationSkewFrame.create();
@@ -49,9 +55,11 @@ var tween = ccs.VisibleFrame.create();
         f.setFrameIndex(4);
         return [f.getSkewX(), f.getFrameIndex()].join();
     }, "9,4"],
-    ["anchor point default", function () { return JSON.stringify(ccs.AnchorPointFrame.create().getAnchorPoint()); },
+    ["anchor point default",
+     function () { return JSON.stringify(ccs.AnchorPointFrame.create().getAnchorPoint()); },
      '{"x":0.5,"y":0.5}'],
-    ["z order", function () { var z = ccs.ZOrderFrame.create(); z.setZOrder(-3); return z.getZOrder(); }, -3]
+    ["z order",
+     function () { var z = ccs.ZOrderFrame.create(); z.setZOrder(-3); return z.getZOrder(); }, -3]
 ].forEach(function (c) {
     assertEqual(c[1](), c[2], c[0]);
 });
@@ -97,7 +105,8 @@ timeline.addFrame(f2);
 timeline.insertFrame(f1, 1);
 var frames = timeline.getFrames();
 assertEqual(frames.length, 3, "three frames");
-assert(frames[0] === f0 && frames[1] === f1 && frames[2] === f2, "frames in order, as their own objects");
+assert(frames[0] === f0 && frames[1] === f1 && frames[2] === f2,
+       "frames in order, as their own objects");
 assertEqual(f1.getTimeline(), timeline, "a frame knows its timeline");
 timeline.removeFrame(f1);
 assertEqual(timeline.getFrames().length, 2, "removeFrame");
@@ -123,12 +132,15 @@ var run = action.getAnimationInfo("run");
 assertEqual(Object.keys(run).join(), "name,startIndex,endIndex", "clip keys in order");
 assertEqual([run.name, run.startIndex, run.endIndex].join(), "run,0,30", "clip values");
 action.addAnimationInfo({name: "run", startIndex: 5, endIndex: 6});
-assertEqual(action.getAnimationInfo("run").endIndex, 30, "a second clip of a name leaves the first");
+assertEqual(action.getAnimationInfo("run").endIndex, 30,
+            "a second clip of a name leaves the first");
 action.addAnimationInfo({name: 7, startIndex: "5", endIndex: 10.9});
-assertEqual(JSON.stringify(action.getAnimationInfo("7")), '{"name":"7","startIndex":5,"endIndex":10}',
+assertEqual(JSON.stringify(action.getAnimationInfo("7")),
+            '{"name":"7","startIndex":5,"endIndex":10}',
             "indices convert and truncate");
 assertEqual(action.getAnimationInfo("missing"), null, "a missing clip is null");
-assertEqual(action.isAnimationInfoExists("missing"), false, "isAnimationInfoExists of a missing clip");
+assertEqual(action.isAnimationInfoExists("missing"), false,
+            "isAnimationInfoExists of a missing clip");
 assertEqual(action.isAnimationInfoExists("run"), true, "isAnimationInfoExists");
 action.removeAnimationInfo("run");
 assertEqual(action.getAnimationInfo("run"), null, "a removed clip is null");
@@ -143,7 +155,8 @@ forms.setDuration(40);
     [[3, 30, 9, false], "3,30,9,true"]
 ].forEach(function (c) {
     forms.gotoFrameAndPlay.apply(forms, c[0]);
-    assertEqual([forms.getStartFrame(), forms.getEndFrame(), forms.getCurrentFrame(), forms.isPlaying()].join(),
+    assertEqual([forms.getStartFrame(), forms.getEndFrame(), forms.getCurrentFrame(),
+                 forms.isPlaying()].join(),
                 c[1], "gotoFrameAndPlay with " + c[0].length);
 });
 forms.pause();
@@ -188,19 +201,24 @@ function makePlayer() {
 var scene = makePlayer();
 var heard = [];
 scene.player.setFrameEventCallFunc(function (frame) {
-    heard.push([frame.getEvent(), frame instanceof ccs.EventFrame, this === scene.player].join(":"));
+    heard.push(
+        [frame.getEvent(), frame instanceof ccs.EventFrame, this === scene.player].join(":"));
 });
 var ends = [];
-scene.player.addFrameEndCallFunc(25, "quarter", function () { ends.push("frame 25 " + (this === scene.player)); });
+scene.player.addFrameEndCallFunc(25, "quarter",
+                                 function () { ends.push("frame 25 " + (this === scene.player)); });
 scene.player.setLastFrameCallFunc(function () { ends.push("last"); });
 scene.player.addAnimationInfo({name: "all", startIndex: 0, endIndex: 30});
 scene.player.setAnimationEndCallFunc("all", function () { ends.push("clip end"); });
 scene.player.startWithTarget(scene.root);
 scene.player.gotoFrameAndPlay(0, 30, false);
 for (var i = 0; i < 40; ++i) scene.player.step(1 / 60);
-assertEqual(heard.join(" "), "hit:true:true boom:true:true", "one call per event frame, with the EventFrame and this");
-assertEqual(ends.join(", "), "frame 25 true, clip end, last", "frame-end, clip-end and last-frame callbacks");
-assertEqual(JSON.stringify(scene.child.getPosition()), '{"x":7,"y":8}', "the position frame moved the child");
+assertEqual(heard.join(" "), "hit:true:true boom:true:true",
+            "one call per event frame, with the EventFrame and this");
+assertEqual(ends.join(", "), "frame 25 true, clip end, last",
+            "frame-end, clip-end and last-frame callbacks");
+assertEqual(JSON.stringify(scene.child.getPosition()), '{"x":7,"y":8}',
+            "the position frame moved the child");
 assertEqual(scene.track.getNode(), scene.child, "the timeline found its node by the action tag");
 assertEqual(scene.player.getTimelines()[0], scene.track, "getTimelines");
 
@@ -237,11 +255,14 @@ arm.addSkin(null, true);
 assertEqual(arm.getSkins().length, 2, "two skins; null adds nothing");
 assertEqual(arm.getSkins()[0], skinA, "skins are the nodes' own objects");
 arm.displaySkin(5, true);
-assertEqual([skinA.isVisible(), skinB.isVisible()].join(), "true,false", "displaySkin(5) shows the skin named 5");
+assertEqual([skinA.isVisible(), skinB.isVisible()].join(), "true,false",
+            "displaySkin(5) shows the skin named 5");
 arm.displaySkin(skinB, true);
-assertEqual([skinA.isVisible(), skinB.isVisible()].join(), "false,true", "displaySkin(node) shows that skin");
+assertEqual([skinA.isVisible(), skinB.isVisible()].join(), "false,true",
+            "displaySkin(node) shows that skin");
 arm.displaySkin(null, true);
-assertEqual([skinA.isVisible(), skinB.isVisible()].join(), "false,false", "displaySkin(null) hides the others");
+assertEqual([skinA.isVisible(), skinB.isVisible()].join(), "false,false",
+            "displaySkin(null) hides the others");
 assertEqual(arm.getVisibleSkins().length, 0, "getVisibleSkins");
 assertEqual(arm.getAllSubSkins().length, 0, "a leaf bone has no sub skins");
 assertEqual(skeleton.getBoneNode("arm"), arm, "getBoneNode");
@@ -251,18 +272,22 @@ assertEqual(skeleton.getAllSubBones()[0], arm, "getAllSubBones");
 assertEqual(skeleton.getAllSubBonesMap().arm, arm, "getAllSubBonesMap");
 assertEqual(arm.getRootSkeletonNode(), skeleton, "getRootSkeletonNode");
 arm.setDebugDrawColor({r: 255, g: 0, b: 0, a: 255});
-assertEqual(JSON.stringify(arm.getDebugDrawColor()), '{"r":255,"g":0,"b":0,"a":255}', "debug colour round trip");
+assertEqual(JSON.stringify(arm.getDebugDrawColor()), '{"r":255,"g":0,"b":0,"a":255}',
+            "debug colour round trip");
 skeleton.addSkinGroup("red", {arm: "plain", leg: 3});
 skeleton.changeSkins("red");
-assertEqual([skinA.isVisible(), skinB.isVisible()].join(), "false,true", "a skin group shows its skins");
+assertEqual([skinA.isVisible(), skinB.isVisible()].join(), "false,true",
+            "a skin group shows its skins");
 skeleton.changeSkins({arm: "5"});
 assertEqual([skinA.isVisible(), skinB.isVisible()].join(), "true,false", "changeSkins with a map");
 skeleton.changeSkins(null);
-assertEqual([skinA.isVisible(), skinB.isVisible()].join(), "true,false", "changeSkins(null) is the empty map");
+assertEqual([skinA.isVisible(), skinB.isVisible()].join(), "true,false",
+            "changeSkins(null) is the empty map");
 // Objects made by `new` are initialised and usable.
 var made = new ccs.SkeletonNode();
 assertEqual(made.getAllSubBones().length, 0, "a new skeleton has no bones");
-assertEqual(JSON.stringify(new ccs.BoneNode().getVisibleSkinsRect()), '{"x":0,"y":0,"width":0,"height":0}',
+assertEqual(JSON.stringify(new ccs.BoneNode().getVisibleSkinsRect()),
+            '{"x":0,"y":0,"width":0,"height":0}',
             "the skin rectangle of a bone without skins");
 
 // --- components ------------------------------------------------------------------------
@@ -270,7 +295,8 @@ assertEqual(JSON.stringify(new ccs.BoneNode().getVisibleSkinsRect()), '{"x":0,"y
 var ext = new ccs.ComExtensionData();
 ext.setActionTag(41);
 ext.setCustomProperty(3);
-assertEqual([ext.getActionTag(), ext.getCustomProperty()].join(), "41,3", "extension data made by new");
+assertEqual([ext.getActionTag(), ext.getCustomProperty()].join(), "41,3",
+            "extension data made by new");
 var attr = ccs.ComAttribute.create();
 attr.setInt("hp", 12.7);
 attr.setBool("alive", "yes");
@@ -280,9 +306,11 @@ var controller = ccs.ComController.create();
 var delegate = ccs.InputDelegate.prototype;
 delegate.setTouchEnabled.call(controller, true);
 delegate.setTouchPriority.call(controller, 4);
-assertEqual([delegate.isTouchEnabled.call(controller), delegate.getTouchPriority.call(controller)].join(), "true,4",
+assertEqual([delegate.isTouchEnabled.call(controller),
+             delegate.getTouchPriority.call(controller)].join(), "true,4",
             "a controller answers as its input-delegate part");
-assertEqual(controller.setTouchEnabled, undefined, "the delegate methods are not on the controller's chain");
+assertEqual(controller.setTouchEnabled, undefined,
+            "the delegate methods are not on the controller's chain");
 var shown = new cc.Node();
 assertEqual(new ccs.ComRender(shown, "r").getNode(), shown, "new ComRender(node, name)");
 assertEqual(new ccs.ComRender(null, "r").getNode(), null, "new ComRender(null, name)");
@@ -290,7 +318,8 @@ assertEqual(ccs.ComRender.create(shown, "r").getNode(), shown, "ComRender.create
 var audio = ccs.ComAudio.create();
 audio.setFile("sound/none.wav");
 audio.setLoop(true);
-assertEqual([audio.getFile(), audio.isLoop()].join(), "sound/none.wav,true", "audio file and loop flag");
+assertEqual([audio.getFile(), audio.isLoop()].join(), "sound/none.wav,true",
+            "audio file and loop flag");
 
 // --- UI actions of a UI file ------------------------------------------------------------
 
@@ -303,18 +332,23 @@ var uiRoot = new ccui.Widget();
 var picture = new ccui.Widget();
 picture.setActionTag(10);
 uiRoot.addChild(picture);
-var scriptRoot = jsb.fileUtils.fullPathForFilename("assets/project.manifest").replace(/assets\/project\.manifest$/, "");
-var uiFile = JSON.parse(jsb.fileUtils.getStringFromFile(scriptRoot + "../fixtures/studio/ui/screen.json"));
+var scriptRoot = jsb.fileUtils.fullPathForFilename("assets/project.manifest").replace(
+    /assets\/project\.manifest$/, "");
+var uiFile = JSON.parse(
+    jsb.fileUtils.getStringFromFile(scriptRoot + "../fixtures/studio/ui/screen.json"));
 manager.initWithDictionaryEx("ui/screen.json", JSON.stringify(uiFile.animation), uiRoot);
 var fade = manager.getActionByName("other/folder/screen.json", "Fade");
-assert(fade instanceof ccs.ActionObject, "the action is found by the file's name without its folder");
+assert(fade instanceof ccs.ActionObject,
+       "the action is found by the file's name without its folder");
 assertEqual(fade.getName(), "Fade", "its name");
 assertEqual(fade.getUnitTime(), 0.10000000149011612, "its unit time");
 assertEqual(fade.getLoop(), false, "its loop flag");
 assertEqual(manager.getActionByName("screen.json", "none"), null, "an unknown action is null");
-assertEqual(manager.playActionByName("screen.json", "none"), null, "playing an unknown action plays nothing");
+assertEqual(manager.playActionByName("screen.json", "none"), null,
+            "playing an unknown action plays nothing");
 var finished = 0;
-var played = manager.playActionByName("screen.json", "Fade", cc.CallFunc.create(function () { finished += 1; }));
+var played = manager.playActionByName("screen.json", "Fade",
+                                      cc.CallFunc.create(function () { finished += 1; }));
 assertEqual(played, fade, "playActionByName answers the action");
 assert(fade.isPlaying(), "the action plays");
 var actions = cc.director.getActionManager();
@@ -326,11 +360,14 @@ for (var s = 0; s < 40 && fade.isPlaying(); ++s) {
 assertEqual(finished, 1, "the callback action ran once when every action node finished");
 assertEqual(fade.isPlaying(), false, "the action stopped (it does not loop)");
 assertEqual(picture.getOpacity(), 0, "the widget reached the last frame's opacity");
-assertEqual(manager.playActionByName("screen.json", "Fade", null), fade, "playing again without a callback");
+assertEqual(manager.playActionByName("screen.json", "Fade", null), fade,
+            "playing again without a callback");
 fade.stop();
 manager.initWithDictionaryEx("broken.json", "{not json", uiRoot);
-assertEqual(manager.getActionByName("broken.json", "Fade"), null, "a text that does not parse gives no actions");
+assertEqual(manager.getActionByName("broken.json", "Fade"), null,
+            "a text that does not parse gives no actions");
 ccs.ActionManager.destroyInstance();
 assertEqual(thrown(function () { manager.getActionByName("screen.json", "Fade"); }),
-            P + "ActionManagerEx_getActionByName : Invalid Native Object", "the destroyed manager's object is unbound");
+            P + "ActionManagerEx_getActionByName : Invalid Native Object",
+            "the destroyed manager's object is unbound");
 assert(ccs.ActionManager.getInstance() !== manager, "a new manager after destroyInstance");

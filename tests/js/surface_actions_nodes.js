@@ -15,7 +15,8 @@ var selfOf = {
     "cc.ActionTween": function () { return cc.ActionTween.create(1, "x", 0, 1); },
 };
 // Script class -> native class, where the two names differ.
-var nativeOf = {"cc.LayerRGBA": "__LayerRGBA", "cc._CallFunc": "CallFunc", "cc.CallFunc": "CallFuncN"};
+var nativeOf = {"cc.LayerRGBA": "__LayerRGBA", "cc._CallFunc": "CallFunc",
+                "cc.CallFunc": "CallFuncN"};
 // Lengths that a later hand-written definition changes (the count taken stays).
 var lengthOf = {"cc.MenuItem.prototype.setCallback": 2};
 
@@ -550,10 +551,13 @@ rows.forEach(function (r) {
         text = String(e && e.message !== undefined ? e.message : e);
     }
     var prefix = "js_mosaic_" + (nativeOf[cls] || cls.substring(3)) + "_";
-    var m = text === null ? null : /^(js_mosaic_\w+) : wrong number of arguments(?:: 9, was expecting (\d+))?$/.exec(text);
+    var m = text === null ? null :
+        /^(js_mosaic_\w+) : wrong number of arguments(?:: 9, was expecting (\d+))?$/.exec(text);
     assert(m !== null, where + " with nine arguments raises a count error, got " + text);
     if (m === null) return;
-    assert(m[1].indexOf(prefix) === 0, where + ": the binding's name " + m[1] + " begins with " + prefix);
+    assert(m[1].indexOf(prefix) === 0,
+           where + ": the binding's name " + m[1] + " begins with " + prefix);
     if (!isProto) assertEqual(m[2], undefined, where + ": statics raise the short count text");
-    else if (m[2] !== undefined) assertEqual(Number(m[2]), declared, where + ": the expected count is the declared one");
+    else if (m[2] !== undefined) assertEqual(Number(m[2]), declared,
+                                             where + ": the expected count is the declared one");
 });

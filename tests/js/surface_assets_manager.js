@@ -5,7 +5,8 @@
 var surface = require("lib/surface.js");
 
 var am = "js_mosaic_extension_AssetsManagerEx_", mf = "js_mosaic_extension_Manifest_";
-var ev = "js_mosaic_extension_EventAssetsManagerEx_", li = "js_mosaic_extension_EventListenerAssetsManagerEx_";
+var ev = "js_mosaic_extension_EventAssetsManagerEx_",
+    li = "js_mosaic_extension_EventListenerAssetsManagerEx_";
 
 function newManager() { return new cc.AssetsManager("assets/project.manifest", "update"); }
 function localManifest() { return newManager().getLocalManifest(); }
@@ -18,15 +19,21 @@ function rows(target, prefix, list, self) {
 
 surface.check(surface.shaped([].concat(
     rows("cc.AssetsManager.prototype", am, [
-        ["getState", 0, "s"], ["checkUpdate", 0, "s"], ["getStoragePath", 0, "s"], ["update", 0, "s"],
-        ["getLocalManifest", 0, "s"], ["getRemoteManifest", 0, "s"], ["downloadFailedAssets", 0, "s"]], newManager),
+        ["getState", 0, "s"], ["checkUpdate", 0, "s"], ["getStoragePath", 0, "s"],
+        ["update", 0, "s"],
+        ["getLocalManifest", 0, "s"], ["getRemoteManifest", 0, "s"],
+        ["downloadFailedAssets", 0, "s"]], newManager),
     rows("cc.AssetsManager", am, [["create", 2, "S"]]),
     rows("cc.Manifest.prototype", mf, [
-        ["getManifestFileUrl", 0, "s"], ["isVersionLoaded", 0, "s"], ["isLoaded", 0, "s"], ["getPackageUrl", 0, "s"],
-        ["getVersion", 0, "s"], ["getVersionFileUrl", 0, "s"], ["getSearchPaths", 0, "s"]], localManifest),
+        ["getManifestFileUrl", 0, "s"], ["isVersionLoaded", 0, "s"], ["isLoaded", 0, "s"],
+        ["getPackageUrl", 0, "s"],
+        ["getVersion", 0, "s"], ["getVersionFileUrl", 0, "s"], ["getSearchPaths", 0, "s"]],
+         localManifest),
     rows("cc.EventAssetsManager.prototype", ev, [
-        ["getAssetsManagerEx", 0, "s"], ["getAssetId", 0, "s"], ["getCURLECode", 0, "s"], ["getMessage", 0, "s"],
-        ["getCURLMCode", 0, "s"], ["getPercentByFile", 0, "s"], ["getEventCode", 0, "s"], ["getPercent", 0, "s"]],
+        ["getAssetsManagerEx", 0, "s"], ["getAssetId", 0, "s"], ["getCURLECode", 0, "s"],
+        ["getMessage", 0, "s"],
+        ["getCURLMCode", 0, "s"], ["getPercentByFile", 0, "s"], ["getEventCode", 0, "s"],
+        ["getPercent", 0, "s"]],
          newEvent),
     rows("cc.EventListenerAssetsManager.prototype", li, [["init", 2, "s"]], newListener),
     rows("cc.EventListenerAssetsManager", li, [["create", 2, "S"]]))));
@@ -48,9 +55,11 @@ function attrs(obj, name) {
     if (!d) return "missing";
     return (d.writable ? "w" : "-") + (d.enumerable ? "e" : "-") + (d.configurable ? "c" : "-");
 }
-[[cc.EventListenerAssetsManager, "create", "---"], [cc.EventListenerAssetsManager.prototype, "init", "we-"],
+[[cc.EventListenerAssetsManager, "create", "---"],
+ [cc.EventListenerAssetsManager.prototype, "init", "we-"],
  [cc.AssetsManager.prototype, "retain", "we-"], [cc.AssetsManager.prototype, "release", "we-"],
- [cc.Manifest.prototype, "retain", "we-"], [cc.Manifest.prototype, "release", "we-"]].forEach(function (row) {
+ [cc.Manifest.prototype, "retain", "we-"],
+ [cc.Manifest.prototype, "release", "we-"]].forEach(function (row) {
     assertEqual(attrs(row[0], row[1]), row[2], row[1]);
 });
 
@@ -64,7 +73,9 @@ assertEqual(paths.length, 3, "root then the search paths, last first");
 assertEqual(paths[1].slice(-9), "assets/b/");
 assertEqual(paths[2].slice(-9), "assets/a/");
 var event = newEvent();
-assertEqual([event.getAssetsManagerEx(), event.getEventCode(), event.getAssetId(), event.getMessage(),
-             event.getCURLECode(), event.getCURLMCode(), event.getPercent(), event.getPercentByFile(),
-             event.getEventName()].join("|"), "|4|||0|0|0|0|n");
+assertEqual(
+    [event.getAssetsManagerEx(), event.getEventCode(), event.getAssetId(), event.getMessage(),
+             event.getCURLECode(), event.getCURLMCode(), event.getPercent(),
+             event.getPercentByFile(),
+     event.getEventName()].join("|"), "|4|||0|0|0|0|n");
 assertEqual(cc.AssetsManager.create(1, 2).getStoragePath(), "2/", "numbers are paths");

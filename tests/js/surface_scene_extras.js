@@ -18,7 +18,8 @@ surface.check(surface.shaped([
     ["cc.SpriteBatchNode.prototype", "reorderBatch", 1, sb + "reorderBatch", "s"],
     ["cc.SpriteBatchNode.prototype", "initWithTexture", 1, sb + "initWithTexture", "d2"],
     ["cc.SpriteBatchNode.prototype", "getBlendFunc", 0, sb + "getBlendFunc", "s"],
-    ["cc.SpriteBatchNode.prototype", "lowestAtlasIndexInChild", 1, sb + "lowestAtlasIndexInChild", "s"],
+    ["cc.SpriteBatchNode.prototype", "lowestAtlasIndexInChild", 1, sb + "lowestAtlasIndexInChild",
+     "s"],
     ["cc.SpriteBatchNode.prototype", "atlasIndexForChild", 2, sb + "atlasIndexForChild", "s"],
     ["cc.SpriteBatchNode.prototype", "setTextureAtlas", 1, sb + "setTextureAtlas", "s"],
     ["cc.SpriteBatchNode.prototype", "initWithFile", 1, sb + "initWithFile", "d2"],
@@ -28,7 +29,8 @@ surface.check(surface.shaped([
     ["cc.SpriteBatchNode.prototype", "insertQuadFromSprite", 2, sb + "insertQuadFromSprite", "s"],
     ["cc.SpriteBatchNode.prototype", "setTexture", 1, sb + "setTexture", "s"],
     ["cc.SpriteBatchNode.prototype", "rebuildIndexInOrder", 2, sb + "rebuildIndexInOrder", "s"],
-    ["cc.SpriteBatchNode.prototype", "highestAtlasIndexInChild", 1, sb + "highestAtlasIndexInChild", "s"],
+    ["cc.SpriteBatchNode.prototype", "highestAtlasIndexInChild", 1, sb + "highestAtlasIndexInChild",
+     "s"],
     ["cc.SpriteBatchNode.prototype", "removeChildAtIndex", 2, sb + "removeChildAtIndex", "s"],
     ["cc.SpriteBatchNode.prototype", "removeSpriteFromAtlas", 1, sb + "removeSpriteFromAtlas", "s"],
     ["cc.SpriteBatchNode.prototype", "setBlendFunc", 1, sb + "setBlendFunc", "s"],
@@ -53,15 +55,18 @@ surface.check(surface.shaped([
 
     ["cc.ProtectedNode.prototype", "addProtectedChild", 1, pn + "addProtectedChild", "o"],
     ["cc.ProtectedNode.prototype", "disableCascadeColor", 0, pn + "disableCascadeColor", "s"],
-    ["cc.ProtectedNode.prototype", "removeProtectedChildByTag", 1, pn + "removeProtectedChildByTag", "d2"],
+    ["cc.ProtectedNode.prototype", "removeProtectedChildByTag", 1, pn + "removeProtectedChildByTag",
+     "d2"],
     ["cc.ProtectedNode.prototype", "reorderProtectedChild", 2, pn + "reorderProtectedChild", "s"],
     ["cc.ProtectedNode.prototype", "removeAllProtectedChildrenWithCleanup", 1,
      pn + "removeAllProtectedChildrenWithCleanup", "s"],
     ["cc.ProtectedNode.prototype", "disableCascadeOpacity", 0, pn + "disableCascadeOpacity", "s"],
-    ["cc.ProtectedNode.prototype", "sortAllProtectedChildren", 0, pn + "sortAllProtectedChildren", "s"],
+    ["cc.ProtectedNode.prototype", "sortAllProtectedChildren", 0, pn + "sortAllProtectedChildren",
+     "s"],
     ["cc.ProtectedNode.prototype", "getProtectedChildByTag", 1, pn + "getProtectedChildByTag", "s"],
     ["cc.ProtectedNode.prototype", "removeProtectedChild", 1, pn + "removeProtectedChild", "d2"],
-    ["cc.ProtectedNode.prototype", "removeAllProtectedChildren", 0, pn + "removeAllProtectedChildren", "s"],
+    ["cc.ProtectedNode.prototype", "removeAllProtectedChildren", 0,
+     pn + "removeAllProtectedChildren", "s"],
     ["cc.ProtectedNode", "create", 0, pn + "create", "S"],
 
     ["cc.RenderTexture.prototype", "setVirtualViewport", 3, rt + "setVirtualViewport", "s"],
@@ -92,7 +97,8 @@ surface.check(surface.shaped([
 
     ["cc.ParallaxNode.prototype", "getParallaxArray", 0, px + "getParallaxArray", "o"],
     ["cc.ParallaxNode.prototype", "addChild", 4, px + "addChild", "s"],
-    ["cc.ParallaxNode.prototype", "removeAllChildrenWithCleanup", 1, px + "removeAllChildrenWithCleanup", "s"],
+    ["cc.ParallaxNode.prototype", "removeAllChildrenWithCleanup", 1,
+     px + "removeAllChildrenWithCleanup", "s"],
     ["cc.ParallaxNode.prototype", "setParallaxArray", 1, px + "setParallaxArray", "s"],
     ["cc.ParallaxNode", "create", 0, px + "create", "S"],
 
@@ -116,15 +122,23 @@ surface.check(surface.shaped([
     ["cc.TextFieldTTF", "create", 3, tf + "textFieldWithPlaceHolder", "S"],
 
     ["cc.BaseLight.prototype", "setEnabled", 1, "js_mosaic_BaseLight_setEnabled", "s", lightSelf],
-    ["cc.BaseLight.prototype", "getIntensity", 0, "js_mosaic_BaseLight_getIntensity", "s", lightSelf],
+    ["cc.BaseLight.prototype", "getIntensity", 0, "js_mosaic_BaseLight_getIntensity", "s",
+     lightSelf],
     ["cc.BaseLight.prototype", "isEnabled", 0, "js_mosaic_BaseLight_isEnabled", "s", lightSelf],
-    ["cc.BaseLight.prototype", "getLightType", 0, "js_mosaic_BaseLight_getLightType", "s", lightSelf],
-    ["cc.BaseLight.prototype", "setLightFlag", 1, "js_mosaic_BaseLight_setLightFlag", "s", lightSelf],
-    ["cc.BaseLight.prototype", "setIntensity", 1, "js_mosaic_BaseLight_setIntensity", "s", lightSelf],
-    ["cc.BaseLight.prototype", "getLightFlag", 0, "js_mosaic_BaseLight_getLightFlag", "s", lightSelf],
-    ["cc.DirectionLight.prototype", "getDirection", 0, "js_mosaic_DirectionLight_getDirection", "s"],
-    ["cc.DirectionLight.prototype", "getDirectionInWorld", 0, "js_mosaic_DirectionLight_getDirectionInWorld", "s"],
-    ["cc.DirectionLight.prototype", "setDirection", 1, "js_mosaic_DirectionLight_setDirection", "s"],
+    ["cc.BaseLight.prototype", "getLightType", 0, "js_mosaic_BaseLight_getLightType", "s",
+     lightSelf],
+    ["cc.BaseLight.prototype", "setLightFlag", 1, "js_mosaic_BaseLight_setLightFlag", "s",
+     lightSelf],
+    ["cc.BaseLight.prototype", "setIntensity", 1, "js_mosaic_BaseLight_setIntensity", "s",
+     lightSelf],
+    ["cc.BaseLight.prototype", "getLightFlag", 0, "js_mosaic_BaseLight_getLightFlag", "s",
+     lightSelf],
+    ["cc.DirectionLight.prototype", "getDirection", 0, "js_mosaic_DirectionLight_getDirection",
+     "s"],
+    ["cc.DirectionLight.prototype", "getDirectionInWorld", 0,
+     "js_mosaic_DirectionLight_getDirectionInWorld", "s"],
+    ["cc.DirectionLight.prototype", "setDirection", 1, "js_mosaic_DirectionLight_setDirection",
+     "s"],
     ["cc.DirectionLight", "create", 2, "js_mosaic_DirectionLight_create", "S"],
     ["cc.PointLight.prototype", "getRange", 0, "js_mosaic_PointLight_getRange", "s"],
     ["cc.PointLight.prototype", "setRange", 1, "js_mosaic_PointLight_setRange", "s"],
@@ -138,29 +152,45 @@ surface.check(surface.shaped([
     ["cc.SpotLight.prototype", "getCosOuterAngle", 0, "js_mosaic_SpotLight_getCosOuterAngle", "s"],
     ["cc.SpotLight.prototype", "setOuterAngle", 1, "js_mosaic_SpotLight_setOuterAngle", "s"],
     ["cc.SpotLight.prototype", "setInnerAngle", 1, "js_mosaic_SpotLight_setInnerAngle", "s"],
-    ["cc.SpotLight.prototype", "getDirectionInWorld", 0, "js_mosaic_SpotLight_getDirectionInWorld", "s"],
+    ["cc.SpotLight.prototype", "getDirectionInWorld", 0, "js_mosaic_SpotLight_getDirectionInWorld",
+     "s"],
     ["cc.SpotLight.prototype", "setRange", 1, "js_mosaic_SpotLight_setRange", "s"],
     ["cc.SpotLight", "create", 6, "js_mosaic_SpotLight_create", "S"],
     ["cc.AmbientLight", "create", 1, "js_mosaic_AmbientLight_create", "S"],
 
-    ["cc.CameraBackgroundBrush.prototype", "getBrushType", 0, "js_mosaic_CameraBackgroundBrush_getBrushType", "s"],
-    ["cc.CameraBackgroundBrush.prototype", "drawBackground", 1, "js_mosaic_CameraBackgroundBrush_drawBackground", "s"],
+    ["cc.CameraBackgroundBrush.prototype", "getBrushType", 0,
+     "js_mosaic_CameraBackgroundBrush_getBrushType", "s"],
+    ["cc.CameraBackgroundBrush.prototype", "drawBackground", 1,
+     "js_mosaic_CameraBackgroundBrush_drawBackground", "s"],
     ["cc.CameraBackgroundBrush.prototype", "init", 0, "js_mosaic_CameraBackgroundBrush_init", "s"],
-    ["cc.CameraBackgroundBrush.prototype", "isValid", 0, "js_mosaic_CameraBackgroundBrush_isValid", "s"],
-    ["cc.CameraBackgroundBrush", "createSkyboxBrush", 6, "js_mosaic_CameraBackgroundBrush_createSkyboxBrush", "S"],
-    ["cc.CameraBackgroundBrush", "createColorBrush", 2, "js_mosaic_CameraBackgroundBrush_createColorBrush", "S"],
-    ["cc.CameraBackgroundBrush", "createNoneBrush", 0, "js_mosaic_CameraBackgroundBrush_createNoneBrush", "S"],
-    ["cc.CameraBackgroundBrush", "createDepthBrush", 0, "js_mosaic_CameraBackgroundBrush_createDepthBrush", "S"],
-    ["cc.CameraBackgroundDepthBrush.prototype", "setDepth", 1, "js_mosaic_CameraBackgroundDepthBrush_setDepth", "s"],
-    ["cc.CameraBackgroundDepthBrush", "create", 1, "js_mosaic_CameraBackgroundDepthBrush_create", "S"],
-    ["cc.CameraBackgroundColorBrush.prototype", "setColor", 1, "js_mosaic_CameraBackgroundColorBrush_setColor", "s"],
-    ["cc.CameraBackgroundColorBrush", "create", 2, "js_mosaic_CameraBackgroundColorBrush_create", "S"],
+    ["cc.CameraBackgroundBrush.prototype", "isValid", 0, "js_mosaic_CameraBackgroundBrush_isValid",
+     "s"],
+    ["cc.CameraBackgroundBrush", "createSkyboxBrush", 6,
+     "js_mosaic_CameraBackgroundBrush_createSkyboxBrush", "S"],
+    ["cc.CameraBackgroundBrush", "createColorBrush", 2,
+     "js_mosaic_CameraBackgroundBrush_createColorBrush", "S"],
+    ["cc.CameraBackgroundBrush", "createNoneBrush", 0,
+     "js_mosaic_CameraBackgroundBrush_createNoneBrush", "S"],
+    ["cc.CameraBackgroundBrush", "createDepthBrush", 0,
+     "js_mosaic_CameraBackgroundBrush_createDepthBrush", "S"],
+    ["cc.CameraBackgroundDepthBrush.prototype", "setDepth", 1,
+     "js_mosaic_CameraBackgroundDepthBrush_setDepth", "s"],
+    ["cc.CameraBackgroundDepthBrush", "create", 1, "js_mosaic_CameraBackgroundDepthBrush_create",
+     "S"],
+    ["cc.CameraBackgroundColorBrush.prototype", "setColor", 1,
+     "js_mosaic_CameraBackgroundColorBrush_setColor", "s"],
+    ["cc.CameraBackgroundColorBrush", "create", 2, "js_mosaic_CameraBackgroundColorBrush_create",
+     "S"],
     ["cc.CameraBackgroundSkyBoxBrush.prototype", "setTextureValid", 1,
      "js_mosaic_CameraBackgroundSkyBoxBrush_setTextureValid", "s"],
-    ["cc.CameraBackgroundSkyBoxBrush.prototype", "setTexture", 1, "js_mosaic_CameraBackgroundSkyBoxBrush_setTexture", "s"],
-    ["cc.CameraBackgroundSkyBoxBrush.prototype", "setActived", 1, "js_mosaic_CameraBackgroundSkyBoxBrush_setActived", "s"],
-    ["cc.CameraBackgroundSkyBoxBrush.prototype", "isActived", 0, "js_mosaic_CameraBackgroundSkyBoxBrush_isActived", "s"],
-    ["cc.CameraBackgroundSkyBoxBrush", "create", 0, "js_mosaic_CameraBackgroundSkyBoxBrush_create", "S"],
+    ["cc.CameraBackgroundSkyBoxBrush.prototype", "setTexture", 1,
+     "js_mosaic_CameraBackgroundSkyBoxBrush_setTexture", "s"],
+    ["cc.CameraBackgroundSkyBoxBrush.prototype", "setActived", 1,
+     "js_mosaic_CameraBackgroundSkyBoxBrush_setActived", "s"],
+    ["cc.CameraBackgroundSkyBoxBrush.prototype", "isActived", 0,
+     "js_mosaic_CameraBackgroundSkyBoxBrush_isActived", "s"],
+    ["cc.CameraBackgroundSkyBoxBrush", "create", 0, "js_mosaic_CameraBackgroundSkyBoxBrush_create",
+     "S"],
 
     ["cc.TextureCache.prototype", "reloadTexture", 1, tc + "reloadTexture", "s"],
     ["cc.TextureCache.prototype", "unbindAllImageAsync", 0, tc + "unbindAllImageAsync", "s"],
@@ -199,17 +229,23 @@ function lightSelf() { return new cc.PointLight(); }
  ["cc.CameraBackgroundSkyBoxBrush", "cc.CameraBackgroundBrush", false]].forEach(function (c) {
     var cls = eval(c[0]);
     var parent = eval(c[1]);
-    assert(Object.getPrototypeOf(cls.prototype) === parent.prototype, c[0] + " inherits from " + c[1]);
-    assertEqual(Object.prototype.hasOwnProperty.call(cls.prototype, "ctor"), c[2], c[0] + " has its own ctor row");
-    assertEqual(Object.prototype.hasOwnProperty.call(cls, "extend"), c[2], c[0] + " has an extend of its own");
+    assert(Object.getPrototypeOf(cls.prototype) === parent.prototype,
+           c[0] + " inherits from " + c[1]);
+    assertEqual(Object.prototype.hasOwnProperty.call(cls.prototype, "ctor"), c[2],
+                c[0] + " has its own ctor row");
+    assertEqual(Object.prototype.hasOwnProperty.call(cls, "extend"), c[2],
+                c[0] + " has an extend of its own");
 });
-assertEqual(Object.getPrototypeOf(cc.CameraBackgroundBrush.prototype), Object.prototype, "the base brush has no parent");
-assertEqual(Object.getPrototypeOf(cc.TextureCache.prototype), Object.prototype, "the cache has no parent");
+assertEqual(Object.getPrototypeOf(cc.CameraBackgroundBrush.prototype), Object.prototype,
+            "the base brush has no parent");
+assertEqual(Object.getPrototypeOf(cc.TextureCache.prototype), Object.prototype,
+            "the cache has no parent");
 assertEqual(cc.Device.prototype.__is_ref, false);
 assertEqual(cc.TextureCache.prototype.__is_ref, true);
 
 // Constructors that refuse, alike: the light base and the device.
-[["cc.BaseLight", function () { new cc.BaseLight(); }], ["cc.Device", function () { new cc.Device(); }]]
+[["cc.BaseLight", function () { new cc.BaseLight(); }],
+ ["cc.Device", function () { new cc.Device(); }]]
     .forEach(function (r) {
         var error = null;
         try { r[1](); } catch (e) { error = e; }
@@ -223,7 +259,8 @@ var loose = new cc.Sprite();
 surface.check([
     {target: "cc.SpriteBatchNode", name: "createWithTexture", args: [undefined],
      error: surface.processingError(sb + "createWithTexture")},
-    {target: "cc.SpriteBatchNode", name: "createWithTexture", args: [{}], error: "Invalid Native Object"},
+    {target: "cc.SpriteBatchNode", name: "createWithTexture", args: [{}],
+     error: "Invalid Native Object"},
     {target: "cc.SpriteBatchNode", name: "createWithTexture", args: [null, 5], error: null},
     {target: "cc.SpriteBatchNode", name: "create", args: ["a.png", 29, 1],
      error: surface.shortCountError(sb + "create")},
@@ -236,12 +273,15 @@ surface.check([
     {target: "cc.SpriteBatchNode.prototype", name: "setTextureAtlas", args: [null], error: null},
     {target: "cc.SpriteBatchNode.prototype", name: "setTextureAtlas", args: [new cc.Node()],
      error: surface.processingError(sb + "setTextureAtlas")},
-    {target: "cc.SpriteBatchNode.prototype", name: "addSpriteWithoutQuad", args: [loose, 0, 3], self: function () { return batch; },
+    {target: "cc.SpriteBatchNode.prototype", name: "addSpriteWithoutQuad", args: [loose, 0, 3],
+     self: function () { return batch; },
      error: null, expect: function (r) { return r === batch; }},
-    {target: "cc.SpriteBatchNode.prototype", name: "getDescendants", args: [], self: function () { return new cc.SpriteBatchNode(); },
+    {target: "cc.SpriteBatchNode.prototype", name: "getDescendants", args: [],
+     self: function () { return new cc.SpriteBatchNode(); },
      error: null, expect: function (r) { return Array.isArray(r) && r.length === 0; }},
     {target: "cc.SpriteBatchNode.prototype", name: "getDescendants", args: [],
-     self: function () { return cc.SpriteBatchNode.prototype; }, error: surface.invalidNative(sb + "getDescendants")},
+     self: function () { return cc.SpriteBatchNode.prototype; },
+     error: surface.invalidNative(sb + "getDescendants")},
 ]);
 var descendants = batch.getDescendants();
 assertEqual(descendants.length, 1, "the sprite added without a quad is a descendant");
@@ -272,11 +312,15 @@ assert(timer.getSprite() === sprite, "the sprite's own object comes back");
 surface.check([
     {target: "cc.ProgressTimer.prototype", name: "setReverseDirection", args: [],
      error: surface.shortCountError(pt + "setReverseDirection")},
-    {target: "cc.ProgressTimer", name: "create", args: [], error: surface.shortCountError(pt + "create")},
-    {target: "cc.ProgressTimer", name: "create", args: [null, null], error: surface.shortCountError(pt + "create")},
-    {target: "cc.ProgressTimer", name: "create", args: [5], error: surface.processingError(pt + "create")},
+    {target: "cc.ProgressTimer", name: "create", args: [],
+     error: surface.shortCountError(pt + "create")},
+    {target: "cc.ProgressTimer", name: "create", args: [null, null],
+     error: surface.shortCountError(pt + "create")},
+    {target: "cc.ProgressTimer", name: "create", args: [5],
+     error: surface.processingError(pt + "create")},
     {target: "cc.ProgressTimer", name: "create", args: [{}], error: "Invalid Native Object"},
-    {target: "cc.ProgressTimer.prototype", name: "setSprite", args: [5], error: surface.processingError(pt + "setSprite")},
+    {target: "cc.ProgressTimer.prototype", name: "setSprite", args: [5],
+     error: surface.processingError(pt + "setSprite")},
     {target: "cc.ProgressTimer.prototype", name: "initWithSprite", args: ["x"],
      error: surface.processingError(pt + "initWithSprite")},
 ]);
@@ -301,9 +345,11 @@ assertEqual(kid.getLocalZOrder(), 5);
 surface.check([
     {target: "cc.ProtectedNode.prototype", name: "addProtectedChild", args: [5],
      error: surface.shortCountError(pn + "addProtectedChild")},
-    {target: "cc.ProtectedNode.prototype", name: "addProtectedChild", args: [new cc.Node(), 1, 2, 3],
+    {target: "cc.ProtectedNode.prototype", name: "addProtectedChild",
+     args: [new cc.Node(), 1, 2, 3],
      error: surface.shortCountError(pn + "addProtectedChild")},
-    {target: "cc.ProtectedNode.prototype", name: "addProtectedChild", args: [{}], error: "Invalid Native Object"},
+    {target: "cc.ProtectedNode.prototype", name: "addProtectedChild", args: [{}],
+     error: "Invalid Native Object"},
     {target: "cc.ProtectedNode.prototype", name: "removeProtectedChildByTag", args: [1, true, 3],
      error: surface.countError(pn + "removeProtectedChildByTag", 3, 1)},
     {target: "cc.ProtectedNode.prototype", name: "removeProtectedChildByTag", args: ["x"],
@@ -312,7 +358,8 @@ surface.check([
      error: surface.processingError(pn + "removeProtectedChild")},
     {target: "cc.ProtectedNode.prototype", name: "reorderProtectedChild", args: [null, "x"],
      error: surface.processingError(pn + "reorderProtectedChild")},
-    {target: "cc.ProtectedNode", name: "create", args: [1], error: surface.shortCountError(pn + "create")},
+    {target: "cc.ProtectedNode", name: "create", args: [1],
+     error: surface.shortCountError(pn + "create")},
 ]);
 
 // RenderTexture without GL: state only.
@@ -330,18 +377,24 @@ assertEqual(target.getClearDepth(), 0.5);
 target.setAutoDraw(true);
 assertEqual(target.isAutoDraw(), true);
 surface.check([
-    {target: "cc.RenderTexture", name: "create", args: [1], error: surface.shortCountError(rt + "create")},
-    {target: "cc.RenderTexture", name: "create", args: [1, 2, 3, 4, 5], error: surface.shortCountError(rt + "create")},
-    {target: "cc.RenderTexture", name: "create", args: ["a", "b"], error: surface.shortCountError(rt + "create")},
-    {target: "cc.RenderTexture.prototype", name: "newImage", args: [true, 1], error: surface.countError(rt + "newImage", 2, 0)},
+    {target: "cc.RenderTexture", name: "create", args: [1],
+     error: surface.shortCountError(rt + "create")},
+    {target: "cc.RenderTexture", name: "create", args: [1, 2, 3, 4, 5],
+     error: surface.shortCountError(rt + "create")},
+    {target: "cc.RenderTexture", name: "create", args: ["a", "b"],
+     error: surface.shortCountError(rt + "create")},
+    {target: "cc.RenderTexture.prototype", name: "newImage", args: [true, 1],
+     error: surface.countError(rt + "newImage", 2, 0)},
     {target: "cc.RenderTexture.prototype", name: "beginWithClear", args: [0, 0, 0, 0, NaN],
      error: surface.shortCountError(rt + "beginWithClear")},
     {target: "cc.RenderTexture.prototype", name: "beginWithClear", args: [0, 0, 0],
      error: surface.shortCountError(rt + "beginWithClear")},
     {target: "cc.RenderTexture.prototype", name: "beginWithClear", args: [0, 0, 0, 0, 0, 0, 0],
      error: surface.shortCountError(rt + "beginWithClear")},
-    {target: "cc.RenderTexture.prototype", name: "clearDepth", args: [NaN], error: surface.processingError(rt + "clearDepth")},
-    {target: "cc.RenderTexture.prototype", name: "clear", args: [0, NaN, 0, 0], error: surface.processingError(rt + "clear")},
+    {target: "cc.RenderTexture.prototype", name: "clearDepth", args: [NaN],
+     error: surface.processingError(rt + "clearDepth")},
+    {target: "cc.RenderTexture.prototype", name: "clear", args: [0, NaN, 0, 0],
+     error: surface.processingError(rt + "clear")},
     {target: "cc.RenderTexture.prototype", name: "initWithWidthAndHeight", args: [1, 2],
      error: surface.shortCountError(rt + "initWithWidthAndHeight")},
     {target: "cc.RenderTexture.prototype", name: "setSprite", args: [null], error: null},
@@ -349,13 +402,15 @@ surface.check([
      error: surface.shortCountError(rt + "saveToFile")},
     {target: "cc.RenderTexture.prototype", name: "saveToFile", args: ["a.png", 1, true, null, 5],
      error: surface.shortCountError(rt + "saveToFile")},
-    {target: "cc.RenderTexture.prototype", name: "saveToFile", args: ["a.png", undefined, true, null],
+    {target: "cc.RenderTexture.prototype", name: "saveToFile",
+     args: ["a.png", undefined, true, null],
      error: surface.shortCountError(rt + "saveToFile")},
     // Without a texture nothing is written, and the result says so.
     {target: "cc.RenderTexture.prototype", name: "saveToFile", args: ["a.png"], error: null,
      expect: function (r) { return r === false; }},
     {target: "cc.RenderTexture.prototype", name: "saveToFile", args: ["a.png"],
-     self: function () { return cc.RenderTexture.prototype; }, error: surface.invalidNative(rt + "saveToFile")},
+     self: function () { return cc.RenderTexture.prototype; },
+     error: surface.invalidNative(rt + "saveToFile")},
 ]);
 
 // ParallaxNode.
@@ -376,9 +431,11 @@ surface.check([
      error: surface.shortCountError(px + "getParallaxArray")},
     {target: "cc.ParallaxNode.prototype", name: "setParallaxArray", args: [null],
      error: surface.processingError(px + "setParallaxArray")},
-    {target: "cc.ParallaxNode.prototype", name: "addChild", args: [5, 1, {x: 0, y: 0}, {x: 0, y: 0}],
+    {target: "cc.ParallaxNode.prototype", name: "addChild",
+     args: [5, 1, {x: 0, y: 0}, {x: 0, y: 0}],
      error: surface.processingError(px + "addChild")},
-    {target: "cc.ParallaxNode", name: "create", args: [1], error: surface.shortCountError(px + "create")},
+    {target: "cc.ParallaxNode", name: "create", args: [1],
+     error: surface.shortCountError(px + "create")},
 ]);
 
 // Lights.
@@ -389,7 +446,8 @@ assertEqual(dir.isEnabled(), true);
 assertEqual(dir.getLightType(), 0);
 dir.setLightFlag(3.9);
 assertEqual(dir.getLightFlag(), 3);
-var spot = cc.SpotLight.create({x: 0, y: 0, z: -1}, {x: 0, y: 0, z: 0}, {r: 255, g: 255, b: 255}, 0.5, 1, 100);
+var spot = cc.SpotLight.create({x: 0, y: 0, z: -1}, {x: 0, y: 0, z: 0}, {r: 255, g: 255, b: 255},
+                               0.5, 1, 100);
 assert(spot instanceof cc.SpotLight, "create makes a spot light");
 assertEqual(spot.getLightType(), 2);
 spot.setInnerAngle(0);
@@ -404,7 +462,8 @@ assertEqual(cc.PointLight.create({x: 1, y: 2, z: 3}, {r: 1, g: 2, b: 3}, 9).getR
 surface.check([
     {target: "cc.BaseLight.prototype", name: "setLightFlag", args: ["none"], self: lightSelf,
      error: surface.processingError("js_mosaic_BaseLight_setLightFlag")},
-    {target: "cc.SpotLight", name: "create", args: [{x: 0, y: 0, z: 0}, {x: 0, y: 0, z: 0}, {r: 0, g: 0, b: 0}, 0, 0],
+    {target: "cc.SpotLight", name: "create",
+     args: [{x: 0, y: 0, z: 0}, {x: 0, y: 0, z: 0}, {r: 0, g: 0, b: 0}, 0, 0],
      error: surface.shortCountError("js_mosaic_SpotLight_create")},
     {target: "cc.PointLight", name: "create", args: [{x: 0, y: 0, z: 0}, 5, 1],
      error: surface.processingError("js_mosaic_PointLight_create")},
@@ -433,7 +492,8 @@ none.drawBackground(null);
 surface.check([
     {target: "cc.CameraBackgroundBrush", name: "createDepthBrush", args: [1, 2],
      error: surface.shortCountError("js_mosaic_CameraBackgroundBrush_createDepthBrush")},
-    {target: "cc.CameraBackgroundBrush", name: "createSkyboxBrush", args: ["a", "b", "c", {}, "e", "f"],
+    {target: "cc.CameraBackgroundBrush", name: "createSkyboxBrush",
+     args: ["a", "b", "c", {}, "e", "f"],
      error: surface.processingError("js_mosaic_CameraBackgroundBrush_createSkyboxBrush")},
     {target: "cc.CameraBackgroundSkyBoxBrush", name: "create", args: ["a", "b", "c", "d", "e"],
      error: surface.shortCountError("js_mosaic_CameraBackgroundSkyBoxBrush_create")},
@@ -441,8 +501,10 @@ surface.check([
      error: surface.shortCountError("js_mosaic_CameraBackgroundSkyBoxBrush_create")},
     {target: "cc.CameraBackgroundColorBrush.prototype", name: "setColor", args: [5],
      error: surface.processingError("js_mosaic_CameraBackgroundColorBrush_setColor")},
-    {target: "cc.CameraBackgroundBrush.prototype", name: "drawBackground", args: [{}], error: "Invalid Native Object"},
-    {target: "cc.CameraBackgroundSkyBoxBrush.prototype", name: "setTexture", args: [{}], error: "Invalid Native Object"},
+    {target: "cc.CameraBackgroundBrush.prototype", name: "drawBackground", args: [{}],
+     error: "Invalid Native Object"},
+    {target: "cc.CameraBackgroundSkyBoxBrush.prototype", name: "setTexture", args: [{}],
+     error: "Invalid Native Object"},
 ]);
 
 // TextureCache: a cache of its own; missing files give null at once.
@@ -456,10 +518,13 @@ assertEqual(called[0], null);
 cache.addImageAsync("no such file.png", 5);
 assertEqual(typeof cache.getCachedTextureInfo(), "string");
 surface.check([
-    {target: "cc.TextureCache.prototype", name: "addImageAsync", args: [{toString: 5, valueOf: 5}, null],
+    {target: "cc.TextureCache.prototype", name: "addImageAsync",
+     args: [{toString: 5, valueOf: 5}, null],
      error: surface.processingError(tc + "addImageAsync")},
-    {target: "cc.TextureCache.prototype", name: "addImage", args: [5, "key"], error: surface.shortCountError(tc + "addImage")},
-    {target: "cc.TextureCache.prototype", name: "addImage", args: [{}, "key"], error: "Invalid Native Object"},
+    {target: "cc.TextureCache.prototype", name: "addImage", args: [5, "key"],
+     error: surface.shortCountError(tc + "addImage")},
+    {target: "cc.TextureCache.prototype", name: "addImage", args: [{}, "key"],
+     error: "Invalid Native Object"},
     {target: "cc.TextureCache.prototype", name: "addImage", args: [null, "key"], error: null,
      expect: function (r) { return r === null; }},
 ]);

@@ -5,35 +5,43 @@ var surface = require("lib/surface.js");
 var shapedRows = [
     ["cc.Texture2D.prototype", "getShaderProgram", 0, "js_mosaic_Texture2D_getGLProgram", "s"],
     ["cc.Texture2D.prototype", "getMaxT", 0, "js_mosaic_Texture2D_getMaxT", "s"],
-    ["cc.Texture2D.prototype", "getStringForFormat", 0, "js_mosaic_Texture2D_getStringForFormat", "s"],
+    ["cc.Texture2D.prototype", "getStringForFormat", 0, "js_mosaic_Texture2D_getStringForFormat",
+     "s"],
     ["cc.Texture2D.prototype", "initWithImage", 1, "js_mosaic_Texture2D_initWithImage", "o"],
     ["cc.Texture2D.prototype", "setShaderProgram", 1, "js_mosaic_Texture2D_setGLProgram", "s"],
     ["cc.Texture2D.prototype", "getMaxS", 0, "js_mosaic_Texture2D_getMaxS", "s"],
     ["cc.Texture2D.prototype", "releaseGLTexture", 0, "js_mosaic_Texture2D_releaseGLTexture", "s"],
-    ["cc.Texture2D.prototype", "hasPremultipliedAlpha", 0, "js_mosaic_Texture2D_hasPremultipliedAlpha", "s"],
+    ["cc.Texture2D.prototype", "hasPremultipliedAlpha", 0,
+     "js_mosaic_Texture2D_hasPremultipliedAlpha", "s"],
     ["cc.Texture2D.prototype", "initWithMipmaps", 5, "js_mosaic_Texture2D_initWithMipmaps", "s"],
     ["cc.Texture2D.prototype", "getPixelsHigh", 0, "js_mosaic_Texture2D_getPixelsHigh", "s"],
-    ["cc.Texture2D.prototype", "getBitsPerPixelForFormat", 0, "js_mosaic_Texture2D_getBitsPerPixelForFormat", "o"],
+    ["cc.Texture2D.prototype", "getBitsPerPixelForFormat", 0,
+     "js_mosaic_Texture2D_getBitsPerPixelForFormat", "o"],
     ["cc.Texture2D.prototype", "getName", 0, "js_mosaic_Texture2D_getName", "s"],
     ["cc.Texture2D.prototype", "initWithString", 2, "js_mosaic_Texture2D_initWithString", "o"],
     ["cc.Texture2D.prototype", "setMaxT", 1, "js_mosaic_Texture2D_setMaxT", "s"],
     ["cc.Texture2D.prototype", "getPath", 0, "js_mosaic_Texture2D_getPath", "s"],
     ["cc.Texture2D.prototype", "drawInRect", 1, "js_mosaic_Texture2D_drawInRect", "s"],
     ["cc.Texture2D.prototype", "getContentSize", 0, "js_mosaic_Texture2D_getContentSize", "s"],
-    ["cc.Texture2D.prototype", "setAliasTexParameters", 0, "js_mosaic_Texture2D_setAliasTexParameters", "s"],
-    ["cc.Texture2D.prototype", "setAntiAliasTexParameters", 0, "js_mosaic_Texture2D_setAntiAliasTexParameters", "s"],
+    ["cc.Texture2D.prototype", "setAliasTexParameters", 0,
+     "js_mosaic_Texture2D_setAliasTexParameters", "s"],
+    ["cc.Texture2D.prototype", "setAntiAliasTexParameters", 0,
+     "js_mosaic_Texture2D_setAntiAliasTexParameters", "s"],
     ["cc.Texture2D.prototype", "generateMipmap", 0, "js_mosaic_Texture2D_generateMipmap", "s"],
     ["cc.Texture2D.prototype", "getDescription", 0, "js_mosaic_Texture2D_getDescription", "s"],
     ["cc.Texture2D.prototype", "getPixelFormat", 0, "js_mosaic_Texture2D_getPixelFormat", "s"],
-    ["cc.Texture2D.prototype", "getContentSizeInPixels", 0, "js_mosaic_Texture2D_getContentSizeInPixels", "s"],
+    ["cc.Texture2D.prototype", "getContentSizeInPixels", 0,
+     "js_mosaic_Texture2D_getContentSizeInPixels", "s"],
     ["cc.Texture2D.prototype", "getPixelsWide", 0, "js_mosaic_Texture2D_getPixelsWide", "s"],
     ["cc.Texture2D.prototype", "drawAtPoint", 1, "js_mosaic_Texture2D_drawAtPoint", "s"],
     ["cc.Texture2D.prototype", "hasMipmaps", 0, "js_mosaic_Texture2D_hasMipmaps", "s"],
     ["cc.Texture2D.prototype", "setMaxS", 1, "js_mosaic_Texture2D_setMaxS", "s"],
-    ["cc.Touch.prototype", "getPreviousLocationInView", 0, "js_mosaic_Touch_getPreviousLocationInView", "s"],
+    ["cc.Touch.prototype", "getPreviousLocationInView", 0,
+     "js_mosaic_Touch_getPreviousLocationInView", "s"],
     ["cc.Touch.prototype", "getLocation", 0, "js_mosaic_Touch_getLocation", "s"],
     ["cc.Touch.prototype", "getDelta", 0, "js_mosaic_Touch_getDelta", "s"],
-    ["cc.Touch.prototype", "getStartLocationInView", 0, "js_mosaic_Touch_getStartLocationInView", "s"],
+    ["cc.Touch.prototype", "getStartLocationInView", 0, "js_mosaic_Touch_getStartLocationInView",
+     "s"],
     ["cc.Touch.prototype", "getCurrentForce", 0, "js_mosaic_Touch_getCurrentForce", "s"],
     ["cc.Touch.prototype", "getStartLocation", 0, "js_mosaic_Touch_getStartLocation", "s"],
     ["cc.Touch.prototype", "getID", 0, "js_mosaic_Touch_getID", "s"],
@@ -54,17 +62,21 @@ var shapedRows = [
     ["cc.Component.prototype", "init", 0, "js_mosaic_Component_init", "s"],
     ["cc.Component.prototype", "setOwner", 1, "js_mosaic_Component_setOwner", "s"],
     ["cc.Component.prototype", "getName", 0, "js_mosaic_Component_getName", "s"],
-    ["cc.Texture2D", "setDefaultAlphaPixelFormat", 1, "js_mosaic_Texture2D_setDefaultAlphaPixelFormat", "S"],
-    ["cc.Texture2D", "getDefaultAlphaPixelFormat", 0, "js_mosaic_Texture2D_getDefaultAlphaPixelFormat", "S"],
+    ["cc.Texture2D", "setDefaultAlphaPixelFormat", 1,
+     "js_mosaic_Texture2D_setDefaultAlphaPixelFormat", "S"],
+    ["cc.Texture2D", "getDefaultAlphaPixelFormat", 0,
+     "js_mosaic_Texture2D_getDefaultAlphaPixelFormat", "S"],
     ["cc.Component", "create", 0, "js_mosaic_Component_create", "S"],
 ];
 shapedRows.forEach(function (r) {
     if (r[0] === "cc.Event.prototype") r[5] = function () { return new cc.Event(6); };
 });
 surface.check(surface.shaped(shapedRows));
-surface.functions("cc.ComponentContainer.prototype", ["visit", "remove", "removeAll", "add", "isEmpty", "getComponent"]);
+surface.functions("cc.ComponentContainer.prototype",
+                  ["visit", "remove", "removeAll", "add", "isEmpty", "getComponent"]);
 surface.functions("cc.Component.prototype", ["ctor"]);
-assert(!Object.prototype.hasOwnProperty.call(cc.Texture2D.prototype, "ctor"), "Texture2D is not extendable");
+assert(!Object.prototype.hasOwnProperty.call(cc.Texture2D.prototype, "ctor"),
+       "Texture2D is not extendable");
 
 var tex = "js_mosaic_Texture2D_";
 surface.check([
@@ -75,7 +87,8 @@ surface.check([
      error: surface.countError(tex + "initWithMipmaps", 4, 5)},
     {target: "cc.Texture2D.prototype", name: "initWithImage", args: [null], error: null,
      expect: function (r) { return r === false; }},
-    {target: "cc.Texture2D.prototype", name: "initWithImage", args: [{}], error: "Invalid Native Object"},
+    {target: "cc.Texture2D.prototype", name: "initWithImage", args: [{}],
+     error: "Invalid Native Object"},
     {target: "cc.Texture2D.prototype", name: "initWithString", args: ["a", "Arial", NaN],
      error: surface.shortCountError(tex + "initWithString")},
     {target: "cc.Texture2D", name: "getDefaultAlphaPixelFormat", args: [1],
@@ -88,7 +101,8 @@ surface.check([
      error: surface.shortCountError("js_mosaic_Touch_setTouchInfo")},
     {target: "cc.Touch.prototype", name: "setTouchInfo", args: [1, 2, 3, 4],
      error: surface.shortCountError("js_mosaic_Touch_setTouchInfo")},
-    {target: "cc.Event.prototype", name: "getCurrentTarget", args: [], self: function () { return new cc.Event(6); },
+    {target: "cc.Event.prototype", name: "getCurrentTarget", args: [],
+     self: function () { return new cc.Event(6); },
      error: null, expect: function (r) { return r === null; }},
 ]);
 

@@ -10,7 +10,8 @@ function rows(target, list, self) {
 }
 
 var proto = ccui.VideoPlayer.prototype;
-assert(Object.getPrototypeOf(proto) === ccui.Widget.prototype, "VideoPlayer inherits from ccui.Widget");
+assert(Object.getPrototypeOf(proto) === ccui.Widget.prototype,
+       "VideoPlayer inherits from ccui.Widget");
 assertEqual(proto._className, "VideoPlayer", "_className");
 assertEqual(proto.__nativeObj, true, "__nativeObj");
 assertEqual(proto.__is_ref, true, "__is_ref");
@@ -19,15 +20,19 @@ assertEqual(typeof ccui.VideoPlayer.extend, "undefined", "no extend");
 var own = Object.getOwnPropertyNames(proto).filter(function (n) {
     return n !== "constructor" && typeof proto[n] === "function";
 });
-assertEqual(own.join(" "), "getFileName getURL play setKeepAspectRatioEnabled stop setFullScreenEnabled setFileName " +
-            "setURL isKeepAspectRatioEnabled onPlayEvent isFullScreenEnabled isPlaying seekTo addEventListener",
+assertEqual(own.join(" "), "getFileName getURL play setKeepAspectRatioEnabled stop " +
+                           "setFullScreenEnabled setFileName setURL isKeepAspectRatioEnabled " +
+                           "onPlayEvent isFullScreenEnabled isPlaying seekTo addEventListener",
             "method order");
 
 surface.check(surface.shaped([].concat(
     rows("ccui.VideoPlayer.prototype", [
-        ["getFileName", 0, "s"], ["getURL", 0, "s"], ["play", 0, "s"], ["setKeepAspectRatioEnabled", 1, "s"],
-        ["stop", 0, "s"], ["setFullScreenEnabled", 1, "s"], ["setFileName", 1, "s"], ["setURL", 1, "s"],
-        ["isKeepAspectRatioEnabled", 0, "s"], ["onPlayEvent", 1, "s"], ["isFullScreenEnabled", 0, "s"],
+        ["getFileName", 0, "s"], ["getURL", 0, "s"], ["play", 0, "s"],
+        ["setKeepAspectRatioEnabled", 1, "s"],
+        ["stop", 0, "s"], ["setFullScreenEnabled", 1, "s"], ["setFileName", 1, "s"],
+        ["setURL", 1, "s"],
+        ["isKeepAspectRatioEnabled", 0, "s"], ["onPlayEvent", 1, "s"],
+        ["isFullScreenEnabled", 0, "s"],
         ["isPlaying", 0, "s"], ["seekTo", 1, "s"]], newPlayer),
     rows("ccui.VideoPlayer", [["create", 0, "S"]]))));
 
@@ -39,7 +44,8 @@ try { player.addEventListener(); } catch (e) { raised = String(e.message || e); 
 assertEqual(raised, "wrong number of arguments: 0, was expecting 1", "addEventListener count");
 
 var heard = [];
-player.addEventListener(function (sender, event) { heard.push([sender === player, this === player, event]); });
+player.addEventListener(
+    function (sender, event) { heard.push([sender === player, this === player, event]); });
 player.onPlayEvent(0);
 assertEqual(player.isPlaying(), true, "playing after 0");
 player.onPlayEvent(1);

@@ -11,26 +11,32 @@ surface.check(surface.shaped([
     ["ccui.WebView.prototype", "goForward", 0, wv + "goForward", "s", newWebView],
     ["ccui.WebView.prototype", "goBack", 0, wv + "goBack", "s", newWebView],
     ["ccui.WebView.prototype", "setScalesPageToFit", 1, wv + "setScalesPageToFit", "s", newWebView],
-    ["ccui.WebView.prototype", "getOnDidFailLoading", 0, wv + "getOnDidFailLoading", "s", newWebView],
+    ["ccui.WebView.prototype", "getOnDidFailLoading", 0, wv + "getOnDidFailLoading", "s",
+     newWebView],
     ["ccui.WebView.prototype", "loadFile", 1, wv + "loadFile", "s", newWebView],
     ["ccui.WebView.prototype", "loadURL", 1, wv + "loadURL", "s", newWebView],
     ["ccui.WebView.prototype", "evaluateJS", 1, wv + "evaluateJS", "s", newWebView],
     ["ccui.WebView.prototype", "getOnJSCallback", 0, wv + "getOnJSCallback", "s", newWebView],
     ["ccui.WebView.prototype", "canGoForward", 0, wv + "canGoForward", "s", newWebView],
-    ["ccui.WebView.prototype", "getOnShouldStartLoading", 0, wv + "getOnShouldStartLoading", "s", newWebView],
+    ["ccui.WebView.prototype", "getOnShouldStartLoading", 0, wv + "getOnShouldStartLoading", "s",
+     newWebView],
     ["ccui.WebView.prototype", "stopLoading", 0, wv + "stopLoading", "s", newWebView],
     ["ccui.WebView.prototype", "reload", 0, wv + "reload", "s", newWebView],
-    ["ccui.WebView.prototype", "setJavascriptInterfaceScheme", 1, wv + "setJavascriptInterfaceScheme", "s",
+    ["ccui.WebView.prototype", "setJavascriptInterfaceScheme", 1,
+     wv + "setJavascriptInterfaceScheme", "s",
      newWebView],
-    ["ccui.WebView.prototype", "getOnDidFinishLoading", 0, wv + "getOnDidFinishLoading", "s", newWebView],
+    ["ccui.WebView.prototype", "getOnDidFinishLoading", 0, wv + "getOnDidFinishLoading", "s",
+     newWebView],
     ["ccui.WebView", "create", 0, wv + "create", "S"]]));
 
 // The hand-written setters: their own count text, without a name.
-["setOnShouldStartLoading", "setOnDidFinishLoading", "setOnDidFailLoading", "setOnJSCallback"].forEach(function (name) {
+["setOnShouldStartLoading", "setOnDidFinishLoading", "setOnDidFailLoading",
+ "setOnJSCallback"].forEach(function (name) {
     var d = Object.getOwnPropertyDescriptor(ccui.WebView.prototype, name);
     assert(d && typeof d.value === "function", name + " is defined");
     if (!d) return;
-    assertEqual((d.writable ? "w" : "-") + (d.enumerable ? "e" : "-") + (d.configurable ? "c" : "-"), "we-",
+    assertEqual((d.writable ? "w" : "-") + (d.enumerable ? "e" : "-") +
+                (d.configurable ? "c" : "-"), "we-",
                 name + " attributes");
     assertEqual(d.value.length, 1, name + ".length");
     var raised = null;
@@ -39,7 +45,8 @@ surface.check(surface.shaped([
     } catch (e) {
         raised = e.message;
     }
-    assertEqual(raised, "wrong number of arguments: 2, was expecting 1", name + " with two arguments");
+    assertEqual(raised, "wrong number of arguments: 2, was expecting 1",
+                name + " with two arguments");
 });
 
 var proto = ccui.WebView.prototype;

@@ -48,7 +48,8 @@ clearTimeout(id);
 tick(5);
 assertEqual(cleared, 0, "a cleared timeout does not fire");
 [id, 123456, undefined, null, "nothing"].forEach(function (x) {
-    assertEqual(messageOf(function () { clearTimeout(x); clearInterval(x); }), null, "clearing " + x + " is harmless");
+    assertEqual(messageOf(function () { clearTimeout(x); clearInterval(x); }), null,
+                "clearing " + x + " is harmless");
 });
 
 // An interval runs until cleared, from outside or from its own callback;
@@ -56,7 +57,8 @@ assertEqual(cleared, 0, "a cleared timeout does not fire");
 var runs = 0;
 var every = setInterval(function () { ++runs; }, 100);
 tick(6);
-assert(runs >= 4 && runs <= 5, "an interval of 100 ms runs every tick of 0.1 s (" + runs + " in 6)");
+assert(runs >= 4 && runs <= 5,
+       "an interval of 100 ms runs every tick of 0.1 s (" + runs + " in 6)");
 clearTimeout(every);
 var atClear = runs;
 tick(5);
@@ -70,8 +72,10 @@ tick(10);
 assertEqual(own, 3, "an interval that clears itself in its third run runs three times");
 
 // Ids are distinct positive integers across both kinds.
-var ids = [setTimeout(function () {}, 10), setInterval(function () {}, 10), setTimeout(function () {}, 10)];
-ids.forEach(function (x) { assert(Number.isInteger(x) && x > 0, "id " + x + " is a positive integer"); });
+var ids = [setTimeout(function () {}, 10), setInterval(function () {}, 10),
+           setTimeout(function () {}, 10)];
+ids.forEach(
+    function (x) { assert(Number.isInteger(x) && x > 0, "id " + x + " is a positive integer"); });
 assertEqual(new Set(ids).size, 3, "each timer has its own id");
 ids.forEach(clearInterval);
 
@@ -88,7 +92,8 @@ assertEqual(chain, ["outer", "inner"], "a timeout set by a timeout fires after i
 [undefined, null, "cc.log('x')", 5, {}].forEach(function (callback) {
     ["setTimeout", "setInterval"].forEach(function (name) {
         var m = messageOf(function () { globalThis[name](callback, 10); });
-        assert(m !== null && m.indexOf("TypeError: " + name + ":") === 0, name + "(" + callback + ") throws a TypeError: " + m);
+        assert(m !== null && m.indexOf("TypeError: " + name + ":") === 0,
+               name + "(" + callback + ") throws a TypeError: " + m);
     });
 });
 tick(3);
@@ -97,7 +102,8 @@ tick(3);
 // global sys, and its store works through either name.
 assert(typeof cc.sys === "object" && cc.sys === sys, "cc.sys is the global sys");
 cc.sys.localStorage.setItem("timers-test", "kept");
-assertEqual(sys.localStorage.getItem("timers-test"), "kept", "cc.sys.localStorage is sys.localStorage");
+assertEqual(sys.localStorage.getItem("timers-test"), "kept",
+            "cc.sys.localStorage is sys.localStorage");
 cc.sys.localStorage.removeItem("timers-test");
 
 // Timers whose functions only the engine holds survive collections, minor

@@ -69,19 +69,17 @@ std::shared_ptr<Outcome> exchange(HttpRequest::Type type, const std::string& url
     return out;
 }
 
-class HttpClientTest : public ::testing::Test {
+class HttpClientTest : public network_test_support::WithHttpPeer<::testing::Test> {
 protected:
     void SetUp() override {
         HttpClient::getInstance()->setSSLVerification("");
         mosaic::network::NetworkTls::setExtraCaFile("");
-        peer = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs());
-        ASSERT_TRUE(peer->ok());
+        WithHttpPeer::SetUp();
     }
     void TearDown() override {
         HttpClient::getInstance()->setSSLVerification("");
         mosaic::network::NetworkTls::setExtraCaFile("");
     }
-    std::unique_ptr<LoopbackPeer> peer;
 };
 
 TEST_F(HttpClientTest, OkAnswerHasStatusLineAndNoTrailingNewline) {

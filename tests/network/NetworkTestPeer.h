@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,6 +124,20 @@ inline std::vector<std::string> httpPeerArgs(const std::string& root = ".", cons
     }
     return argv;
 }
+
+// A fixture on Base whose every case has a loopback http peer of its own,
+// started before Base's own SetUp; a peer that does not start ends the case
+// there (a fixture going on after this SetUp checks HasFatalFailure()).
+template <typename Base>
+class WithHttpPeer : public Base {
+protected:
+    void SetUp() override {
+        peer = std::make_unique<LoopbackPeer>(httpPeerArgs());
+        ASSERT_TRUE(peer->ok());
+        Base::SetUp();
+    }
+    std::unique_ptr<LoopbackPeer> peer;
+};
 
 // Makes (once per process) a test authority and server certificate.
 inline std::string testCertificates() {

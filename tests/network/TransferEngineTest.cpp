@@ -205,14 +205,7 @@ std::unique_ptr<Downloader> makeDownloader(Record& r, uint32_t most = 6) {
     return d;
 }
 
-class TransferDownloadTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        peer = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs());
-        ASSERT_TRUE(peer->ok());
-    }
-    std::unique_ptr<LoopbackPeer> peer;
-};
+using TransferDownloadTest = network_test_support::WithHttpPeer<::testing::Test>;
 
 // As the update's cancel on a full disk: the tasks waiting for one of the
 // downloader's places never start, then or later.
@@ -347,13 +340,13 @@ struct GiveUpCase {
     const char* heard;  // what each given-up request heard
 };
 
-class XhrGiveUpTest : public network_script_support::NetworkScriptTest,
-                      public ::testing::WithParamInterface<GiveUpCase> {
+class XhrGiveUpTest
+    : public network_test_support::WithHttpPeer<network_script_support::NetworkScriptTest>,
+      public ::testing::WithParamInterface<GiveUpCase> {
 protected:
     void SetUp() override {
-        peer = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs());
-        ASSERT_TRUE(peer->ok());
-        NetworkScriptTest::SetUp();
+        WithHttpPeer::SetUp();
+        if (HasFatalFailure()) return;
         defineHelpers();
     }
     void registerClasses() override {
@@ -371,7 +364,6 @@ protected:
             "  x.open('GET', url); if (timeout) x.timeout = timeout; x.send(); return x; }");
     }
     std::string heard(const std::string& key) { return eval("logs['" + key + "'].join()"); }
-    std::unique_ptr<LoopbackPeer> peer;
 };
 
 // Six requests to a server that trickles its answer hold the host's

@@ -36,11 +36,13 @@ def texel(page, x, y):
 
 def write_page(path, page):
     def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(
+            ">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
     rows = b"".join(b"\x00" + b"".join(bytes(texel(page, x, y) + (255,)) for x in range(PAGE))
                     for y in range(PAGE))
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", PAGE, PAGE, 8, 6, 0, 0, 0)) +
+        f.write(b"\x89PNG\r\n\x1a\n" +
+                chunk(b"IHDR", struct.pack(">IIBBBBB", PAGE, PAGE, 8, 6, 0, 0, 0)) +
                 chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
@@ -51,8 +53,11 @@ def text_fnt(pages, chars, kernings):
                  LINE_HEIGHT, PAGE, PAGE, len(pages))]
     lines += ['page id=%d file="%s"' % (i, name) for i, name in enumerate(pages)]
     lines.append("chars count=%d" % len(chars))
-    lines += ["char id=%d x=%d y=%d width=%d height=%d xoffset=0 yoffset=%d xadvance=%d page=%d chnl=15" % (
-        cid, CELL_X, CELL_Y, CELL_W, CELL_H, Y_OFFSET, advance, page) for cid, page, advance in chars]
+    lines += [
+        "char id=%d x=%d y=%d width=%d height=%d xoffset=0 yoffset=%d xadvance=%d page=%d chnl=15" %
+        (
+        cid, CELL_X, CELL_Y, CELL_W, CELL_H, Y_OFFSET, advance, page)
+              for cid, page, advance in chars]
     lines.append("kernings count=%d" % len(kernings))
     lines += ["kerning first=%d second=%d amount=%d" % k for k in kernings]
     return ("\n".join(lines) + "\n").encode()
@@ -64,7 +69,8 @@ def binary_fnt(pages, chars):
     info = struct.pack("<hBBHBBBBBBBB", LINE_HEIGHT, 0, 0, 100, 1, 0, 0, 0, 0, 1, 1, 0) + b"Pages\0"
     common = struct.pack("<HHHHHBBBBB", LINE_HEIGHT, 10, PAGE, PAGE, len(pages), 0, 0, 0, 0, 0)
     names = b"".join(name.encode() + b"\0" for name in pages)
-    records = b"".join(struct.pack("<IHHHHhhhBB", cid, CELL_X, CELL_Y, CELL_W, CELL_H, 0, Y_OFFSET, advance, page, 15)
+    records = b"".join(struct.pack("<IHHHHhhhBB", cid, CELL_X, CELL_Y, CELL_W, CELL_H, 0, Y_OFFSET,
+                                   advance, page, 15)
                        for cid, page, advance in chars)
     return b"BMF\x03" + block(1, info) + block(2, common) + block(3, names) + block(4, records)
 
@@ -107,7 +113,8 @@ def expected_pixels(page, left, bottom):
     top = bottom + LINE_HEIGHT - Y_OFFSET   # the cell's top edge
     for gx in range(CELL_W):
         for gy in range(CELL_H):
-            yield left + gx, top - 1 - gy, texel(page, CELL_X + gx, CELL_Y + gy) if page is not None else None
+            yield left + gx, top - 1 - gy, texel(page, CELL_X + gx,
+                                                 CELL_Y + gy) if page is not None else None
 
 
 def main():
@@ -123,7 +130,8 @@ def main():
         f.write(text_fnt(["page0.png", "page1.png"], [(65, 0, 10), (66, 1, 10), (EMOJI, 1, 16)],
                          [(66, EMOJI, -2), (EMOJI, 65, 1)]))
     with open(os.path.join(res, "four.fnt"), "wb") as f:
-        f.write(binary_fnt(["page%d.png" % p for p in range(4)], [(65 + p, p, 10) for p in range(4)]))
+        f.write(
+            binary_fnt(["page%d.png" % p for p in range(4)], [(65 + p, p, 10) for p in range(4)]))
     with open(os.path.join(res, "gap.fnt"), "wb") as f:
         f.write(text_fnt(["page0.png", "no_such_page.png"], [(65, 0, 10), (66, 1, 10)], []))
 
@@ -133,13 +141,15 @@ def main():
         problems.append("exit status %d, expected 0" % code)
     if "font pages check: length 5" not in out:
         problems.append("expected the length of \"AB\\uD83D\\uDE00A\" to be 5 UTF-16 units")
-    page_lines = [l for l in out.splitlines() if "page 1 of" in l and "gap.fnt" in l and "no_such_page.png" in l]
+    page_lines = [l for l in out.splitlines()
+                  if "page 1 of" in l and "gap.fnt" in l and "no_such_page.png" in l]
     if len(page_lines) != 1:
         problems.append("expected one line naming gap.fnt and its page 1, got %d" % len(page_lines))
     for char in ("U+0023", "U+007E"):
         said = [l for l in out.splitlines() if "gap.fnt" in l and char in l]
         if len(said) != 1:
-            problems.append("expected %s missing from gap.fnt said once, got %d lines" % (char, len(said)))
+            problems.append("expected %s missing from gap.fnt said once, got %d lines" %
+                            (char, len(said)))
     written = sorted(os.listdir(captures)) if os.path.isdir(captures) else []
     if not written:
         problems.append("no capture written")
@@ -155,13 +165,16 @@ def main():
                 if got != want:
                     wrong.append("(%d, %d) shows %s, expected %s" % (x, y, got, want))
         if wrong:
-            problems.append("%s: %d pixels differ from the pages, first %s" % (font, len(wrong), wrong[0]))
+            problems.append("%s: %d pixels differ from the pages, first %s" %
+                            (font, len(wrong), wrong[0]))
         # Nothing drawn right of the last glyph.
         last = ox + glyphs[-1][1] + CELL_W
-        stray = [x for x in range(last, WIDTH) for y in range(oy, oy + LINE_HEIGHT) if pixel(image, x, y) != (0, 0, 0)]
+        stray = [x for x in range(last, WIDTH) for y in range(oy, oy + LINE_HEIGHT)
+                 if pixel(image, x, y) != (0, 0, 0)]
         if stray:
             problems.append("%s: drawn past its last glyph at x=%d" % (font, stray[0]))
-    return report(out, problems, "bitmap font pages check: every glyph from its own page, texel for texel")
+    return report(out, problems,
+                  "bitmap font pages check: every glyph from its own page, texel for texel")
 
 
 if __name__ == "__main__":

@@ -106,7 +106,9 @@ var made = 0, refused = 0, refusal = null;
 for (var i = 0; i < 100; ++i) {
     // One the account refuses is the maker's catchable error.
     var label = null;
-    try { label = cc.Label.createWithBMFont("grid.fnt", text); } catch (e) { refusal = String(e); ++refused; }
+    try { label = cc.Label.createWithBMFont("grid.fnt", text); } catch (e) {
+        refusal = String(e); ++refused;
+    }
     if (!label) continue;
     label.setPosition(0, i * 4);
     scene.addChild(label);

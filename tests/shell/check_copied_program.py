@@ -42,16 +42,21 @@ def main():
     os.makedirs(os.path.join(updated_writable, "update", "script"))
     with open(os.path.join(updated_writable, "update", "project.manifest"), "w") as f:
         f.write('{"version": "1.0.0", "assets": {}}')
-    with open(os.path.join(updated_writable, "update", "script", "jsb_boot.js"), "w", encoding="utf-8") as f:
+    with open(os.path.join(updated_writable, "update", "script", "jsb_boot.js"), "w",
+              encoding="utf-8") as f:
         f.write(with_marker(tessaro, "the update's boot script ran"))
 
-    carried = "the engine's start-up scripts run (script/jsb_prepare.js, script/jsb_boot.js, built into the program)"
-    prepare_carried = "the engine's start-up scripts run (script/jsb_prepare.js, built into the program)"
-    beside = "the engine's start-up scripts run (script/jsb_prepare.js, script/jsb_boot.js, from %s/)" % \
+    carried = ("the engine's start-up scripts run (script/jsb_prepare.js, script/jsb_boot.js, "
+               "built into the program)")
+    prepare_carried = ("the engine's start-up scripts run (script/jsb_prepare.js, "
+                       "built into the program)")
+    beside = ("the engine's start-up scripts run (script/jsb_prepare.js, script/jsb_boot.js, "
+              "from %s/)") % \
         os.path.join(os.path.dirname(os.path.abspath(tessaro)), "startup-scripts")
     # (label, program, game, writable, lines the log must hold)
     runs = (("main.js alone, program alone", alone, plain, "w1", [carried]),
-            ("the game's own boot script", alone, own, "w2", [prepare_carried, "the game's own boot script ran"]),
+            ("the game's own boot script", alone, own, "w2",
+             [prepare_carried, "the game's own boot script ran"]),
             ("a finished update's boot script", alone, plain, updated_writable,
              [prepare_carried, "the update's boot script ran"]),
             ("the build's tessaro", tessaro, plain, "w3", [beside]))
@@ -61,14 +66,18 @@ def main():
     # On a machine where the engine is installed at the configured prefix,
     # those scripts win over the program's, as they should.
     installed = re.search(r"run \(.*, from (/\S*/share/mosaic/startup-scripts/)\)$",
-                          run_headless(alone, plain, os.path.join(work, "w0"), 1, env=env, timeout=60)[1], re.M)
+                          run_headless(alone, plain, os.path.join(work, "w0"), 1, env=env,
+                                       timeout=60)[1], re.M)
     if installed:
-        print("copied program check: the scripts installed at %s win over the program's" % installed.group(1))
+        print("copied program check: the scripts installed at %s win over the program's" %
+              installed.group(1))
         runs = [(label, program, game, writable,
-                 [l.replace(", built into the program", ", from " + installed.group(1)) for l in lines])
+                 [l.replace(", built into the program", ", from " + installed.group(1))
+                  for l in lines])
                 for label, program, game, writable, lines in runs]
     for label, program, game, writable, lines in runs:
-        code, out = run_headless(program, game, os.path.join(work, writable), 3, env=env, timeout=60)
+        code, out = run_headless(program, game, os.path.join(work, writable), 3, env=env,
+                                 timeout=60)
         log.append("---- %s ----\n%s" % (label, out))
         if code != 0:
             problems.append("%s: exit status %d" % (label, code))
@@ -76,8 +85,10 @@ def main():
             if line not in out.splitlines() and ("tessaro: " + line) not in out.splitlines():
                 problems.append("%s: the log lacks %r" % (label, line))
         if "built into the program" in out and program != alone:
-            problems.append("%s: the program's own copies ran beside a folder that has them" % label)
-    return report("\n".join(log), problems, "copied program check: a tessaro alone plays a main.js-only game")
+            problems.append("%s: the program's own copies ran beside a folder that has them" %
+                            label)
+    return report("\n".join(log), problems,
+                  "copied program check: a tessaro alone plays a main.js-only game")
 
 
 if __name__ == "__main__":

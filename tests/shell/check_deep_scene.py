@@ -11,7 +11,7 @@ error with one line, and the game plays on.
 
 import sys
 
-from script_game import play_scratch_game, report, stack_below_tessaros
+from script_game import deep_check
 
 DEPTH = 100000
 
@@ -52,16 +52,8 @@ cc.director.runWithScene(scene);
 """ % DEPTH
 
 
-def main():
-    tessaro, _demo, work = sys.argv[1], sys.argv[2], sys.argv[3]
-    short = stack_below_tessaros("deep scene")
-    if short:
-        print(short)
-        return 0
-    _game, code, out = play_scratch_game(tessaro, work, MAIN_JS, 20, timeout=120)
+def deep_scene_problems(out):
     problems = []
-    if code != 0:
-        problems.append("exit status %d" % code)
     if out.count("levels below its scene, past the most of %d" % DEPTH) != 1:
         problems.append("not one line for the refused nodes")
     for line in ("deep scene: 1000 deeper refused: Error: js_mosaic_Node_addChild : Refused: the "
@@ -70,9 +62,12 @@ def main():
                  "deep scene: taken out after 3 frames", "deep scene: ending"):
         if line not in out:
             problems.append("no line %r" % line)
-    return report(out, problems, "deep scene: %d nested nodes entered, drawn, searched, taken out "
-                  "and freed; one level deeper refused"
-                  % DEPTH)
+    return problems, ("deep scene: %d nested nodes entered, drawn, searched, taken out and freed; "
+                      "one level deeper refused" % DEPTH)
+
+
+def main():
+    return deep_check("deep scene", MAIN_JS, 20, deep_scene_problems)
 
 
 if __name__ == "__main__":

@@ -30,8 +30,10 @@ PLAY_JS = """
     cc.log("demo check: boot " + boots);
     if (boots !== 1) return;
     demo.scene.runAction(cc.Sequence.create(
-        cc.DelayTime.create(0.75), cc.CallFunc.create(function () { demo.cards[0].item.activate(); }),
-        cc.DelayTime.create(0.5), cc.CallFunc.create(function () { cc.eventManager.dispatchCustomEvent("restartGame"); })));
+        cc.DelayTime.create(0.75),
+        cc.CallFunc.create(function () { demo.cards[0].item.activate(); }),
+        cc.DelayTime.create(0.5),
+        cc.CallFunc.create(function () { cc.eventManager.dispatchCustomEvent("restartGame"); })));
 })();
 """
 
@@ -41,9 +43,11 @@ def play(tessaro, game, work, frames, every):
     captures = os.path.join(work, "captures")
     # OpenAL Soft mixes into nothing: the deal sounds need no sound device.
     env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
-    run = subprocess.run([tessaro, "--resources", game, "--writable", os.path.join(work, "writable"), "--headless",
-                          "--size", "%dx%d" % (WIDTH, HEIGHT), "--frames", str(frames), "--fixed-step",
-                          "--capture-every", str(every), "--capture-dir", captures],
+    run = subprocess.run(
+        [tessaro, "--resources", game, "--writable", os.path.join(work, "writable"), "--headless",
+                          "--size", "%dx%d" % (WIDTH, HEIGHT), "--frames", str(frames),
+                          "--fixed-step",
+         "--capture-every", str(every), "--capture-dir", captures],
                          capture_output=True, text=True, timeout=120, env=env)
     if run.returncode != 0:
         print(run.stdout, run.stderr)
@@ -83,7 +87,8 @@ def check_turn_and_restart(tessaro, demo, work):
         problems.append("no sparks beside the turned card at frame 65")
     last = os.path.join(captures, "frame_000180.png")
     if not os.path.isfile(last):
-        problems.append("no capture of the last frame after the restart: %s" % sorted(os.listdir(captures))[-3:])
+        problems.append("no capture of the last frame after the restart: %s" %
+                        sorted(os.listdir(captures))[-3:])
     else:
         fresh = read_png(last)
         for x, y in ((10, 10), (WIDTH - 10, HEIGHT - 10)):
@@ -110,7 +115,8 @@ def main():
     problems = []
     for x, y in ((10, 10), (WIDTH - 10, HEIGHT - 10), (WIDTH // 2, 70), (10, HEIGHT // 2)):
         if not near(pixel(image, x, y), TABLE):
-            problems.append("table colour expected at (%d, %d), got %s" % (x, y, pixel(image, x, y)))
+            problems.append("table colour expected at (%d, %d), got %s" %
+                            (x, y, pixel(image, x, y)))
     for i in range(5):
         x = WIDTH // 2 + (i - 2) * 112
         if near(pixel(image, x, HEIGHT // 2), TABLE):

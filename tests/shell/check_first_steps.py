@@ -28,13 +28,19 @@ var ticker = new cc.Node();
 ticker.update = function (dt) {
     frames += 1;
     if (frames === 3) {
-        try { kept.getTag(); cc.log("freed: no error"); } catch (e) { cc.log("freed: " + e.message); }
-        try { kept.scheduleUpdate(); cc.log("freed schedule: no error"); } catch (e) { cc.log("freed schedule: " + e.message); }
-        try { ticker.addChild(kept); cc.log("freed argument: no error"); } catch (e) { cc.log("freed argument: " + e.message); }
+        try { kept.getTag();
+            cc.log("freed: no error"); } catch (e) { cc.log("freed: " + e.message); }
+        try { kept.scheduleUpdate(); cc.log("freed schedule: no error"); } catch (e) {
+            cc.log("freed schedule: " + e.message);
+        }
+        try { ticker.addChild(kept); cc.log("freed argument: no error"); } catch (e) {
+            cc.log("freed argument: " + e.message);
+        }
         cc.log("held: tag " + held.getTag());
         // What a game retains it releases once done with it.
         held.release();
-        [cc.EventMouse.MOUSE_DOWN, cc.EventMouse.MOUSE_MOVE, cc.EventMouse.MOUSE_UP, cc.EventMouse.MOUSE_SCROLL]
+        [cc.EventMouse.MOUSE_DOWN, cc.EventMouse.MOUSE_MOVE, cc.EventMouse.MOUSE_UP,
+         cc.EventMouse.MOUSE_SCROLL]
             .forEach(function (type) { cc.eventManager.dispatchEvent(new cc.EventMouse(type)); });
     }
     if (frames === 12) {
@@ -42,7 +48,8 @@ ticker.update = function (dt) {
         ticker.unschedule(every);
     }
     if (frames === 20) {
-        cc.log("ending: " + frames + " frames, " + atTwelve + " intervals, then " + (intervals - atTwelve) +
+        cc.log("ending: " + frames + " frames, " + atTwelve + " intervals, then " +
+               (intervals - atTwelve) +
                ", dt " + dt.toFixed(4) + ", interval dt " + intervalDt.toFixed(4));
         cc.director.end();
     }
@@ -67,11 +74,13 @@ def main():
     problems = []
     if code != 0:
         problems.append("exit status %d, expected 0" % code)
-    freed = "js_mosaic_Node_getTag : Invalid Native Object (a cc.Node whose native object was freed: an object " \
-            "kept only in a variable is freed at the end of the frame it was made in unless retained"
+    freed = ("js_mosaic_Node_getTag : Invalid Native Object (a cc.Node whose native object was "
+             "freed: an object kept only in a variable is freed at the end of the frame it was "
+             "made in unless retained")
     if "freed: " + freed not in out:
         problems.append("the freed node's error does not name its class and the reason")
-    if not re.search(r"freed schedule: .*Invalid Native Object \(a cc\.Node whose native object was freed", out):
+    if not re.search(
+        r"freed schedule: .*Invalid Native Object \(a cc\.Node whose native object was freed", out):
         problems.append("scheduleUpdate on the freed node does not say what happened")
     if "freed argument: Invalid Native Object (a cc.Node whose native object was freed" not in out:
         problems.append("addChild of the freed node does not say what happened")
@@ -80,7 +89,8 @@ def main():
     for name in ("onMouseDown", "onMouseMove", "onMouseUp", "onMouseScroll"):
         if "heard " + name not in out:
             problems.append("the listener's %s was not called" % name)
-    ending = re.search(r"ending: 20 frames, (\d+) intervals, then (\d+), dt (\S+), interval dt (\S+)", out)
+    ending = re.search(
+        r"ending: 20 frames, (\d+) intervals, then (\d+), dt (\S+), interval dt (\S+)", out)
     if not ending:
         problems.append("update(dt) did not run 20 frames")
     else:

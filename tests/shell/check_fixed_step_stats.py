@@ -40,7 +40,8 @@ def main():
         if not spf > 0:
             problems.append("the stats show a frame time of %g s: not measured" % spf)
         if not rate > 0 or abs(rate - 60) < 1e-3:
-            problems.append("the stats show a frame rate of %g: the fixed step's, not measured" % rate)
+            problems.append("the stats show a frame rate of %g: the fixed step's, not measured" %
+                            rate)
     return report(out, problems, "fixed-step stats check: the stats show the measured frames")
 
 

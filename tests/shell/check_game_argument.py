@@ -20,7 +20,8 @@ MAIN_JS = 'cc.log("argument check: played " + cc.sys.localStorage.getItem("nothi
 
 
 def run(args, cwd=None, env=None):
-    done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, cwd=cwd, env=env, timeout=60)
+    done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, cwd=cwd, env=env,
+                          timeout=60)
     return done.returncode, done.stdout.decode("utf-8", "replace")
 
 
@@ -36,8 +37,10 @@ def main():
     log = []
     for label, args, cwd in (("tessaro GAME", [tessaro, game] + headless, None),
                              ("tessaro .", [tessaro, "."] + headless, game),
-                             ("tessaro GAME/ after the options", [tessaro] + headless + [game + "/"], None),
-                             ("tessaro GAME/main.js", [tessaro, os.path.join(game, "main.js")] + headless, None),
+                             ("tessaro GAME/ after the options",
+                              [tessaro] + headless + [game + "/"], None),
+                             ("tessaro GAME/main.js",
+                              [tessaro, os.path.join(game, "main.js")] + headless, None),
                              ("tessaro main.js", [tessaro, "main.js"] + headless, game)):
         code, out = run(args, cwd=cwd, env=env)
         log.append("---- %s ----\n%s" % (label, out))
@@ -50,24 +53,30 @@ def main():
     lines = out.splitlines()
     if code != 0:
         problems.append("--help: exit status %d" % code)
-    for option in ("GAME_FOLDER", "--resources", "--writable", "--headless", "--size", "--frames", "--fixed-step",
+    for option in ("GAME_FOLDER", "--resources", "--writable", "--headless", "--size", "--frames",
+                   "--fixed-step",
                    "--capture-every", "--capture-dir", "--help"):
         own = [l for l in lines if l.split()[:1] == [option]]
         if len(own) != 1 or len(own[0].split()) < 4:
-            problems.append("--help: %r has %d lines of its own, expected one that says what it does" %
+            problems.append(
+                "--help: %r has %d lines of its own, expected one that says what it does" %
                             (option, len(own)))
 
     other = os.path.join(game, "level.js")
     with open(other, "w") as f:
         f.write("cc.log('not the game');\n")
-    for args, expect in (([game, game], "two game folders"), (["--bogus"], 'unknown option "--bogus"'),
-                         ([other], 'is a file, not a game folder'), ([other], '"%s" holds this file' % game)):
+    for args, expect in (([game, game], "two game folders"),
+                         (["--bogus"], 'unknown option "--bogus"'),
+                         ([other], 'is a file, not a game folder'),
+                         ([other], '"%s" holds this file' % game)):
         code, out = run([tessaro] + args + headless, env=env)
         log.append("---- %s ----\n%s" % (" ".join(args), out))
         if code != 2 or expect not in out:
             problems.append("%s: exit status %d (expected 2) and %r %s" %
-                            (" ".join(args), code, expect, "named" if expect in out else "not named"))
-    return report("\n".join(log), problems, "game argument check: a folder alone is the game played")
+                            (" ".join(args), code, expect, "named"
+                             if expect in out else "not named"))
+    return report("\n".join(log), problems,
+                  "game argument check: a folder alone is the game played")
 
 
 if __name__ == "__main__":

@@ -44,7 +44,8 @@ VIEW = 64
 
 
 def have_tiled():
-    return "--committed" not in sys.argv and all(shutil.which(tool) for tool in ("tiled", "tmxrasterizer"))
+    return "--committed" not in sys.argv and all(shutil.which(tool)
+                                                 for tool in ("tiled", "tmxrasterizer"))
 
 
 def fixture_seeds(fixtures):
@@ -104,8 +105,10 @@ def compare(capture, tiled, tolerance, reach=(0, 0), shift=(0, 0)):
             if all(abs(p - q) <= tolerance for p, q in zip(engine(x, y), want)):
                 continue
             # Either picture's pixel found near the same place in the other.
-            around = [(dx, dy) for dy in range(-reach[1], reach[1] + 1) for dx in range(-reach[0], reach[0] + 1)
-                      if 0 <= x + dx < tw and 0 <= y + dy < th and 0 <= tx + dx < tw and 0 <= ty + dy < th]
+            around = [(dx, dy) for dy in range(-reach[1], reach[1] + 1)
+                      for dx in range(-reach[0], reach[0] + 1)
+                      if 0 <= x + dx < tw and 0 <= y + dy < th and 0 <= tx + dx < tw and
+                         0 <= ty + dy < th]
             got = engine(x, y)
             if any(all(abs(p - q) <= tolerance for p, q in zip(engine(x + dx, y + dy), want)) or
                    all(abs(p - q) <= tolerance for p, q in zip(got, tiled_at(tx + dx, ty + dy)))
@@ -132,7 +135,8 @@ def play_map(tessaro, game, folder, tiled):
     captures = os.path.join(folder, "captures")
     env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(folder, "xdg"))
     code, out = run_headless(tessaro, game, os.path.join(folder, "writable"), 2,
-                             ["--size", "%dx%d" % (max(tiled[0], VIEW), max(tiled[1], VIEW)), "--capture-every", "2",
+                             ["--size", "%dx%d" % (max(tiled[0], VIEW), max(tiled[1], VIEW)),
+                              "--capture-every", "2",
                               "--capture-dir", captures], env=env, timeout=60)
     return code, out, captures
 
@@ -178,7 +182,8 @@ def check_seed(tessaro, work, seed, fixture):
         # Said nothing: every feature drawn, as Tiled draws it.
         layers, width, height = (int(v) for v in said.groups())
         if layers and (width, height) != (tiled[0], tiled[1]):
-            problems.append("the map's size is %dx%d, Tiled gives %dx%d" % (width, height, tiled[0], tiled[1]))
+            problems.append("the map's size is %dx%d, Tiled gives %dx%d" %
+                            (width, height, tiled[0], tiled[1]))
         written = sorted(os.listdir(captures)) if os.path.isdir(captures) else []
         if not written:
             problems.append("no capture written")
@@ -189,10 +194,13 @@ def check_seed(tessaro, work, seed, fixture):
             text = open(map_file).read()
             translucent = any(float(v) < 1 for v in re.findall(r'opacity="([0-9.]+)"', text))
             differ = differ_from_tiled(read_png(os.path.join(captures, written[-1])), tiled,
-                                       3 if translucent else 0, "turned" in name, "half-pixel" in name)
+                                       3 if translucent else 0, "turned" in name,
+                                       "half-pixel" in name)
             if differ:
                 x, y, got, want = differ[0]
-                problems.append("%d pixels differ from Tiled's; the first at %d,%d (from the top left): %s, Tiled %s"
+                problems.append(
+                    "%d pixels differ from Tiled's; the first at %d,%d (from the top left): %s, "
+                    "Tiled %s"
                                 % (len(differ), x, y, got, want))
     return seed, name, folder, problems, out
 
@@ -201,7 +209,8 @@ def unreached(names):
     """What the committed seeds must show among them and do not: every stagger
     axis and index of staggered and hexagonal maps, hexagonal columns on half
     pixels for either index, hexagonal cells turned by 60 or 120 degrees."""
-    wanted = ["%s-%s-%s" % (o, a, i) for o in ("staggered", "hexagonal") for a in ("x", "y") for i in ("odd", "even")]
+    wanted = ["%s-%s-%s" % (o, a, i) for o in ("staggered", "hexagonal") for a in ("x", "y")
+              for i in ("odd", "even")]
     missing = [w for w in wanted if not any(n.startswith(w + "-") for n in names)]
     for index in ("odd", "even"):
         if not any(n.startswith("hexagonal-x-%s-" % index) and "-half-pixel-" in n for n in names):
@@ -262,9 +271,9 @@ def main():
             print("  FAIL: " + problem)
         if "--record" in options and seed not in known:
             print("  kept as %s" % keep(fixtures, seed, name, folder))
-    print("generated Tiled maps: %d of %d seeds pass, %d drawn as Tiled draws them, %d with what is not drawn "
-          "said (%s)" % (len(seeds) - failed, len(seeds), len(seeds) - said, said,
-                         "made and saved by Tiled" if have_tiled() else "committed"))
+    print("generated Tiled maps: %d of %d seeds pass, %d drawn as Tiled draws them, %d with what "
+          "is not drawn said (%s)" % (len(seeds) - failed, len(seeds), len(seeds) - said, said,
+                                      "made and saved by Tiled" if have_tiled() else "committed"))
     return 1 if failed else 0
 
 

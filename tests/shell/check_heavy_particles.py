@@ -39,7 +39,8 @@ ticker.update = function () {
     frames += 1;
     blinking.setVisible(frames %% 2 === 0);
     if (frames === %d) cc.log("heavy particles: " + frames + " frames, " +
-                              (steady.getParticleCount() + blinking.getParticleCount()) + " particles");
+                              (steady.getParticleCount() + blinking.getParticleCount()) +
+                              " particles");
 };
 ticker.scheduleUpdate();
 scene.addChild(ticker);

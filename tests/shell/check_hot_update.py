@@ -18,11 +18,10 @@ search path) and all of it in "src", the manifest's search path.
 
 import json
 import os
-import shutil
 import sys
 
 from script_game import make_script_game, report, run_headless
-from update_files import manifest, md5, start_https_peer, write
+from update_files import manifest, md5, update_server, write
 
 OLD_MAIN = """
 var boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
@@ -40,13 +39,15 @@ var listener = cc.EventListenerAssetsManager.create(am, function (e) {
     am.update();
     if (code === 8) {
         done = true;
-        cc.log("hot update check: updated at " + e.getPercent() + " % after " + newVersions + " new-version events");
+        cc.log("hot update check: updated at " + e.getPercent() + " % after " + newVersions +
+               " new-version events");
         setTimeout(function () {
             cc.log("hot update check: after the update " + JSON.stringify(after));
             __restartVM();
         }, 300);
     }
-    else if (code !== 5 && code !== 6 && code !== 3) cc.log("hot update check: event " + code + " " + e.getMessage());
+    else if (code !== 5 && code !== 6 &&
+             code !== 3) cc.log("hot update check: event " + code + " " + e.getMessage());
     if (code === 1 || code === 2 || code === 4 || code === 9 || code === 10) cc.director.end();
 });
 cc.Director.getInstance().getEventDispatcher().addEventListenerWithFixedPriority(listener, 1);
@@ -61,7 +62,8 @@ var boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
 sys.localStorage.setItem("boots", String(boots));
 var am = new cc.AssetsManager("res/project.manifest", jsb.fileUtils.getWritablePath() + "update");
 am.retain();
-cc.log("hot update check: boot " + boots + " runs " + am.getLocalManifest().getVersion() + " " + level + " paths " + JSON.stringify(jsb.fileUtils.getSearchPaths()));
+cc.log("hot update check: boot " + boots + " runs " + am.getLocalManifest().getVersion() + " " +
+       level + " paths " + JSON.stringify(jsb.fileUtils.getSearchPaths()));
 if (boots === 2) cc.eventManager.dispatchCustomEvent("restartGame");
 else cc.director.end();
 """
@@ -75,13 +77,9 @@ def play(tessaro, peers, work, layout):
     """Plays the update to 1.0.1 laid out as `layout` and its restarts: the
     log and the problems."""
     main_at, level_at, search_paths = layout
-    shutil.rmtree(work, ignore_errors=True)
+    server, peer, port, env = update_server(peers, work, 100)
     game = os.path.join(work, "game")
     writable = os.path.join(work, "writable")
-    server = os.path.join(work, "server")
-    certs = os.path.join(work, "certs")
-    os.makedirs(server)
-    peer, port = start_https_peer(peers, server, certs, 100)
     try:
         base = "https://127.0.0.1:%d/files/" % port
         make_script_game(game, OLD_MAIN)
@@ -91,11 +89,10 @@ def play(tessaro, peers, work, layout):
         new = {main_at: NEW_MAIN.encode(), level_at: b'var level = "level two";'}
         for name, data in new.items():
             write(os.path.join(server, name), data)
-        write(os.path.join(server, "project.manifest"), manifest("1.0.1", new, base, base, search_paths))
+        write(os.path.join(server, "project.manifest"),
+              manifest("1.0.1", new, base, base, search_paths))
         write(os.path.join(server, "version.manifest"), b'{"version": "1.0.1"}')
 
-        env = dict(os.environ, TESSARO_CA_FILE=os.path.join(certs, "ca.pem"),
-                   XDG_DATA_HOME=os.path.join(work, "xdg"))
         out = ""
         codes = []
         # The game ends each run itself (cc.director.end); the frame count
@@ -108,15 +105,18 @@ def play(tessaro, peers, work, layout):
         peer.kill()
         peer.wait()
 
-    lines = [l[len("hot update check: "):] for l in out.splitlines() if l.startswith("hot update check:")]
+    lines = [l[len("hot update check: "):] for l in out.splitlines()
+             if l.startswith("hot update check:")]
     where = "1.0.1 with %s: " % main_at
     problems = []
     if codes != [0, 0]:
         problems.append(where + "exit statuses %r" % codes)
     boots = [l.split(" paths ") for l in lines if l.startswith("boot ") and " paths " in l]
     heads = [b[0] for b in boots]
-    expected = ["boot 2 runs 1.0.1 level two", "boot 3 runs 1.0.1 level two", "boot 4 runs 1.0.1 level two"]
-    first = ["boot 1 runs 1.0.0", "updated at 100 % after 2 new-version events", "after the update []"]
+    expected = ["boot 2 runs 1.0.1 level two", "boot 3 runs 1.0.1 level two",
+                "boot 4 runs 1.0.1 level two"]
+    first = ["boot 1 runs 1.0.0", "updated at 100 % after 2 new-version events",
+             "after the update []"]
     if lines[:3] != first or heads != expected:
         problems.append(where + "script lines %r" % lines)
     elif not (boots[0][1] == boots[1][1] == boots[2][1]):
@@ -139,8 +139,9 @@ def main():
         out, found = play(tessaro, peers, os.path.join(work, str(i)), layout)
         logs.append(out)
         problems += found
-    return report("".join(logs), problems, "hot update check: 1.0.1 (main.js at the top and in src) ran after both "
-                  "restarts and a new start, with the same search paths, its own first")
+    return report("".join(logs), problems, "hot update check: 1.0.1 (main.js at the top and in "
+                                           "src) ran after both restarts and a new start, with the "
+                                           "same search paths, its own first")
 
 
 if __name__ == "__main__":

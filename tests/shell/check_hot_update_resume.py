@@ -10,14 +10,13 @@ and lands 1.0.1 whole; the start after it runs 1.0.1.
 """
 
 import os
-import shutil
 import signal
 import subprocess
 import sys
 import threading
 
 from script_game import make_script_game, report, run_headless
-from update_files import manifest, md5, start_https_peer, write
+from update_files import manifest, md5, update_server, write
 
 # A handful of files, and as many as a large game's update lists.
 SMALL_COUNTS = (40, 3000)
@@ -75,13 +74,9 @@ def killed_after_small_files(tessaro, game, writable, env, small):
 def play(tessaro, peers, work, small):
     """Plays the update of `small` files and the large one: its log and its
     problems."""
-    shutil.rmtree(work, ignore_errors=True)
+    server, peer, port, env = update_server(peers, work, 300)
     game = os.path.join(work, "game")
     writable = os.path.join(work, "writable")
-    server = os.path.join(work, "server")
-    certs = os.path.join(work, "certs")
-    os.makedirs(server)
-    peer, port = start_https_peer(peers, server, certs, 300)
     out = ""
     codes = []
     try:
@@ -97,8 +92,6 @@ def play(tessaro, peers, work, small):
         held = "https://127.0.0.1:%d/as/hold@late.bin/" % port
         write(os.path.join(server, "project.manifest"), manifest("1.0.1", new, base, held))
 
-        env = dict(os.environ, TESSARO_CA_FILE=os.path.join(certs, "ca.pem"),
-                   XDG_DATA_HOME=os.path.join(work, "xdg"))
         out += killed_after_small_files(tessaro, game, writable, env, small)
         first = out
         write(os.path.join(server, "project.manifest"), manifest("1.0.1", new, base, base))

@@ -72,7 +72,8 @@ def play(tessaro, root, kb, frames):
                           os.path.join(root, "writable"), "--headless", "--fixed-step", "--frames",
                           str(frames)],
                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=120,
-                         preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (kb * 1024, kb * 1024)))
+                         preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS,
+                                                               (kb * 1024, kb * 1024)))
     return run.returncode, run.stdout.decode("utf-8", "replace")
 
 

@@ -42,7 +42,8 @@ def main():
         named = [line for line in out.splitlines() if leaf in line]
         if named != [expected]:
             problems.append("expected the one line %r, got %r" % (expected, named))
-    return report(out, problems, "missing file check: each missing picture is named once, with its script line")
+    return report(out, problems,
+                  "missing file check: each missing picture is named once, with its script line")
 
 
 if __name__ == "__main__":

@@ -53,7 +53,8 @@ def refused_port():
 
 def run(script, folder, env):
     started = time.monotonic()
-    run = subprocess.Popen(["sh", script, folder], stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
+    run = subprocess.Popen(["sh", script, folder], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           env=env,
                            start_new_session=True)
     try:
         out, err = run.communicate(timeout=BOUND + SLACK)
@@ -80,7 +81,8 @@ def main():
         # name, registry, the folder made installed first, status, words
         ("registry_that_never_answers", "http://127.0.0.1:%d/" % port, False, 77,
          "did not end within %d s" % BOUND),
-        ("registry_that_refuses", "http://127.0.0.1:%d/" % refused_port(), False, 77, "are not installed"),
+        ("registry_that_refuses", "http://127.0.0.1:%d/" % refused_port(), False, 77,
+         "are not installed"),
         ("installed_before", "http://127.0.0.1:%d/" % port, True, 0, ""),
     ]
     failed = 0
@@ -90,7 +92,8 @@ def main():
         if installed:
             open(os.path.join(folder, ".installed"), "w").close()
         env = dict(os.environ, MOSAIC_NPM_INSTALL_SECONDS=str(BOUND), npm_config_registry=registry,
-                   npm_config_cache=os.path.join(work, name + "-cache"), npm_config_update_notifier="false")
+                   npm_config_cache=os.path.join(work, name + "-cache"),
+                   npm_config_update_notifier="false")
         for proxy in ("http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "npm_config_proxy",
                       "npm_config_https_proxy"):
             env.pop(proxy, None)
@@ -110,7 +113,8 @@ def main():
         if installed and seconds > 2:
             problems.append("took %.1f s to find the install in place" % seconds)
         print("npm install bound: %s: %s (%.1f s)%s" % (
-            name, "FAIL" if problems else "ok", seconds, ": " + "; ".join(problems) if problems else ""))
+            name, "FAIL" if problems else "ok", seconds, ": " + "; ".join(problems)
+            if problems else ""))
         failed += bool(problems)
     server.close()
     print("%d passed, %d failed" % (len(rows) - failed, failed))

@@ -65,8 +65,9 @@ def main():
     game = os.path.join(work, "game")
     make_script_game(game, MAIN_JS)
     env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
-    run = subprocess.Popen([tessaro, "--resources", game, "--writable", os.path.join(work, "writable"),
-                            "--headless", "--fixed-step", "--frames", "25"],
+    run = subprocess.Popen(
+        [tessaro, "--resources", game, "--writable", os.path.join(work, "writable"),
+         "--headless", "--fixed-step", "--frames", "25"],
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
                            preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS,
                                                                  (ROOM_KB * 1024, ROOM_KB * 1024)))

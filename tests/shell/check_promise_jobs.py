@@ -20,7 +20,8 @@ cc.log("jobs check: boot " + boots);
 var scene = new cc.Scene();
 cc.director.runWithScene(scene);
 function later(seconds) {
-    return new Promise(function (resolve) { scene.scheduleOnce(function () { resolve(); }, seconds); });
+    return new Promise(
+        function (resolve) { scene.scheduleOnce(function () { resolve(); }, seconds); });
 }
 Promise.resolve(1).then(function (v) { cc.log("jobs check: then " + v); });
 async function firstBoot() {
@@ -58,7 +59,8 @@ def main():
     expected = "%s:%d:nobody handles this\nstack:\n" % (main_js, line)
     if out.count(expected) != 1:
         problems.append("the unhandled rejection is not reported once as %r" % expected)
-    return report(out, problems, "jobs check: promise jobs ran in order and none crossed the restart")
+    return report(out, problems,
+                  "jobs check: promise jobs ran in order and none crossed the restart")
 
 
 if __name__ == "__main__":

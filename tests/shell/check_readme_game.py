@@ -33,7 +33,8 @@ def main():
     for run_number in (1, 2):
         # 70 frames of 1/60 s: past the snippet's one-second timer.
         env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "xdg"))
-        code, out = run_headless(tessaro, game, os.path.join(work, "writable"), 70, env=env, timeout=60)
+        code, out = run_headless(tessaro, game, os.path.join(work, "writable"), 70, env=env,
+                                 timeout=60)
         before = len(problems)
         if code != 0:
             problems.append("run %d: exit status %d" % (run_number, code))
@@ -49,11 +50,14 @@ def main():
     os.makedirs(probe)
     with open(os.path.join(probe, "main.js"), "w") as f:
         f.write('cc.log("stored runs: " + cc.sys.localStorage.getItem("runs"));\n')
-    run = subprocess.run([tessaro, "--resources", probe, "--writable", os.path.join(work, "writable"), "--headless",
-                          "--frames", "1"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60,
+    run = subprocess.run(
+        [tessaro, "--resources", probe, "--writable", os.path.join(work, "writable"), "--headless",
+                          "--frames", "1"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                         timeout=60,
                          env=dict(os.environ, XDG_DATA_HOME=os.path.join(work, "xdg")))
     if "stored runs: 2" not in run.stdout.decode("utf-8", "replace"):
-        problems.append("the store does not hold 2 runs: %s" % run.stdout.decode("utf-8", "replace"))
+        problems.append("the store does not hold 2 runs: %s" %
+                        run.stdout.decode("utf-8", "replace"))
     for p in problems:
         print("FAIL:", p)
     if problems:

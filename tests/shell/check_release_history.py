@@ -32,7 +32,8 @@ def main():
     fixtures = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures")
     problems, logs, made = [], [], set()
     for seed in seeds:
-        found, log, changes = play_history(args.tessaro, fixtures, args.peers, os.path.join(args.work, str(seed)),
+        found, log, changes = play_history(args.tessaro, fixtures, args.peers,
+                                           os.path.join(args.work, str(seed)),
                                            seed, args.publishes)
         problems += found
         made |= changes
@@ -43,8 +44,9 @@ def main():
         if missing:
             problems.append("the table's seeds %r no longer make every kind of change: not %s" %
                             (list(seeds), "; ".join(missing)))
-    return report("".join(logs), problems, "release history check: %d seed(s) of %d publishes each drew as "
-                  "their releases unpacked whole, after restartGame and in a new process" %
+    return report("".join(logs), problems, "release history check: %d seed(s) of %d publishes each "
+                                           "drew as their releases unpacked whole, after "
+                                           "restartGame and in a new process" %
                   (len(seeds), args.publishes))
 
 

@@ -36,7 +36,8 @@ scene.schedule(function () {
         var count = boots == 1 ? %(held)d : %(places)d;
         for (var i = 0; i < count; ++i) (function (id) {
             var url = boots == 1 ? base + "/silent?id=" + id : base + "/slow?ms=0&id=" + id;
-            jsb.loadRemoteImg(url, function (ok) { ++heard; say("end " + id + " " + boots + " " + Date.now()); });
+            jsb.loadRemoteImg(
+                url, function (ok) { ++heard; say("end " + id + " " + boots + " " + Date.now()); });
         })((boots == 1 ? "old" : "new") + i);
         return;
     }
@@ -64,7 +65,8 @@ def check_reset(tessaro, peers_dir, work, name, reset):
     peer = start_peer(peers_dir, "http_peer.py", "--lifetime", "120")
     try:
         port = int(peer.stdout.readline())
-        main_js = MAIN_JS % {"base": "http://127.0.0.1:%d" % port, "held": HELD, "places": MOST_PER_HOST,
+        main_js = MAIN_JS % {"base": "http://127.0.0.1:%d" % port, "held": HELD,
+                             "places": MOST_PER_HOST,
                              "reset_after": RESET_AFTER_MS, "new_run": NEW_RUN_MS, "reset": reset}
         lines, _ready, _most = play_game(tessaro, os.path.join(work, name.strip("_")), main_js)
         log = peer_log(port)
@@ -79,7 +81,8 @@ def check_reset(tessaro, peers_dir, work, name, reset):
         return "\n".join(lines), ["%s: the game never reset and said it was done" % name]
     held = [e for e in log if "id=old" in e["path"]]
     if len(held) != MOST_PER_HOST:
-        problems.append("%s: %d of the held downloads reached the peer, not %d" % (name, len(held), MOST_PER_HOST))
+        problems.append("%s: %d of the held downloads reached the peer, not %d" %
+                        (name, len(held), MOST_PER_HOST))
     for entry in held:
         if entry["end"] is None or entry["end"] - resets[0] > WITHIN:
             problems.append("%s: %s, held at the reset at %.3f, was closed at the peer at %s" %
@@ -102,7 +105,8 @@ def main():
             logs.append(out)
         problems += found
     return report("\n".join(logs), problems,
-                  "remote images: a reset closes every held download and the new run gets their places (%s)" %
+                  "remote images: a reset closes every held download and the new run gets their "
+                  "places (%s)" %
                   ", ".join(RESETS))
 
 

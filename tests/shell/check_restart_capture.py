@@ -77,7 +77,8 @@ def check_case(tessaro, demo, work, name, restart, show, window):
     else:
         args.append("--headless")
     try:
-        run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=120)
+        run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
+                             timeout=120)
     finally:
         if server:
             stop_xvfb(server)
@@ -113,7 +114,8 @@ def main():
     for window in (False, True):
         for name, restart, show in CASES:
             label = name + (" in a window" if window else "")
-            problems += check_case(tessaro, demo, os.path.join(work, label.replace(" ", "_")), label, restart, show,
+            problems += check_case(tessaro, demo, os.path.join(work, label.replace(" ", "_")),
+                                   label, restart, show,
                                    window)
     for p in problems:
         print("FAIL: " + p)

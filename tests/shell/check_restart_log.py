@@ -33,11 +33,13 @@ def main():
     if runs != ["restart log check: run %d" % n for n in (1, 2, 3)]:
         problems.append("expected runs 1, 2 and 3 (a restart each way), got %r" % runs)
     for what, bad in (("the card game's loading picture", [l for l in lines if "z_loading" in l]),
-                      ("a texture cache dump", [l for l in lines if "TextureCache" in l or "rc=" in l]),
+                      ("a texture cache dump",
+                       [l for l in lines if "TextureCache" in l or "rc=" in l]),
                       ("blank lines", [i for i, l in enumerate(lines) if not l.strip()])):
         if bad:
             problems.append("the log holds %s: %r" % (what, bad))
-    return report(out, problems, "restart log check: two restarts, nothing but the game's own lines")
+    return report(out, problems,
+                  "restart log check: two restarts, nothing but the game's own lines")
 
 
 if __name__ == "__main__":

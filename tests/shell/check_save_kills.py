@@ -45,7 +45,8 @@ for (var k = 0; k < KEYS; ++k) {
     var stored = cc.sys.localStorage.getItem("save" + k);
     if (stored === null) continue;
     var gen = parseInt(stored.split("@")[1], 10);
-    if (stored !== value("save" + k, gen)) cc.log("save check: save" + k + " is not whole on reopening");
+    if (stored !==
+        value("save" + k, gen)) cc.log("save check: save" + k + " is not whole on reopening");
     next = Math.max(next, gen + 1);
 }
 cc.log("save check: boot at " + next);
@@ -72,8 +73,10 @@ def play_until_killed(tessaro, game, writable, env, acks_before_kill, rng):
     """Runs the game until it has acknowledged acks_before_kill writes and a
     random moment more, then kills it: the highest write acknowledged before
     the kill and the log."""
-    process = subprocess.Popen([tessaro, "--resources", game, "--writable", writable, "--headless", "--frames",
-                                "1000000"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
+    process = subprocess.Popen(
+        [tessaro, "--resources", game, "--writable", writable, "--headless", "--frames",
+                                "1000000"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                               env=env)
     lines = []
     acked = [-1, 0]
     enough = threading.Event()
@@ -127,7 +130,8 @@ def check_store(path, acked):
         if gen is None or got != value(key, gen):
             problems.append("%s holds a value no write stored whole: %r..." % (key, got[:40]))
         elif last is not None and gen < last:
-            problems.append("%s holds write %d, older than write %d acknowledged before the kill" % (key, gen, last))
+            problems.append("%s holds write %d, older than write %d acknowledged before the kill" %
+                            (key, gen, last))
     return problems
 
 
@@ -148,7 +152,8 @@ def main():
     problems = []
     boots = 0
     for kill in range(args.kills):
-        acked, lines = play_until_killed(args.tessaro, game, writable, env, rng.randint(1, 300), rng)
+        acked, lines = play_until_killed(args.tessaro, game, writable, env, rng.randint(1, 300),
+                                         rng)
         boot = [l for l in lines if l.startswith("save check: boot at ")]
         faults = [l for l in lines if re.match(r"^save check: .*not whole", l)]
         if not boot:
@@ -168,7 +173,9 @@ def main():
     if problems:
         print("FAIL: seed %d (check_save_kills.py ... --seed %d)" % (args.seed, args.seed))
         return 1
-    print("save kills: %d kills, each store whole and holding every write acknowledged before its kill" % boots)
+    print(
+        "save kills: %d kills, each store whole and holding every write acknowledged before its "
+        "kill" % boots)
     return 0
 
 

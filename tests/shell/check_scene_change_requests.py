@@ -29,7 +29,8 @@ CHAIN = 40  # screens of the chain
 FRAMES = 30000  # room for every case; the game ends itself when done
 
 MAIN_JS = r"""
-var HOOKS = ["onExitTransitionDidStart", "onExit", "cleanup", "onEnter", "onEnterTransitionDidFinish"];
+var HOOKS = ["onExitTransitionDidStart", "onExit", "cleanup", "onEnter",
+             "onEnterTransitionDidFinish"];
 var LEAVING = {onExitTransitionDidStart: true, onExit: true, cleanup: true};
 var CALLS = ["replace", "push", "pop", "popToRoot"];
 // The change's callbacks, and a timer while the change's transition runs.
@@ -86,12 +87,14 @@ kinds().forEach(function (kind) {
         CALLS.forEach(function (call) { cases.push({kind: kind, hook: hook, call: call}); });
     });
 });
-cc.log("scene change check: " + cases.length + " cases over " + (kinds().length - 1) + " transition kinds");
+cc.log("scene change check: " + cases.length + " cases over " + (kinds().length - 1) +
+       " transition kinds");
 
 var failures = 0;
 function fail(c, what) {
     failures++;
-    if (failures <= 20) cc.log("scene change check FAIL " + (c.kind || "Plain") + " " + c.hook + " " + c.call + ": " + what);
+    if (failures <= 20) cc.log("scene change check FAIL " + (c.kind || "Plain") + " " + c.hook +
+                               " " + c.call + ": " + what);
 }
 
 var root = counted("S0");
@@ -127,7 +130,8 @@ function beginChange() {
             else if (running !== s.lands) setTimeout(poll, 0);
         };
         setTimeout(poll, 0);
-        cc.director.replaceScene(c.kind ? makeTransition(c.kind, s.A, 0.2) : cc.TransitionMoveInL.create(0.2, s.A));
+        cc.director.replaceScene(
+            c.kind ? makeTransition(c.kind, s.A, 0.2) : cc.TransitionMoveInL.create(0.2, s.A));
     } else {
         (LEAVING[c.hook] ? s.R : s.A).hook = {on: c.hook, fn: request};
         cc.director.replaceScene(to(s.A));
@@ -138,10 +142,12 @@ function beginChange() {
 
 function checkCase() {
     if (s.asked() !== 1) fail(c, "asked " + s.asked() + " times");
-    if (cc.director.getRunningScene() !== s.lands) fail(c, "runs " + cc.director.getRunningScene().label);
+    if (cc.director.getRunningScene() !==
+        s.lands) fail(c, "runs " + cc.director.getRunningScene().label);
     ["R", "A", "B", "S0"].forEach(function (n) {
         HOOKS.forEach(function (h) {
-            if ((s[n].counts[h] || 0) > 1) fail(c, n + "." + h + " came " + s[n].counts[h] + " times");
+            if ((s[n].counts[h] || 0) > 1) fail(c,
+                                                n + "." + h + " came " + s[n].counts[h] + " times");
         });
     });
     ["onExitTransitionDidStart", "onExit", "cleanup"].forEach(function (h) {
@@ -149,7 +155,8 @@ function checkCase() {
     });
     ["onEnter", "onEnterTransitionDidFinish"].forEach(function (h) {
         if (s.A.counts[h] !== 1) fail(c, "A." + h + " came " + (s.A.counts[h] || 0) + " times");
-        if (s.lands.counts[h] !== 1) fail(c, s.lands.label + "." + h + " came " + (s.lands.counts[h] || 0) + " times");
+        if (s.lands.counts[h] !==
+            1) fail(c, s.lands.label + "." + h + " came " + (s.lands.counts[h] || 0) + " times");
     });
     if (!s.lands.isRunning()) fail(c, s.lands.label + " runs without having entered");
 }
@@ -161,7 +168,8 @@ function tearDownCase() {
 }
 
 function landed(scene) {
-    return cc.director.getRunningScene() === scene && (scene.counts.onEnterTransitionDidFinish || 0) >= 1;
+    return cc.director.getRunningScene() === scene &&
+           (scene.counts.onEnterTransitionDidFinish || 0) >= 1;
 }
 
 // The chain: each screen asks for the next as it arrives.
@@ -213,7 +221,8 @@ function tick() {
             checkCase();
             tearDownCase();
         } else if (waited > 120) {
-            fail(c, "never landed on " + s.lands.label + " (runs " + cc.director.getRunningScene().label + ")");
+            fail(c, "never landed on " + s.lands.label + " (runs " +
+                    cc.director.getRunningScene().label + ")");
             tearDownCase();
         }
     } else if (phase === "reset") {
@@ -244,7 +253,8 @@ def main():
     game = os.path.join(work, "game")
     make_script_game(game, MAIN_JS)
     env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
-    code, out = run_headless(tessaro, game, os.path.join(work, "writable"), FRAMES, ["--size", "48x32"], env=env,
+    code, out = run_headless(tessaro, game, os.path.join(work, "writable"), FRAMES,
+                             ["--size", "48x32"], env=env,
                              timeout=240)
     problems = []
     if code != 0:
@@ -262,10 +272,12 @@ def main():
                  "runWithScene(null) refused (js_mosaic_Director_runWithScene : the scene is null",
                  "pushScene(null) refused (js_mosaic_Director_pushScene : the scene is null",
                  "replaceScene(null) refused (js_mosaic_Director_replaceScene : the scene is null",
-                 "a refused create's null refused (js_mosaic_Director_replaceScene : the scene is null"):
+                 "a refused create's null refused (js_mosaic_Director_replaceScene : the scene is "
+                 "null"):
         if "scene change check: " + line not in out:
             problems.append("expected the line: " + line)
-    return report(out, problems, "scene change check: every change asked for inside a change lands, once each")
+    return report(out, problems,
+                  "scene change check: every change asked for inside a change lands, once each")
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@ nests as plain nodes do.
 import re
 import sys
 
-from script_game import play_scratch_game, report, stack_below_tessaros
+from script_game import deep_check
 
 NODE_DEPTH = 100000
 HOOKS = ("onEnter", "onExit", "onEnterTransitionDidFinish", "onExitTransitionDidStart", "cleanup")
@@ -79,33 +79,27 @@ scene.addChild(ticker);
 cc.director.runWithScene(scene);
 """
 
-REFUSED = ("Error: js_mosaic_Node_addChild : Refused: the child would nest past the most levels whose entry "
-           "and exit run through the script")
+REFUSED = ("Error: js_mosaic_Node_addChild : Refused: the child would nest past the most levels "
+           "whose entry and exit run through the script")
 
 
-def main():
-    tessaro, _demo, work = sys.argv[1], sys.argv[2], sys.argv[3]
-    short = stack_below_tessaros("script depth")
-    if short:
-        print(short)
-        return 0
-    # Far more than the script's stack could hold: the tree must refuse first.
-    asked = 50000
-    js = MAIN_JS % ("[%s]" % ", ".join('"%s"' % h for h in HOOKS), asked, asked, NODE_DEPTH)
-    _game, code, out = play_scratch_game(tessaro, work, js, 10, timeout=120)
+# Far more than the script's stack could hold: the tree must refuse first.
+ASKED = 50000
+
+
+def script_depth_problems(out):
     problems = []
-    if code != 0:
-        problems.append("exit status %d" % code)
     found = re.search(r"script depth: all hooks: (\d+) made, then (.*)", out)
     most = int(found.group(1)) if found else 0
     if not found or not found.group(2).startswith(REFUSED):
         problems.append("the line of hooking nodes was not refused with its reason")
     # A game nests tens of such levels; the sanitizers' frames are larger,
     # so their bound is a quarter of the release build's 1,170.
-    if not 200 <= most < asked:
+    if not 200 <= most < ASKED:
         problems.append("a line of %d hooking nodes made" % most)
-    said = re.findall(r"Node::addChild: the child would put (\d+) nodes whose script class hooks entry, exit or "
-                      r"cleanup in one line below its scene, past the most of (\d+)", out)
+    said = re.findall(r"Node::addChild: the child would put (\d+) nodes whose script class hooks "
+                      r"entry, exit or cleanup in one line below its scene, past the most of "
+                      r"(\d+)", out)
     if said != [(str(most + 1), str(most))] * (len(HOOKS) + 1):
         problems.append("not one line for each refused line at %d: %r" % (most + 1, said))
     for hook in HOOKS:
@@ -118,10 +112,16 @@ def main():
         if "script depth: " + counted not in out:
             problems.append("not %r" % counted)
     if "too much recursion" in out:
-        problems.append("a walk was stopped for too much recursion %d times" % out.count("too much recursion"))
-    return report(out, problems, "script depth: a line of %d nodes whose script class hooks the walks, below "
-                  "plain levels to the most, entered, left and cleaned up at every level; one more refused "
-                  "with its reason, for each hook" % most)
+        problems.append("a walk was stopped for too much recursion %d times" %
+                        out.count("too much recursion"))
+    return problems, ("script depth: a line of %d nodes whose script class hooks the walks, "
+                      "below plain levels to the most, entered, left and cleaned up at every "
+                      "level; one more refused with its reason, for each hook" % most)
+
+
+def main():
+    js = MAIN_JS % ("[%s]" % ", ".join('"%s"' % h for h in HOOKS), ASKED, ASKED, NODE_DEPTH)
+    return deep_check("script depth", js, 10, script_depth_problems)
 
 
 if __name__ == "__main__":

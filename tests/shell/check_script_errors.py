@@ -58,7 +58,8 @@ def check(tessaro, work, case):
         with open(os.path.join(game, name), "w") as f:
             f.write(text)
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"))
-    code, out = run_headless(tessaro, game, os.path.join(root, "writable"), 120, env=env, timeout=60)
+    code, out = run_headless(tessaro, game, os.path.join(root, "writable"), 120, env=env,
+                             timeout=60)
     problems = []
     if code != 0:
         problems.append("exit status %d, expected 0" % code)
@@ -70,11 +71,13 @@ def check(tessaro, work, case):
         located = "%s:%d:%s" % (main_js, line, message)
         reports = [l for l in lines if l == located]
         repeats = [int(m.group(1)) for m in
-                   (re.fullmatch(re.escape(located) + r" \.\.\. repeated (\d+) times?", l) for l in lines) if m]
+                   (re.fullmatch(re.escape(located) + r" \.\.\. repeated (\d+) times?", l)
+                    for l in lines) if m]
         if len(reports) != full:
             problems.append("%d full reports of %r, expected %d" % (len(reports), located, full))
         if sum(repeats) != counted:
-            problems.append("repeats of %r counted %r, expected %d in all" % (located, repeats, counted))
+            problems.append("repeats of %r counted %r, expected %d in all" %
+                            (located, repeats, counted))
     stacks = sum(1 for l in lines if l == "stack:")
     expected_stacks = max(1, len(case["expect"]))
     if stacks != expected_stacks:
@@ -97,7 +100,8 @@ def main():
         if found:
             logs.append(out)
     return report("\n".join(logs), problems,
-                  "script errors check: repeats counted, alternating errors both reported, required files located")
+                  "script errors check: repeats counted, alternating errors both reported, "
+                  "required files located")
 
 
 if __name__ == "__main__":

@@ -79,7 +79,8 @@ def check(tessaro, work, name, makers, ends, kb):
     where = "%s under %d kB" % (name, kb)
     root = os.path.join(work, "%s_%d" % (name, kb))
     shutil.rmtree(root, ignore_errors=True)
-    make_script_game(os.path.join(root, "game"), MAIN_JS % (GROW_FRAME, "\n".join(GROW % m for m in makers)))
+    make_script_game(os.path.join(root, "game"),
+                     MAIN_JS % (GROW_FRAME, "\n".join(GROW % m for m in makers)))
     code, out, captures = play(tessaro, root, kb)
     problems = run_problems(code, out,
                             ("MOZ_CRASH", "terminate called", "bad_alloc", "uncaught exception"))

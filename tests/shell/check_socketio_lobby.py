@@ -137,7 +137,8 @@ def main():
     failed = False
     told_after = []
     for name, extra in MODES:
-        problems, log = play(tessaro, peers, npm, lobby_js, os.path.join(work, name), extra, told_after)
+        problems, log = play(tessaro, peers, npm, lobby_js, os.path.join(work, name), extra,
+                             told_after)
         if problems:
             failed = True
             print("---- %s ----\n%s" % (name, log))

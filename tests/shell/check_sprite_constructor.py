@@ -33,10 +33,12 @@ cc.director.runWithScene(scene);
 
 def write_png(path, width, height, rgb):
     def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(
+            ">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
     rows = b"".join(b"\x00" + bytes(rgb) * width for _ in range(height))
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+        f.write(b"\x89PNG\r\n\x1a\n" +
+                chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
                 chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
@@ -63,7 +65,8 @@ def main():
             got = pixel(image, x, y)
             if not near(got, colour):
                 problems.append("%s shows %s at (%d, %d), expected %s" % (label, got, x, y, colour))
-    return report(out, problems, "sprite constructor check: new cc.Sprite(file) is drawn at its picture's size")
+    return report(out, problems,
+                  "sprite constructor check: new cc.Sprite(file) is drawn at its picture's size")
 
 
 if __name__ == "__main__":

@@ -18,13 +18,12 @@ missing one ends the run before its frames.
 import glob
 import os
 import re
-import shutil
 import subprocess
 import sys
 
 from capture_png import colour_counts, near, read_png
 from check_window_plugins import start_xvfb, stop_xvfb
-from script_game import engine_script, make_script_game
+from script_game import case_check, engine_script, make_script_game
 
 GOOD_MAIN = 'cc.log("start check: main ran");\n'
 
@@ -48,8 +47,8 @@ ERROR_TEXT_PIXELS = 200
 GAME_THEN_THROW = """var scene = new cc.Scene();
 scene.addChild(new cc.LayerColor(cc.color(0, 200, 0, 255)));
 cc.director.runWithScene(scene);
-setTimeout(function () { var s = new cc.Scene(); s.addChild(new cc.LayerColor(cc.color(200, 0, 0, 255)));
-  cc.director.runScene(s); }, 50);
+setTimeout(function () { var s = new cc.Scene();
+  s.addChild(new cc.LayerColor(cc.color(200, 0, 0, 255))); cc.director.runScene(s); }, 50);
 function deal() { throw new Error('no cards'); }
 deal();
 """
@@ -69,12 +68,13 @@ CASES = [
     ("boot_syntax_error", "script/jsb_boot.js", "\nvar = ;\n", "nonzero",
      r"jsb_boot\.js:{boot_line}:missing variable name", "start check: main ran"),
     ("boot_throws", "script/jsb_boot.js", "\nthrow new Error('boot boom');\n", "nonzero",
-     r"jsb_boot\.js:{boot_line}\b.*boot boom|boot boom.*jsb_boot\.js:{boot_line}\b", "start check: main ran"),
+     r"jsb_boot\.js:{boot_line}\b.*boot boom|boot boom.*jsb_boot\.js:{boot_line}\b",
+     "start check: main ran"),
     ("restart_then_throws", "main.js", RESTART_THEN_THROW, "nonzero",
      r"main\.js:4\b.*second boot boom|second boot boom.*main\.js:4\b", None),
     ("sound_scripts", "main.js", GOOD_MAIN, 0,
-     r"start-up scripts run \(script/jsb_prepare\.js, script/jsb_boot\.js, from /\S*startup-scripts/\)"
-     r"[\s\S]*start check: main ran", "failed"),
+     r"start-up scripts run \(script/jsb_prepare\.js, script/jsb_boot\.js, from "
+     r"/\S*startup-scripts/\)[\s\S]*start check: main ran", "failed"),
     ("own_boot_wins", "script/jsb_boot.js", "\ncc.log('start check: game boot ran');\n", 0,
      r"start-up scripts run \(script/jsb_prepare\.js, from [\s\S]*game boot ran[\s\S]*main ran",
      "jsb_boot.js, from"),
@@ -167,13 +167,15 @@ def run_case(tessaro, demo, work, case):
         # reported at exit from a GL driver already unloaded, so they cannot
         # be suppressed by name; this check is about the exit status.
         env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
-        args += ["--frames", "30", "--capture-every", "10", "--capture-dir", os.path.join(case_dir, "captures")]
+        args += ["--frames", "30", "--capture-every", "10", "--capture-dir",
+                 os.path.join(case_dir, "captures")]
     else:
         args.append("--headless")
     if status == 0:
         args += ["--frames", "5"]
     try:
-        run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=20)
+        run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
+                             timeout=20)
     except subprocess.TimeoutExpired:
         return ["%s: the run did not end within 20 s" % name]
     finally:
@@ -199,17 +201,7 @@ def run_case(tessaro, demo, work, case):
 
 
 def main():
-    tessaro, demo, work = sys.argv[1:4]
-    shutil.rmtree(work, ignore_errors=True)
-    problems = []
-    for case in CASES:
-        problems += run_case(tessaro, demo, work, case)
-    for p in problems:
-        print("FAIL:", p)
-    if problems:
-        return 1
-    print("start script failure: %d runs as expected" % len(CASES))
-    return 0
+    return case_check(CASES, run_case, "start script failure: %d runs as expected")
 
 
 if __name__ == "__main__":

@@ -46,7 +46,8 @@ cc.director.runWithScene(scene);
 def tiled_picture(fixtures, name, work):
     if shutil.which("tmxrasterizer"):
         picture = os.path.join(work, "tiled.png")
-        subprocess.run(["tmxrasterizer", "--no-smoothing", os.path.join(fixtures, name), picture], env=tiled_env(),
+        subprocess.run(["tmxrasterizer", "--no-smoothing", os.path.join(fixtures, name), picture],
+                       env=tiled_env(),
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
         return read_png(picture)
     return read_png(os.path.join(fixtures, name.replace(".tmx", ".tiled.png")))
@@ -67,16 +68,19 @@ def check_map(tessaro, fixtures, work, name, pictures, shift, tolerance, turned)
     if not said:
         return problems + ["the script did not report the map"], out
     if (int(said.group(1)), int(said.group(2))) != (tiled[0], tiled[1]):
-        problems.append("the map's size is %sx%s, Tiled gives %dx%d" % (said.group(1), said.group(2), tiled[0],
-                                                                        tiled[1]))
+        problems.append("the map's size is %sx%s, Tiled gives %dx%d" %
+                        (said.group(1), said.group(2), tiled[0],
+                         tiled[1]))
     written = sorted(os.listdir(captures)) if os.path.isdir(captures) else []
     if not written:
         return problems + ["no capture written"], out
-    differ = differ_from_tiled(read_png(os.path.join(captures, written[-1])), tiled, tolerance, turned, False,
+    differ = differ_from_tiled(read_png(os.path.join(captures, written[-1])), tiled, tolerance,
+                               turned, False,
                                shift)
     if differ:
         x, y, got, want = differ[0]
-        problems.append("%d pixels differ from Tiled's; the first at %d,%d (from the top left): %s, Tiled %s"
+        problems.append(
+            "%d pixels differ from Tiled's; the first at %d,%d (from the top left): %s, Tiled %s"
                         % (len(differ), x, y, got, want))
     return problems, out
 
@@ -86,7 +90,8 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     failed = 0
     for name, pictures, shift, tolerance, turned in MAPS:
-        problems, out = check_map(tessaro, fixtures, os.path.join(work, name), name, pictures, shift, tolerance,
+        problems, out = check_map(tessaro, fixtures, os.path.join(work, name), name, pictures,
+                                  shift, tolerance,
                                   turned)
         if problems:
             failed += 1
@@ -97,7 +102,8 @@ def main():
             for problem in problems:
                 print("  FAIL: " + problem)
     print("Tiled's hexagonal examples: %d of %d drawn as Tiled draws them (%s)"
-          % (len(MAPS) - failed, len(MAPS), "tmxrasterizer" if shutil.which("tmxrasterizer") else "committed"))
+          % (len(MAPS) - failed, len(MAPS), "tmxrasterizer"
+             if shutil.which("tmxrasterizer") else "committed"))
     return 1 if failed else 0
 
 

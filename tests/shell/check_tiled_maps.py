@@ -32,10 +32,12 @@ var groups = shapes.getObjectGroups().map(function (g) {
 });
 cc.log("tiled check: groups " + JSON.stringify(groups));
 var tile = shapes.getPropertiesForGID(2);
-cc.log("tiled check: tile " + JSON.stringify(Object.keys(tile).map(function (k) { return [k, tile[k]]; })));
+cc.log("tiled check: tile " +
+       JSON.stringify(Object.keys(tile).map(function (k) { return [k, tile[k]]; })));
 var text = new cc.TMXTiledMap("res/multi-line-properties.tmx");
 cc.log("tiled check: texts " + JSON.stringify([text.getProperty("intro"),
-    text.getLayer("ground").getProperty("note"), text.getObjectGroup("people").getObject("sage").speech,
+    text.getLayer("ground").getProperty("note"), text.getObjectGroup("people").getObject(
+        "sage").speech,
     text.getPropertiesForGID(3).lore]));
 new cc.TMXTiledMap("res/unread-kinds.tmx");
 new cc.TMXTiledMap("res/unread-kinds.tmx");
@@ -45,7 +47,8 @@ cc.director.runWithScene(scene);
 TEXTS = ["Once upon\na time", "first line\nsecond line", "Hello,\ntraveller.", "red\nand old"]
 # One line a kind for each load of the map.
 UNREAD = ["draws its tiles offset by", "is animated", "is a collection of images", "is offset by",
-          "image layer \"sky\"", "comes from the template", "is a text object", "draws from tile set"]
+          "image layer \"sky\"", "comes from the template", "is a text object",
+          "draws from tile set"]
 
 # The other maps' lines: the file and what it holds.
 OTHERS = ["image-layers-beside-tiles.tmx: image layer \"sky\" (and 1 more like it)",
@@ -76,11 +79,13 @@ def main():
     for start in UNREAD:
         said = [line for line in unread if start in line]
         if len(said) != 2:
-            problems.append("expected one line a load of unread-kinds.tmx for %r, got %r" % (start, said))
+            problems.append("expected one line a load of unread-kinds.tmx for %r, got %r" %
+                            (start, said))
     others = sorted(line.split(": ")[1].rsplit("/", 1)[-1] + ": " + line.split(": ")[2]
                     for line in lines if line not in unread)
     if len(unread) != 2 * len(UNREAD) or others != OTHERS:
-        problems.append("expected %d lines about unread-kinds.tmx and %r, got %r" % (2 * len(UNREAD), OTHERS, lines))
+        problems.append("expected %d lines about unread-kinds.tmx and %r, got %r" %
+                        (2 * len(UNREAD), OTHERS, lines))
     written = sorted(os.listdir(captures)) if os.path.isdir(captures) else []
     if not written:
         problems.append("no capture written")
@@ -98,8 +103,8 @@ def main():
                 got = pixel(image, x * SCALE + SCALE // 2, HEIGHT - 1 - (y * SCALE + SCALE // 2))
                 if not near(got, want):
                     problems.append("map pixel %d,%d shows %s, Tiled draws %s" % (x, y, got, want))
-    return report(out, problems, "Tiled maps check: tiles from their sheet, shapes kept apart, texts whole, "
-                                 "what is not read said once a map and a kind")
+    return report(out, problems, "Tiled maps check: tiles from their sheet, shapes kept apart, "
+                                 "texts whole, what is not read said once a map and a kind")
 
 
 if __name__ == "__main__":

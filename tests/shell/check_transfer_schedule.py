@@ -116,9 +116,11 @@ function launch(step) {
         link.on("echo", function (data) { say("echo " + JSON.parse(data) + " " + Date.now()); });
         link.on("disconnect", function () { down = true; ended(step.id, "disconnect"); });
     } else if (step.road == "update") {
-        var am = new cc.AssetsManager("res/project.manifest", jsb.fileUtils.getWritablePath() + "update");
+        var am = new cc.AssetsManager("res/project.manifest",
+                                      jsb.fileUtils.getWritablePath() + "update");
         am.retain();
-        var ends = {8: "finished", 9: "failed", 0: "nolocal", 1: "nomanifest", 2: "badmanifest", 4: "uptodate",
+        var ends = {8: "finished", 9: "failed", 0: "nolocal", 1: "nomanifest", 2: "badmanifest",
+                    4: "uptodate",
                     10: "undecompressed"};
         var heard = cc.EventListenerAssetsManager.create(am, function (e) {
             var code = e.getEventCode();
@@ -175,10 +177,12 @@ def make_schedule(seed, ports):
         # connected well before the silence, emitting on either side of it.
         for n, nsp in enumerate(rng.sample(SIO_NAMESPACES, rng.randint(1, len(SIO_NAMESPACES)))):
             steps.append({"t": rng.randint(0, silence - 1000), "road": "live", "id": "l%d" % n,
-                          "url": base["sio"] + nsp, "emits": rng.randint(1, 12), "gap": rng.choice([0, 50, 200])})
+                          "url": base["sio"] + nsp, "emits": rng.randint(1, 12),
+                          "gap": rng.choice([0, 50, 200])})
     # The pinned peer's places, held for the whole run.
     for i in range(MOST_PER_HOST):
-        steps.append({"t": 0, "road": "xhr", "id": "pin%d" % i, "url": base["pinned"] + "/silent?id=pin%d" % i,
+        steps.append({"t": 0, "road": "xhr", "id": "pin%d" % i,
+                      "url": base["pinned"] + "/silent?id=pin%d" % i,
                       "pinned": True})
     for n in range(rng.randint(25, 45)):
         step = {"t": rng.randint(0, SPAN_MS), "id": "r%d" % n}
@@ -187,7 +191,8 @@ def make_schedule(seed, ports):
             step.update(road="xhr", url=base["fast"] + "/slow?ms=0&id=" + step["id"], fast=True)
         elif kind == "busy":
             path = rng.choice(BUSY_PATHS)
-            step.update(road="xhr", url="%s/%s%sid=%s" % (base["busy"], path, "&" if "?" in path else "?",
+            step.update(road="xhr",
+                        url="%s/%s%sid=%s" % (base["busy"], path, "&" if "?" in path else "?",
                                                          step["id"]))
             if rng.random() < 0.5:
                 step["timeout"] = rng.choice([300, 800, 1500])
@@ -196,10 +201,12 @@ def make_schedule(seed, ports):
             if rng.random() < 0.5 or (holds and "timeout" not in step):
                 step["abortAfter"] = rng.randint(0, 1500)
         elif kind == "never":
-            step.update(road="xhr", url=base["pinned"] + "/slow?ms=0&id=" + step["id"], abortNow=True)
+            step.update(road="xhr", url=base["pinned"] + "/slow?ms=0&id=" + step["id"],
+                        abortNow=True)
         elif kind == "img":
             target = rng.choice(["fast", "busy"])
-            path = "slow?ms=0&" if target == "fast" else rng.choice(["close?", "reset?", "trickle?ms=1&"])
+            path = "slow?ms=0&" if target == "fast" else rng.choice(
+                ["close?", "reset?", "trickle?ms=1&"])
             step.update(road="img", url="%s/%s%s" % (base[target], path, "id=" + step["id"]))
         elif kind == "sio":
             # A handshake to the pinned peer: its places are the XHRs'.
@@ -232,7 +239,8 @@ def status_field(pid, field):
 def play(tessaro, work, plan, on_line=None, files=None, env=None):
     """Plays the plan: the log's transfer lines, the most threads and
     resident KiB seen after "ready", and those at "ready"."""
-    return play_game(tessaro, work, MAIN_JS % {"plan": json.dumps(plan), "span": SPAN_MS, "grace": GRACE_MS},
+    return play_game(tessaro, work,
+                     MAIN_JS % {"plan": json.dumps(plan), "span": SPAN_MS, "grace": GRACE_MS},
                      on_line, files, env)
 
 
@@ -247,8 +255,10 @@ def play_game(tessaro, work, main_js, on_line=None, files=None, env=None):
     make_script_game(game, main_js)
     for name, data in (files or {}).items():
         write(os.path.join(game, name), data)
-    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"), **(env or {}))
-    args = [tessaro, "--resources", game, "--writable", os.path.join(work, "writable"), "--headless",
+    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"),
+               **(env or {}))
+    args = [tessaro, "--resources", game, "--writable", os.path.join(work, "writable"),
+            "--headless",
             "--fixed-step", "--frames", "100000000"]
     proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
     os.set_blocking(proc.stdout.fileno(), False)
@@ -329,16 +339,20 @@ def check(plan, lines, ready, most, logs, weigh_memory=True):
             reached = seen.get(sid, [])
             if not reached or reached[0][1]["start"] - sent[sid] > WITHIN:
                 problems.append("%s to the fast peer reached it %s after it was sent" %
-                                (sid, "%.3f s" % (reached[0][1]["start"] - sent[sid]) if reached else "never"))
+                                (sid, "%.3f s" % (reached[0][1]["start"] - sent[sid])
+                                 if reached else "never"))
     # Each socket.io handshake to the pinned peer reached it within a second
     # of its connect, its places all taken by XHRs.
     connects = sorted(sent[s["id"]] for s in plan if s.get("handshake") and s["id"] in sent)
-    arrived = sorted(e["start"] for e in logs["pinned"] if e["path"].startswith("/socket.io/") and "websocket" not in e["path"])
+    arrived = sorted(e["start"] for e in logs["pinned"]
+                     if e["path"].startswith("/socket.io/") and "websocket" not in e["path"])
     if len(arrived) != len(connects):
-        problems.append("%d socket.io handshakes reached the pinned peer of %d" % (len(arrived), len(connects)))
+        problems.append("%d socket.io handshakes reached the pinned peer of %d" %
+                        (len(arrived), len(connects)))
     for connect, came in zip(connects, arrived):
         if came - connect > WITHIN:
-            problems.append("a socket.io handshake reached the pinned peer %.3f s after its connect" %
+            problems.append(
+                "a socket.io handshake reached the pinned peer %.3f s after its connect" %
                             (came - connect))
     # No peer ever holds more of the requests' places than a host has (a
     # close is seen by the peer a little after the client's, so ends count
@@ -371,7 +385,8 @@ def check(plan, lines, ready, most, logs, weigh_memory=True):
 def update_files(step):
     """The game's manifest at 1.0.0 and the server's files of the update
     step, by their paths under the game and the server."""
-    data = {name: bytes((i * 7 + len(name) * 13) & 255 for i in range(size)) for name, size in step["files"].items()}
+    data = {name: bytes((i * 7 + len(name) * 13) & 255 for i in range(size))
+            for name, size in step["files"].items()}
     base = step["url"]
     game = {"res/project.manifest": manifest("1.0.0", {}, base, base, [])}
     server = dict(data)
@@ -388,12 +403,14 @@ def check_update(plan, lines, writable):
         told = [line.split() for line in lines if line.startswith("transfer: update ")]
         updated = sorted(w[3] for w in told if w[2] == "6")
         if updated != sorted(step["files"]):
-            problems.append("the update told its files updated as %s, its files %s" % (updated, sorted(step["files"])))
+            problems.append("the update told its files updated as %s, its files %s" %
+                            (updated, sorted(step["files"])))
         failures = [" ".join(w[2:4]) for w in told if w[2] in ("0", "1", "2", "7", "9", "10")]
         if failures:
             problems.append("the update told failures: %s" % failures)
         if sum(1 for w in told if w[2] == "8") != 1:
-            problems.append("the update was told finished %d times" % sum(1 for w in told if w[2] == "8"))
+            problems.append("the update was told finished %d times" %
+                            sum(1 for w in told if w[2] == "8"))
         _game, server = update_files(step)
         for name in step["files"]:
             path = os.path.join(writable, "update", name)
@@ -423,20 +440,24 @@ def check_links(plan, lines, stopped):
         elif stopped is None:
             problems.append("the socket.io peer was never stopped")
         elif sid in told and not 0 <= told[sid] - stopped <= limit:
-            problems.append("the link %s was told %.3f s after its peer went silent (limit %.1f s)" %
+            problems.append(
+                "the link %s was told %.3f s after its peer went silent (limit %.1f s)" %
                             (sid, told[sid] - stopped, limit))
     for key, count in echoes.items():
         if count > 1 or key not in emitted:
-            problems.append("the echo of %s was heard %d times, asked %s" % (key, count, key in emitted))
+            problems.append("the echo of %s was heard %d times, asked %s" %
+                            (key, count, key in emitted))
     for key, when in emitted.items():
         if key not in echoes and stopped is not None and when < stopped - ECHO_MARGIN:
-            problems.append("%s, asked %.3f s before its peer went silent, heard no echo" % (key, stopped - when))
+            problems.append("%s, asked %.3f s before its peer went silent, heard no echo" %
+                            (key, stopped - when))
     return problems
 
 
 def start_sio_peer(peers_dir, npm):
     """The live socket.io 1.7.4 peer with its heartbeat, and its port."""
-    peer = subprocess.Popen(["node", os.path.join(peers_dir, "sio_peer.js"), os.path.abspath(npm), "%d,%d" % HEARTBEAT_MS],
+    peer = subprocess.Popen(["node", os.path.join(peers_dir, "sio_peer.js"), os.path.abspath(npm),
+                             "%d,%d" % HEARTBEAT_MS],
                             stdout=subprocess.PIPE)
     return peer, int(peer.stdout.readline())
 
@@ -506,7 +527,8 @@ def main():
         # The install is bounded; 77 says the registry is out of reach, and
         # the schedules are played without the live peer, as the network
         # cases skip.
-        installed = subprocess.run(["sh", os.path.join(peers_dir, "install_npm.sh"), npm], timeout=300).returncode
+        installed = subprocess.run(["sh", os.path.join(peers_dir, "install_npm.sh"), npm],
+                                   timeout=300).returncode
         if installed == 77:
             print("the live socket.io peer is not installed: its links are left out")
             npm = None

@@ -60,7 +60,9 @@ def main():
     problems = []
     if code != 0:
         problems.append("exit status %d, expected 0" % code)
-    for line in ("transition check: refused (js_mosaic_Director_replaceScene : the transition has no scene to show",
+    for line in (
+        "transition check: refused (js_mosaic_Director_replaceScene : the transition has no scene "
+        "to show",
                  "transition check: fade of 0.30 s to the second scene",
                  "transition check: the second scene is in"):
         if line not in out:
@@ -71,8 +73,11 @@ def main():
     else:
         got = pixel(read_png(os.path.join(captures, written[-1])), WIDTH // 2, HEIGHT // 2)
         if not near(got, SECOND):
-            problems.append("the last frame shows %s, expected the second scene's %s" % (got, SECOND))
-    return report(out, problems, "transition constructor check: new cc.TransitionFade(d, scene) fades to the scene")
+            problems.append("the last frame shows %s, expected the second scene's %s" %
+                            (got, SECOND))
+    return report(out, problems,
+                  "transition constructor check: new cc.TransitionFade(d, scene) fades to the "
+                  "scene")
 
 
 if __name__ == "__main__":

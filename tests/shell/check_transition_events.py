@@ -13,7 +13,8 @@ the game sends arrives); input during a transition is held (no listener
 hears it, then or later) and input outside one is heard once. The first
 seed also sweeps every kind once. A failing seed prints itself.
 
-    check_transition_events.py TESSARO DEMO_DIR PEERS_DIR WORK_DIR [--seeds 1,2] [--count N --first S]
+    check_transition_events.py TESSARO DEMO_DIR PEERS_DIR WORK_DIR [--seeds 1,2]
+                               [--count N --first S]
 """
 
 import argparse
@@ -39,11 +40,13 @@ ACTIONS = ("update", "current", "probe", "missing", "release", "custom", "hide",
 ACTION_TIME = {"input": 1.5, "hide": 0.3}
 ACTION_GAP = 0.12
 # What 1.1 brings.
-NEXT_FILES = {"hello.txt": b"hello from 1.1\n", "levels/one.json": b'{"level": 1}', "levels/two.json": b"[2]"}
+NEXT_FILES = {"hello.txt": b"hello from 1.1\n", "levels/one.json": b'{"level": 1}',
+              "levels/two.json": b"[2]"}
 # The codes each call's events come in: the version file's progress and
 # answer, the manifest's, then the files' progress and arrivals and the end.
 UPDATE_CODES = re.compile(r"^5 3 5 3( [56])* 8$")
-SHAPES = {"current": re.compile(r"^5 4$"), "probe": re.compile(r"^5 3$"), "missing": re.compile(r"^0$")}
+SHAPES = {"current": re.compile(r"^5 4$"), "probe": re.compile(r"^5 3$"),
+          "missing": re.compile(r"^0$")}
 RUN_SECONDS = 150
 
 
@@ -60,7 +63,8 @@ def schedule(seed):
             steps.append({"op": op, "actions": actions})
             continue
         busy = sum(ACTION_GAP + ACTION_TIME.get(a, 0.05) for a in actions)
-        steps.append({"op": op, "kind": rng.randrange(1000), "duration": round(0.4 + busy + rng.uniform(0, 0.6), 2),
+        steps.append({"op": op, "kind": rng.randrange(1000),
+                      "duration": round(0.4 + busy + rng.uniform(0, 0.6), 2),
                       "during": actions})
     return steps
 
@@ -73,8 +77,10 @@ def lay_out(work, port, main_js):
     for name, version, assets in (("current", "1.0.0", {}), ("next", "1.1.0", NEXT_FILES)):
         base = "https://127.0.0.1:%d/files/%s/" % (port, name)
         write(os.path.join(game, "res", name + ".manifest"), manifest("1.0.0", {}, base, base, []))
-        write(os.path.join(server, name, "project.manifest"), manifest(version, assets, base, base, []))
-        write(os.path.join(server, name, "version.manifest"), json.dumps({"version": version}).encode())
+        write(os.path.join(server, name, "project.manifest"),
+              manifest(version, assets, base, base, []))
+        write(os.path.join(server, name, "version.manifest"),
+              json.dumps({"version": version}).encode())
         for file_name, data in assets.items():
             write(os.path.join(server, name, file_name), data)
     return game
@@ -94,7 +100,8 @@ def drive(run, client, window):
             at = line.split(" at step ")[1].split(" ")[0]
             if line.startswith("want hide"):
                 client.set_wm_state(window, ICONIC_STATE)
-                run.wait_for(re.escape(PREFIX + "heard game_on_hide at step " + at) + "$", timeout=4)
+                run.wait_for(re.escape(PREFIX + "heard game_on_hide at step " + at) + "$",
+                             timeout=4)
                 time.sleep(0.3)
                 client.set_wm_state(window, NORMAL_STATE)
             elif line.startswith("want input"):
@@ -117,12 +124,14 @@ def judge(report, lines):
         problems.append("custom events sent %r, heard %r" % (heard["sent"], heard["custom"]))
 
     steps = report["steps"]
-    hides = [i for i, s in enumerate(steps) for a in s.get("during", s.get("actions", [])) if a == "hide"]
+    hides = [i for i, s in enumerate(steps) for a in s.get("during", s.get("actions", []))
+             if a == "hide"]
     for i in sorted(set(hides)):
         life = [e["name"] for e in heard["life"] if e["step"] == i]
         want = ["game_on_hide", "game_on_show"] * hides.count(i)
         if life != want:
-            problems.append("step %d (%s): heard %r, expected %r" % (i, describe(steps[i]), life, want))
+            problems.append("step %d (%s): heard %r, expected %r" %
+                            (i, describe(steps[i]), life, want))
     stray = [e for e in heard["life"] if e["step"] not in hides]
     if stray:
         problems.append("hide or show heard where none was made: %r" % stray)
@@ -134,11 +143,12 @@ def judge(report, lines):
             asked.setdefault(int(m.group(1)), []).append(bool(m.group(2)))
         m = re.match(r"input window of step (\d+) closed after the transition$", line)
         if m:
-            problems.append("step %d: the transition ended before its input window closed (the schedule is too "
-                            "tight)" % int(m.group(1)))
+            problems.append("step %d: the transition ended before its input window closed (the "
+                            "schedule is too tight)" % int(m.group(1)))
     for e in heard["input"]:
         if e["transition"] or True in asked.get(e["step"], []):
-            problems.append("input (%s) reached a listener at step %d, asked for during a transition" %
+            problems.append(
+                "input (%s) reached a listener at step %d, asked for during a transition" %
                             (e["kind"], e["step"]))
     for i, during in asked.items():
         outside = during.count(False)
@@ -149,12 +159,14 @@ def judge(report, lines):
                                 (i, got, kind, outside))
 
     for n, m in enumerate(report["managers"]):
-        what = "manager %d (%s at step %d%s)" % (n, m["op"], m["step"], ", during a transition" if m["during"] else "")
+        what = "manager %d (%s at step %d%s)" % (n, m["op"], m["step"], ", during a transition"
+                                                 if m["during"] else "")
         first, second = m["heard"]
         if first != second:
             problems.append("%s: its two listeners heard %r and %r" % (what, first, second))
         if m["afterRelease"]:
-            problems.append("%s: its listeners heard %d events after it was released" % (what, m["afterRelease"]))
+            problems.append("%s: its listeners heard %d events after it was released" %
+                            (what, m["afterRelease"]))
         if len(m["names"]) > 1:
             problems.append("%s: its listeners heard events of %r" % (what, m["names"]))
         codes = " ".join(str(e[0]) for e in first)
@@ -174,7 +186,8 @@ def judge(report, lines):
 
 def describe(step):
     if step["op"] == "transition":
-        return "transition %s for %.2f s during %r" % (step["kind"], step["duration"], step["during"])
+        return "transition %s for %.2f s during %r" % (step["kind"], step["duration"],
+                                                       step["during"])
     return "%s %r" % (step["op"], step["actions"])
 
 
@@ -182,7 +195,8 @@ def play(tessaro, peers, work, seed, sweep):
     """One seed in its own window and server: the problems and the log."""
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "transition_events_game.js")) as f:
+    with open(
+        os.path.join(os.path.dirname(os.path.abspath(__file__)), "transition_events_game.js")) as f:
         game_js = f.read()
     certs = os.path.join(work, "certs")
     server = os.path.join(work, "server")
@@ -226,10 +240,12 @@ def main():
     parser.add_argument("--count", type=int, default=0)
     parser.add_argument("--first", type=int, default=1)
     args = parser.parse_args()
-    seeds = [int(s) for s in args.seeds.split(",") if s] + list(range(args.first, args.first + args.count))
+    seeds = [int(s) for s in args.seeds.split(",")
+             if s] + list(range(args.first, args.first + args.count))
     failed = 0
     for n, seed in enumerate(seeds):
-        problems, out = play(args.tessaro, args.peers, os.path.join(args.work, str(seed)), seed, sweep=n == 0)
+        problems, out = play(args.tessaro, args.peers, os.path.join(args.work, str(seed)), seed,
+                             sweep=n == 0)
         if problems:
             failed += 1
             print(out)
@@ -238,10 +254,12 @@ def main():
                 print("  step: " + describe(step))
             for p in problems:
                 print("FAIL: seed %d: %s" % (seed, p))
-            print("replay: python3 -S %s %s %s %s %s --seeds %d" % (sys.argv[0], args.tessaro, args.demo, args.peers,
-                                                                    args.work, seed))
+            print("replay: python3 -S %s %s %s %s %s --seeds %d" %
+                  (sys.argv[0], args.tessaro, args.demo, args.peers,
+                   args.work, seed))
         else:
-            print("seed %d: every event heard once, in order, input during the transitions held" % seed)
+            print("seed %d: every event heard once, in order, input during the transitions held" %
+                  seed)
     print("%d passed, %d failed" % (len(seeds) - failed, failed))
     return 1 if failed else 0
 

@@ -42,8 +42,9 @@ def main():
     env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
     problems = []
     try:
-        run = subprocess.run(["valgrind", "-q", "--leak-check=no", program, "--headless", "--frames", "3",
-                              "--writable", os.path.join(work, "writable"), game],
+        run = subprocess.run(
+            ["valgrind", "-q", "--leak-check=no", program, "--headless", "--frames", "3",
+             "--writable", os.path.join(work, "writable"), game],
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=150)
         status, out = run.returncode, run.stdout.decode("utf-8", "replace")
     except subprocess.TimeoutExpired as e:
@@ -54,7 +55,8 @@ def main():
         problems.append("exit status %s" % status)
     if "valgrind check: main ran" not in lines:
         problems.append("main.js did not run to its end")
-    if not any(line.startswith("valgrind check: recursion stopped: InternalError: too much recursion")
+    if not any(
+        line.startswith("valgrind check: recursion stopped: InternalError: too much recursion")
                for line in lines):
         problems.append("the endless recursion was not stopped with an error the script catches")
     said = [line for line in lines if line.startswith(STACK_LINE)]

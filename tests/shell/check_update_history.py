@@ -9,8 +9,8 @@ manifest states (no mix), that no file told arrived is fetched again, and
 that the events told what happened. A seed that fails prints itself with
 what failed; it then becomes a row of FIXTURES, named after what it shows.
 
-    check_update_history.py TESSARO DEMO_DIR PEERS_DIR WORK_DIR [--seeds A,B,..] [--count N] [--soak]
-                            [--jobs J]
+    check_update_history.py TESSARO DEMO_DIR PEERS_DIR WORK_DIR [--seeds A,B,..] [--count N]
+                            [--soak] [--jobs J]
 
 --seeds plays the given seeds (default: FIXTURES and QUICK_SEEDS), --count N
 plays N seeds from 1000 on, --soak makes the histories long, with a large
@@ -90,7 +90,8 @@ def full_disk_told(events):
     if not told:
         problems.append("the full disk ended the update without saying so: %s" % failures)
     elif len(told) > 1:
-        problems.append("the full disk was told %d times, not once at the end: %s" % (len(told), told[:3]))
+        problems.append("the full disk was told %d times, not once at the end: %s" %
+                        (len(told), told[:3]))
     if any("MD5 mismatch" in e[2] for e in events):
         problems.append("a file that did not fit was told as an MD5 mismatch")
     return problems
@@ -126,7 +127,8 @@ class Seed:
         self.peer.wait()
 
     def ask(self, path):
-        with urllib.request.urlopen("https://127.0.0.1:%d%s" % (self.port, path), context=self.context,
+        with urllib.request.urlopen("https://127.0.0.1:%d%s" % (self.port, path),
+                                    context=self.context,
                                     timeout=20) as answer:
             return answer.read()
 
@@ -138,7 +140,8 @@ class Seed:
             self.served_manifest = r
             self.serve_manifest()
         if what in ("both", "version"):
-            write(os.path.join(self.server, "version.manifest"), json.dumps({"version": r.version}).encode())
+            write(os.path.join(self.server, "version.manifest"),
+                  json.dumps({"version": r.version}).encode())
             self.served_version = r
 
     def session_token(self):
@@ -183,12 +186,14 @@ class Seed:
                           "quitAfter": moment if mode == "quit" else 0}).encode())
         env = dict(os.environ, TESSARO_CA_FILE=os.path.join(self.certs, "ca.pem"),
                    XDG_DATA_HOME=os.path.join(self.work, player.name, "xdg"))
-        for name in ("no_proxy", "NO_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"):
+        for name in ("no_proxy", "NO_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
+                     "ALL_PROXY"):
             env.pop(name, None)
         if mode == "offline":
             # Nothing answers there: every connection is refused.
             env["https_proxy"] = env["HTTPS_PROXY"] = "http://127.0.0.1:9"
-        args = [self.tessaro, "--resources", game, "--writable", writable, "--headless", "--size", "64x48",
+        args = [self.tessaro, "--resources", game, "--writable", writable, "--headless", "--size",
+                "64x48",
                 "--frames", "100000"]
         staged = writable + ".after"
         if mode == "full":
@@ -196,9 +201,9 @@ class Seed:
             # what it holds (the game's own saves fit); what the run left is
             # copied out after it.
             room = folder_bytes(writable) + (32 << 10) + at % (96 << 10)
-            script = ('W=$1; T=$2; shift 2; cp -a "$W" "$T.before" && mount -t tmpfs -o size=%d none "$W" && '
-                      'cp -a "$T.before"/. "$W"/ && rm -rf "$T.before" || exit 97; "$@"; rc=$?; '
-                      'mkdir -p "$T" && cp -a "$W"/. "$T"/; exit $rc' % room)
+            script = ('W=$1; T=$2; shift 2; cp -a "$W" "$T.before" && mount -t tmpfs -o size=%d '
+                      'none "$W" && cp -a "$T.before"/. "$W"/ && rm -rf "$T.before" || exit 97; '
+                      '"$@"; rc=$?; mkdir -p "$T" && cp -a "$W"/. "$T"/; exit $rc' % room)
             args = ["unshare", "-rm", "sh", "-c", script, "sh", writable, staged] + args
         if mode == "byte":
             self.ask("/hold?skip=%d&at=%d" % (moment - 2, at))
@@ -267,9 +272,10 @@ class Seed:
         player = next(p for p in self.players if p.name == name)
         log, killed, hung = self.run_session(player, mode, restart, moment, at)
         oracle = self.oracles[name]
-        where = "seed %d session %d (%s, %s, restart %s, moment %d, byte %d; installed %s %s; serving version %s, " \
-                "manifest %s %s%s)" % (
-                    self.seed, self.sessions, name, mode, restart, moment, at, oracle.installed.version,
+        where = ("seed %d session %d (%s, %s, restart %s, moment %d, byte %d; installed %s %s; "
+                 "serving version %s, manifest %s %s%s)") % (
+                    self.seed, self.sessions, name, mode, restart, moment, at,
+                    oracle.installed.version,
                     oracle.installed.tag, self.served_version.version, self.served_manifest.version,
                     self.served_manifest.tag, ", down" if self.down else "")
         self.logs.append("=== " + where + "\n" + log)
@@ -307,7 +313,8 @@ class Seed:
         running = release_of(first, oracle.allowed)
         if running is None:
             problems.append("the start runs none of %s: %s" % (
-                [r.version + " " + r.tag for r in oracle.allowed], describe_boot(first, oracle.allowed)))
+                [r.version + " " + r.tag for r in oracle.allowed],
+                describe_boot(first, oracle.allowed)))
             # What it holds is unknown from here on: the rest of the seed
             # would only repeat this.
             raise Abandon(problems)
@@ -358,7 +365,8 @@ class Seed:
             except (OSError, ValueError):
                 kept = None
             if kept != manifest.version and not killed:
-                problems.append("UPDATE_DONE for %s, but update/project.manifest says %r" % (manifest.version, kept))
+                problems.append("UPDATE_DONE for %s, but update/project.manifest says %r" %
+                                (manifest.version, kept))
             for b in boots[1:]:
                 if b["local"] is None:
                     continue
@@ -367,7 +375,9 @@ class Seed:
                                     describe_boot(b, [manifest]))
                 later = [c for c, _a, _m in b["events"] if c in (1, 2, 4, 8, 9, 10)]
                 if later and later[0] != 4 and not b["quit"]:
-                    problems.append("after the restart the manager ended with %d, not ALREADY_CURRENT" % later[0])
+                    problems.append(
+                        "after the restart the manager ended with %d, not ALREADY_CURRENT" %
+                        later[0])
         elif interrupted and expected == "update":
             oracle.allowed = [running, manifest]
         else:
@@ -422,7 +432,9 @@ def main():
     seeds, soak, jobs = seeds_from(sys.argv[5:])
     full_disk = full_disk_works()
     if not full_disk:
-        print("update history: no user namespace for a small file system here; no session runs on a full disk")
+        print(
+            "update history: no user namespace for a small file system here; no session runs on a "
+            "full disk")
     failed = []
     sessions = [0]
     lock = threading.Lock()
@@ -452,7 +464,8 @@ def main():
         for done in [pool.submit(one, seed) for seed in seeds]:
             done.result()
     print("update history: %d of %d seeds held (%d sessions)%s" % (
-        len(seeds) - len(failed), len(seeds), sessions[0], "; failed: %s" % sorted(failed) if failed else ""))
+        len(seeds) - len(failed), len(seeds), sessions[0], "; failed: %s" % sorted(failed)
+        if failed else ""))
     return 1 if failed else 0
 
 

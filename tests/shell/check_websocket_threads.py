@@ -143,7 +143,8 @@ def main():
         # as the allocator's own mappings move a little from run to run).
         high = highest_descriptors()
         if sanitized(tessaro):
-            print("the sanitizer's allocator hides a socket's tables: the descriptor row is left out")
+            print(
+                "the sanitizer's allocator hides a socket's tables: the descriptor row is left out")
         elif high >= 8 * LOW_DESCRIPTORS:
             game = os.path.join(work, "game%d" % (SOCKETS + 1))
             sizes = {}
@@ -156,7 +157,8 @@ def main():
                     if line != "sockets: %d open 0 error 0 closed" % (SOCKETS + 1):
                         problems.append("under %d descriptors the sockets settled as %r"
                                         % (descriptors, line))
-                sizes[descriptors] = sorted(vm for _line, vm, *_rest in played)[DESCRIPTOR_RUNS // 2]
+                sizes[descriptors] = sorted(vm
+                                            for _line, vm, *_rest in played)[DESCRIPTOR_RUNS // 2]
             grown = (sizes[high] - sizes[LOW_DESCRIPTORS]) // SOCKETS
             print("under %d descriptors a socket adds %d KiB more" % (high, grown >> 10))
             if grown > GROWTH_PER_DESCRIPTOR * (high - LOW_DESCRIPTORS):

@@ -54,7 +54,8 @@ def check(run, client, window):
     problems = []
     before = run.count(TICK)
     if not run.wait_for(TICK, before + TICKS_GOING_ON, timeout=5):
-        problems.append("with the focus on another window the timer stopped at %d ticks" % run.count(TICK))
+        problems.append("with the focus on another window the timer stopped at %d ticks" %
+                        run.count(TICK))
     client.set_wm_state(window, ICONIC_STATE)
     if not run.wait_for(r"^life check: hidden, "):
         return problems + ["minimised, the scripts never heard game_on_hide"]
@@ -63,7 +64,8 @@ def check(run, client, window):
     hidden = run.count(TICK)
     time.sleep(1.0)
     if run.count(TICK) > hidden + TICKS_IN_FLIGHT:
-        problems.append("minimised, the timer went on (%d ticks in a second)" % (run.count(TICK) - hidden))
+        problems.append("minimised, the timer went on (%d ticks in a second)" %
+                        (run.count(TICK) - hidden))
     client.set_wm_state(window, NORMAL_STATE)
     if not run.wait_for(r"^life check: shown$"):
         return problems + ["restored, the scripts never heard game_on_show"]
@@ -84,7 +86,8 @@ def main():
         print("FAIL: Xvfb did not start")
         return 1
     problems, out = act_on_window(run, lambda client, window: check(run, client, window))
-    return report(out, problems, "window life cycle: the game plays unfocused and stops only while minimised")
+    return report(out, problems,
+                  "window life cycle: the game plays unfocused and stops only while minimised")
 
 
 if __name__ == "__main__":

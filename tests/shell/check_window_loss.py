@@ -12,10 +12,9 @@ the ordinary way still ends with status 0.
 """
 
 import os
-import shutil
 import sys
 
-from script_game import make_script_game
+from script_game import case_check, make_script_game
 from window_run import WindowRun
 from x_client import XClient
 
@@ -45,7 +44,7 @@ CASES = [
 ]
 
 
-def run_case(tessaro, work, case):
+def run_case(tessaro, _demo, work, case):
     name, main_js, ready, action, status_wanted, lost_lines = case
     case_dir = os.path.join(work, name)
     game = os.path.join(case_dir, "game")
@@ -77,7 +76,8 @@ def run_case(tessaro, work, case):
         problems.append("%s: exit status %d, expected %d" % (name, status, status_wanted))
     lost = run.count(LOST_LINE)
     if lost != lost_lines:
-        problems.append("%s: %d lines say the window went away, expected %d" % (name, lost, lost_lines))
+        problems.append("%s: %d lines say the window went away, expected %d" %
+                        (name, lost, lost_lines))
     if "X Error of failed request" in out or "XIO:" in out:
         problems.append("%s: Xlib's own report reached the log" % name)
     if problems:
@@ -86,17 +86,7 @@ def run_case(tessaro, work, case):
 
 
 def main():
-    tessaro, demo, work = sys.argv[1:4]
-    shutil.rmtree(work, ignore_errors=True)
-    problems = []
-    for case in CASES:
-        problems += run_case(tessaro, work, case)
-    for p in problems:
-        print("FAIL: " + p)
-    if problems:
-        return 1
-    print("window loss: %d runs ended as a closed window does" % len(CASES))
-    return 0
+    return case_check(CASES, run_case, "window loss: %d runs ended as a closed window does")
 
 
 if __name__ == "__main__":

@@ -37,7 +37,8 @@ var web = new ccui.WebView();
 web.setContentSize(cc.size(200, 150));
 web.setPosition(cc.p(size.width / 4, size.height / 2));
 web.setJavascriptInterfaceScheme("tessaro");
-web.setOnJSCallback(function (sender, url) { cc.log("window check: page said " + url); done("page"); });
+web.setOnJSCallback(
+    function (sender, url) { cc.log("window check: page said " + url); done("page"); });
 scene.addChild(web);
 web.loadFile("page.html");
 var video = ccui.VideoPlayer.create();
@@ -61,8 +62,10 @@ cc.director.runWithScene(scene);
 var web = new ccui.WebView();
 web.setContentSize(cc.size(200, 150));
 web.setPosition(cc.p(120, 160));
-web.setOnDidFailLoading(function (sender, url) { cc.log("window check: page failed " + url); cc.director.end(); });
-web.setOnDidFinishLoading(function (sender, url) { cc.log("window check: page loaded " + url); cc.director.end(); });
+web.setOnDidFailLoading(
+    function (sender, url) { cc.log("window check: page failed " + url); cc.director.end(); });
+web.setOnDidFinishLoading(
+    function (sender, url) { cc.log("window check: page loaded " + url); cc.director.end(); });
 scene.addChild(web);
 web.loadFile("page.html");
 """
@@ -74,8 +77,10 @@ def start_xvfb(work):
     # connections; a lock file left by a server killed earlier is not a
     # display in use (Xvfb removes one whose process is gone).
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten",
-                               "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten",
+                               "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              pass_fds=(write_end,))
     os.close(write_end)
     number = b""
     deadline = time.monotonic() + 10
@@ -118,10 +123,12 @@ def main():
     make_script_game(game, MAIN_JS)
     with open(os.path.join(game, "page.html"), "w") as f:
         f.write(PAGE)
-    made = subprocess.run(["timeout", "60", "gst-launch-1.0", "-q", "videotestsrc", "pattern=red", "num-buffers=20",
-                           "!", "video/x-raw,width=64,height=48,framerate=30/1", "!", "videoconvert", "!",
-                           "theoraenc", "!", "oggmux", "!", "filesink",
-                           "location=" + os.path.join(game, "clip.ogv")], capture_output=True)
+    made = subprocess.run(
+        ["timeout", "60", "gst-launch-1.0", "-q", "videotestsrc", "pattern=red", "num-buffers=20",
+                           "!", "video/x-raw,width=64,height=48,framerate=30/1", "!",
+                           "videoconvert", "!",
+         "theoraenc", "!", "oggmux", "!", "filesink",
+         "location=" + os.path.join(game, "clip.ogv")], capture_output=True)
     if made.returncode != 0:
         print("gst-launch-1.0 could not make the clip:", made.stderr.decode(errors="replace"))
         return 1
@@ -131,14 +138,16 @@ def main():
         return 1
     try:
         env = dict(os.environ, DISPLAY=display, ALSOFT_DRIVERS="null", NO_AT_BRIDGE="1",
-                   XDG_DATA_HOME=os.path.join(work, "xdg"), XDG_CACHE_HOME=os.path.join(work, "cache"))
+                   XDG_DATA_HOME=os.path.join(work, "xdg"),
+                   XDG_CACHE_HOME=os.path.join(work, "cache"))
         # In the sanitizer build, LeakSanitizer's exit-time tracer faults while
         # stopping WebKit's and GStreamer's threads (its own crash, not a
         # leak report); this check is about the plugins opening, so leaks are
         # left to the unit tests of both back ends.
         env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
-        run = subprocess.run([tessaro, "--resources", game, "--writable", os.path.join(work, "writable"),
-                              "--size", "480x320", "--frames", "600"],
+        run = subprocess.run(
+            [tessaro, "--resources", game, "--writable", os.path.join(work, "writable"),
+             "--size", "480x320", "--frames", "600"],
                              capture_output=True, text=True, timeout=150, env=env)
         roomless = None
         if "detect_leaks=1" not in os.environ.get("ASAN_OPTIONS", "") and not sanitized(tessaro):
@@ -147,9 +156,12 @@ def main():
             with open(os.path.join(roomless_game, "page.html"), "w") as f:
                 f.write(PAGE)
             roomless = subprocess.run(
-                [tessaro, "--resources", roomless_game, "--writable", os.path.join(work, "writable-roomless"),
-                 "--size", "480x320", "--frames", "600"], capture_output=True, text=True, timeout=150, env=env,
-                preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (ROOMLESS_ADDRESS_SPACE,) * 2))
+                [tessaro, "--resources", roomless_game, "--writable",
+                 os.path.join(work, "writable-roomless"),
+                 "--size", "480x320", "--frames", "600"], capture_output=True, text=True,
+                timeout=150, env=env,
+                preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS,
+                                                      (ROOMLESS_ADDRESS_SPACE,) * 2))
     finally:
         stop_xvfb(server)
     out = run.stdout + run.stderr
@@ -158,7 +170,8 @@ def main():
         problems.append("tessaro exited with %d" % run.returncode)
     if "window check: page said tessaro://page/42" not in out:
         problems.append("the page never reached the game through its scheme")
-    events = [l.split("video event ")[1].strip() for l in out.splitlines() if "window check: video event" in l]
+    events = [l.split("video event ")[1].strip() for l in out.splitlines()
+              if "window check: video event" in l]
     # PLAYING is 0 and COMPLETED 3.
     if not events or events[0] != "0" or events[-1] != "3":
         problems.append("the clip did not play to its end (events %s)" % events)

@@ -124,7 +124,8 @@ def fitted(run, client, window, policy, timeout=10.0):
         return "the view never took the window's size %dx%d (last: %s)" % (
             frame + ([line for line in run.lines if line.startswith("resize check")][-1:],))
     want_red = expected_box(policy, frame, (0, 0) + DESIGN)
-    want_blue = expected_box(policy, frame, (DESIGN[0] / 2 - SQUARE / 2, DESIGN[1] / 2 - SQUARE / 2, SQUARE, SQUARE))
+    want_blue = expected_box(
+        policy, frame, (DESIGN[0] / 2 - SQUARE / 2, DESIGN[1] / 2 - SQUARE / 2, SQUARE, SQUARE))
     found_red = found_blue = None
     while time.monotonic() < deadline:
         shown = client.pixels(window)
@@ -134,13 +135,15 @@ def fitted(run, client, window, policy, timeout=10.0):
             if near(found_red, want_red) and near(found_blue, want_blue):
                 return None
         time.sleep(0.1)
-    return "at %dx%d the design area shows at %s (expected %s), its centre square at %s (expected %s)" % (
+    return ("at %dx%d the design area shows at %s (expected %s), its centre square at %s "
+            "(expected %s)") % (
         frame + (found_red, tuple(round(v, 1) for v in want_red), found_blue,
                  tuple(round(v, 1) for v in want_blue)))
 
 
 def xdotool(display, *args):
-    subprocess.run(["xdotool"] + [str(a) for a in args], env=dict(os.environ, DISPLAY=display), timeout=10,
+    subprocess.run(["xdotool"] + [str(a) for a in args], env=dict(os.environ, DISPLAY=display),
+                   timeout=10,
                    check=True)
 
 
@@ -157,7 +160,8 @@ def play(tessaro, work, policy):
     """One policy's run: the problems met."""
     shutil.rmtree(work, ignore_errors=True)
     game = os.path.join(work, "game")
-    make_script_game(game, MAIN_JS % {"w": DESIGN[0], "h": DESIGN[1], "q": SQUARE, "policy": policy})
+    make_script_game(game,
+                     MAIN_JS % {"w": DESIGN[0], "h": DESIGN[1], "q": SQUARE, "policy": policy})
     run = WindowRun(tessaro, game, work, ["--frames", "100000"], window_manager=True)
     if not run.ok():
         return ["Xvfb or openbox did not start"]
@@ -174,7 +178,8 @@ def resize(run, client, window, policy):
 
 
 def resize_steps(run, client, window, policy):
-    hints = subprocess.run(["xprop", "-display", run.display, "-id", str(window), "WM_NORMAL_HINTS"],
+    hints = subprocess.run(
+        ["xprop", "-display", run.display, "-id", str(window), "WM_NORMAL_HINTS"],
                            capture_output=True, text=True, timeout=10).stdout
     problems = []
     if "maximum size" in hints:
@@ -185,7 +190,8 @@ def resize_steps(run, client, window, policy):
     for size in ((500, 260), (300, 420)):
         xdotool(run.display, "windowsize", window, *size)
         if not wait_for_size(client, window, lambda s, size=size: s == size):
-            return problems + ["resized to %dx%d the window stayed %dx%d" % (size + client.size(window))]
+            return problems + ["resized to %dx%d the window stayed %dx%d" %
+                               (size + client.size(window))]
         problem = fitted(run, client, window, policy)
         if problem:
             problems.append("resized: " + problem)
@@ -199,7 +205,8 @@ def resize_steps(run, client, window, policy):
         problems.append("maximised: " + problem)
     client.maximise(window, on=False)
     if not wait_for_size(client, window, lambda s: s == before):
-        return problems + ["restored from maximised the window is %dx%d, not %dx%d" % (client.size(window) + before)]
+        return problems + ["restored from maximised the window is %dx%d, not %dx%d" %
+                           (client.size(window) + before)]
     problem = fitted(run, client, window, policy)
     if problem:
         problems.append("restored from maximised: " + problem)
@@ -226,7 +233,9 @@ def main():
     for policy in POLICIES:
         problems += play(tessaro, os.path.join(work, policy.lower()), policy)
     # Each run's log is printed with its problems.
-    return report("", problems, "window resize: every size from outside shows the design area fitted by each policy")
+    return report("", problems,
+                  "window resize: every size from outside shows the design area fitted by each "
+                  "policy")
 
 
 if __name__ == "__main__":

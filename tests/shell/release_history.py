@@ -18,7 +18,7 @@ import zlib
 
 from capture_png import read_png
 from script_game import engine_script, run_headless
-from update_files import manifest, start_https_peer, write
+from update_files import manifest, update_server, write
 
 SIZE = (96, 64)
 
@@ -32,7 +32,8 @@ sys.localStorage.setItem("boots", String(boots));
 // The scene of everything, from what the release holds now.
 function build() {
     var scene = cc.Scene.create();
-    var place = function (node, x, y) { node.setAnchorPoint(cc.p(0, 0)); node.setPosition(x, y); scene.addChild(node); };
+    var place = function (node, x, y) { node.setAnchorPoint(cc.p(0, 0)); node.setPosition(x, y);
+        scene.addChild(node); };
     place(cc.TMXTiledMap.create("maps/forest.tmx"), 0, 48);
     place(cc.TMXTiledMap.create("maps/cave.tmx"), 0, 32);
     cc.spriteFrameCache.addSpriteFrames("ui/sheet.plist");
@@ -47,7 +48,8 @@ function build() {
     return scene;
 }
 function show(scene) {
-    if (cc.director.getRunningScene()) cc.director.replaceScene(scene); else cc.director.runWithScene(scene);
+    if (cc.director.getRunningScene()) cc.director.replaceScene(scene);
+    else cc.director.runWithScene(scene);
 }
 // Once the release is the newest: the scene built anew, captured, the end.
 function draw() {
@@ -72,7 +74,8 @@ var listener = cc.EventListenerAssetsManager.create(am, function (e) {
     if (code === 3) am.update();
     else if (code === 4) draw();
     else if (code === 8) {
-        cc.log("release history: updated to " + am.getLocalManifest().getVersion() + " on boot " + boots);
+        cc.log("release history: updated to " + am.getLocalManifest().getVersion() + " on boot " +
+               boots);
         cc.eventManager.dispatchCustomEvent("restartGame");
     } else if (code !== 5 && code !== 6) {
         cc.log("release history: event " + code + " " + e.getMessage());
@@ -88,12 +91,15 @@ CAPTURE = "wxcapture_screen.png"
 
 def png(width, height, colour_of):
     """An RGBA PNG whose pixel (x, y from the top) is colour_of(x, y)."""
-    raw = b"".join(b"\0" + b"".join(bytes(colour_of(x, y)) + b"\xff" for x in range(width)) for y in range(height))
+    raw = b"".join(b"\0" + b"".join(bytes(colour_of(x, y)) + b"\xff" for x in range(width))
+                   for y in range(height))
 
     def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I",
+                                                                        zlib.crc32(kind + body))
 
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+    return (b"\x89PNG\r\n\x1a\n" +
+            chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
@@ -113,8 +119,10 @@ class Game:
         if fixtures is None:
             return
         self.skeleton = open(os.path.join(fixtures, "skeletal", "arm.json"), "rb").read()
-        self.atlas_regions = open(os.path.join(fixtures, "skeletal", "arm.atlas")).read().split("\n", 2)[2]
-        self.names = {"tileset": "tiles.tsx", "tiles": "tiles.png", "cave": "cave.png", "sheet": "sheet.png",
+        self.atlas_regions = open(os.path.join(fixtures, "skeletal", "arm.atlas")).read().split(
+            "\n", 2)[2]
+        self.names = {"tileset": "tiles.tsx", "tiles": "tiles.png", "cave": "cave.png",
+                      "sheet": "sheet.png",
                       "page": "title.png", "hero": "hero.png"}
         self.gids = {"forest": [1, 2, 3, 4], "cave": [4, 3, 2, 1]}
         self.frame = 0
@@ -129,26 +137,33 @@ class Game:
         n = self.names
         out = dict(self.pictures)
         out["main.js"] = MAIN_JS.encode()
-        out["maps/forest.tmx"] = self.map(self.gids["forest"], '<tileset firstgid="1" source="%s"/>' % n["tileset"])
-        out["maps/" + n["tileset"]] = ('<tileset name="t" tilewidth="4" tileheight="4" tilecount="4" columns="2">'
-                                       '<image source="%s" width="8" height="8"/></tileset>' % n["tiles"]).encode()
-        out["maps/cave.tmx"] = self.map(self.gids["cave"], '<tileset firstgid="1" name="c" tilewidth="4" '
-                                        'tileheight="4"><image source="%s" width="8" height="8"/></tileset>'
+        out["maps/forest.tmx"] = self.map(self.gids["forest"],
+                                          '<tileset firstgid="1" source="%s"/>' % n["tileset"])
+        out["maps/" + n["tileset"]] = ('<tileset name="t" tilewidth="4" tileheight="4" '
+                                       'tilecount="4" columns="2"><image source="%s" width="8" '
+                                       'height="8"/></tileset>' % n["tiles"]).encode()
+        out["maps/cave.tmx"] = self.map(self.gids["cave"], '<tileset firstgid="1" name="c" '
+                                                           'tilewidth="4" tileheight="4"><image '
+                                                           'source="%s" width="8" '
+                                                           'height="8"/></tileset>'
                                         % n["cave"])
         x = 4 * self.frame
         out["ui/sheet.plist"] = (
-            '<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key><dict>'
+            '<?xml version="1.0" encoding="UTF-8"?><plist '
+            'version="1.0"><dict><key>frames</key><dict>'
             '<key>f.png</key><dict><key>frame</key><string>{{%d,0},{4,8}}</string><key>offset</key>'
-            '<string>{0,0}</string><key>rotated</key><false/><key>sourceColorRect</key><string>{{0,0},{4,8}}'
-            '</string><key>sourceSize</key><string>{4,8}</string></dict></dict><key>metadata</key><dict>'
-            '<key>format</key><integer>2</integer><key>textureFileName</key><string>%s</string></dict></dict>'
+            '<string>{0,0}</string><key>rotated</key><false/><key>sourceColorRect</key>'
+            '<string>{{0,0},{4,8}}</string><key>sourceSize</key><string>{4,8}</string>'
+            '</dict></dict><key>metadata</key><dict><key>format</key><integer>2</integer>'
+            '<key>textureFileName</key>'
+            '<string>%s</string></dict></dict>'
             '</plist>' % (x, n["sheet"])).encode()
         out["fonts/title.fnt"] = (
             'info face="T" size=8 bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=0 aa=1 '
-            'padding=0,0,0,0 spacing=0,0\ncommon lineHeight=8 base=8 scaleW=16 scaleH=16 pages=1 packed=0\n'
-            'page id=0 file="%s"\nchars count=2\n'
-            'char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=%d page=0 chnl=0\n'
-            'char id=66 x=8 y=8 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0 chnl=0\n'
+            'padding=0,0,0,0 spacing=0,0\ncommon lineHeight=8 base=8 scaleW=16 scaleH=16 pages=1 '
+            'packed=0\npage id=0 file="%s"\nchars count=2\nchar id=65 x=0 y=0 width=8 height=8 '
+            'xoffset=0 yoffset=0 xadvance=%d page=0 chnl=0\nchar id=66 x=8 y=8 width=8 height=8 '
+            'xoffset=0 yoffset=0 xadvance=8 page=0 chnl=0\n'
             % (n["page"], self.advance)).encode()
         out["hero/hero.atlas"] = ("\n%s\n%s" % (n["hero"], self.atlas_regions)).encode()
         out["hero/hero.json"] = self.skeleton
@@ -157,14 +172,17 @@ class Game:
     @staticmethod
     def map(gids, tileset):
         tiles = "".join('<tile gid="%d"/>' % g for g in gids)
-        return ('<map orientation="orthogonal" width="4" height="1" tilewidth="4" tileheight="4">%s'
-                '<layer name="l" width="4" height="1"><data>%s</data></layer></map>' % (tileset, tiles)).encode()
+        return ('<map orientation="orthogonal" width="4" height="1" tilewidth="4" '
+                'tileheight="4">%s<layer name="l" width="4" '
+                'height="1"><data>%s</data></layer></map>' % (tileset, tiles)).encode()
 
     # What a publish may change: each a picture painted anew, or a referring
     # file that draws otherwise or names a new neighbour.
     def changes(self):
-        return ["paint tiles", "paint cave", "paint sheet", "paint page", "paint hero", "forest cells",
-                "forest names a new tile set", "tile set names a new picture", "cave names a new picture",
+        return ["paint tiles", "paint cave", "paint sheet", "paint page", "paint hero",
+                "forest cells",
+                "forest names a new tile set", "tile set names a new picture",
+                "cave names a new picture",
                 "sheet frame", "sheet names a new picture", "font advance", "font names a new page",
                 "atlas names a new page"]
 
@@ -175,7 +193,8 @@ class Game:
 
     def apply(self, change):
         rng, n = self.rng, self.names
-        paint = {"tiles": ("maps/", "tiles", 8), "cave": ("maps/", "cave", 8), "sheet": ("ui/", "sheet", 8),
+        paint = {"tiles": ("maps/", "tiles", 8), "cave": ("maps/", "cave", 8),
+                 "sheet": ("ui/", "sheet", 8),
                  "page": ("fonts/", "page", 16), "hero": ("hero/", "hero", 64)}
         if change.startswith("paint "):
             folder, key, side = paint[change[len("paint "):]]
@@ -217,7 +236,8 @@ def capture(tessaro, game, writable, env, lines):
     path = os.path.join(writable, CAPTURE)
     if os.path.exists(path):
         os.remove(path)
-    code, log = run_headless(tessaro, game, writable, 600, ["--size", "%dx%d" % SIZE], env=env, timeout=120)
+    code, log = run_headless(tessaro, game, writable, 600, ["--size", "%dx%d" % SIZE], env=env,
+                             timeout=120)
     lines.append(log)
     if code != 0 or not os.path.exists(path):
         return None
@@ -231,14 +251,9 @@ def play_history(tessaro, fixtures, peers, work, seed, publishes):
     and the publish), the runs' logs and the kinds of change it made."""
     rng = random.Random(seed)
     game = Game(rng, fixtures)
-    shutil.rmtree(work, ignore_errors=True)
-    server = os.path.join(work, "server")
-    certs = os.path.join(work, "certs")
-    os.makedirs(server)
-    peer, port = start_https_peer(peers, server, certs, 60 + 40 * publishes)
+    server, peer, port, env = update_server(peers, work, 60 + 40 * publishes)
     base = "https://127.0.0.1:%d/files/" % port
-    env = dict(os.environ, TESSARO_CA_FILE=os.path.join(certs, "ca.pem"), ALSOFT_DRIVERS="null",
-               XDG_DATA_HOME=os.path.join(work, "xdg"))
+    env["ALSOFT_DRIVERS"] = "null"
     player_game = os.path.join(work, "player", "game")
     player_saves = os.path.join(work, "player", "writable")
     problems, logs, made = [], [], set()
@@ -253,12 +268,14 @@ def play_history(tessaro, fixtures, peers, work, seed, publishes):
             files = game.files()
             lay_out(server, files, version, base, fresh=False)
             write(os.path.join(server, "project.manifest"), manifest(version, files, base, base))
-            write(os.path.join(server, "version.manifest"), ('{"version": "%s"}' % version).encode())
+            write(os.path.join(server, "version.manifest"),
+                  ('{"version": "%s"}' % version).encode())
             where = "seed %d, publish %s (%s): " % (seed, version, "; ".join(changed))
 
             fresh = os.path.join(work, "fresh")
             lay_out(fresh, files, version, base)
-            expected = capture(tessaro, fresh, os.path.join(work, "fresh-saves-%d" % publish), env, logs)
+            expected = capture(tessaro, fresh, os.path.join(work, "fresh-saves-%d" % publish), env,
+                               logs)
             restarted = capture(tessaro, player_game, player_saves, env, logs)
             started = capture(tessaro, player_game, player_saves, env, logs)
             if expected is None:
@@ -268,8 +285,9 @@ def play_history(tessaro, fixtures, peers, work, seed, publishes):
                 if image is None:
                     problems.append(where + "the updated game did not draw " + how)
                 elif image != expected:
-                    problems.append(where + "the updated game %s does not show what the release unpacked whole "
-                                    "shows (%s)" % (how, difference(image, expected)))
+                    problems.append(where + "the updated game %s does not show what the release "
+                                            "unpacked whole shows "
+                                            "(%s)" % (how, difference(image, expected)))
             if "updated to %s on boot" % version not in logs[-2]:
                 problems.append(where + "the update did not land before the restart")
     finally:
@@ -291,7 +309,8 @@ def difference(image, expected):
     want = expected[3]
     for y in range(height):
         if rows[y] != want[y]:
-            x = next(x for x in range(width) if rows[y][x * bpp:(x + 1) * bpp] != want[y][x * bpp:(x + 1) * bpp])
+            x = next(x for x in range(width)
+                     if rows[y][x * bpp:(x + 1) * bpp] != want[y][x * bpp:(x + 1) * bpp])
             return "first at x %d, row %d from the top: %r, expected %r" % (
                 x, y, tuple(rows[y][x * bpp:(x + 1) * bpp]), tuple(want[y][x * bpp:(x + 1) * bpp]))
     return "no pixel differs"

@@ -34,9 +34,11 @@ def make_script_game(game, main_js):
 def run_headless(tessaro, game, writable, frames, extra=(), env=None, timeout=120):
     """One headless fixed-step run of the game for the given frames: its exit
     status and its log (standard output and error together)."""
-    args = [tessaro, "--resources", game, "--writable", writable, "--headless", "--fixed-step", "--frames",
+    args = [tessaro, "--resources", game, "--writable", writable, "--headless", "--fixed-step",
+            "--frames",
             str(frames)] + list(extra)
-    run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=timeout)
+    run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
+                         timeout=timeout)
     return run.returncode, run.stdout.decode("utf-8", "replace")
 
 
@@ -47,7 +49,8 @@ def capture_headless(tessaro, game, work, size, frames=2):
     captures = os.path.join(work, "captures")
     env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
     code, out = run_headless(tessaro, game, os.path.join(work, "writable"), frames,
-                             ["--size", "%dx%d" % size, "--capture-every", str(frames), "--capture-dir", captures],
+                             ["--size", "%dx%d" % size, "--capture-every", str(frames),
+                              "--capture-dir", captures],
                              env=env, timeout=60)
     return code, out, captures
 
@@ -60,7 +63,8 @@ def play_scratch_game(tessaro, root, main_js, frames, extra=(), env=None, timeou
     game = os.path.join(root, "game")
     make_script_game(game, main_js)
     env = dict(env if env is not None else os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"))
-    code, out = run_headless(tessaro, game, os.path.join(root, "writable"), frames, extra, env=env, timeout=timeout)
+    code, out = run_headless(tessaro, game, os.path.join(root, "writable"), frames, extra, env=env,
+                             timeout=timeout)
     return game, code, out
 
 
@@ -77,6 +81,36 @@ def stack_below_tessaros(label):
         return ("%s: this machine's hard stack limit (%d bytes) is below what tessaro raises "
                 "its stack to; nothing to check" % (label, hard))
     return None
+
+
+def case_check(cases, run_case, passed):
+    """The exit status of a check that plays each of cases (TESSARO DEMO_DIR
+    WORK_DIR on the command line, WORK_DIR emptied first): run_case(tessaro,
+    demo, work, case) gives a case's problems, having printed its log where
+    it has some; passed says what passed, with the count of cases."""
+    tessaro, demo, work = sys.argv[1], sys.argv[2], sys.argv[3]
+    shutil.rmtree(work, ignore_errors=True)
+    problems = []
+    for case in cases:
+        problems += run_case(tessaro, demo, work, case)
+    return report("", problems, passed % len(cases))
+
+
+def deep_check(label, main_js, frames, problems_of):
+    """The exit status of a check of the deepest walks (TESSARO DEMO_DIR
+    WORK_DIR on the command line): main_js played for frames unless this
+    machine's stack cannot hold tessaro's, then problems_of(out) gives its
+    problems and the line saying what passed."""
+    tessaro, _demo, work = sys.argv[1], sys.argv[2], sys.argv[3]
+    short = stack_below_tessaros(label)
+    if short:
+        print(short)
+        return 0
+    _game, code, out = play_scratch_game(tessaro, work, main_js, frames, timeout=120)
+    problems, passed = problems_of(out)
+    if code != 0:
+        problems.insert(0, "exit status %d" % code)
+    return report(out, problems, passed)
 
 
 def readme_js_block(readme, section):
@@ -120,9 +154,10 @@ def check_arguments(*positional):
 
 def report(out, problems, passed):
     """The exit status of a check: 0 with the line saying what passed, or 1
-    after the run's log and each problem."""
+    after the run's log (where there is one) and each problem."""
     if problems:
-        print(out)
+        if out:
+            print(out)
         for p in problems:
             print("FAIL: " + p)
         return 1

@@ -36,9 +36,11 @@ def png(width, height, pixels):
     raw = b"".join(b"\0" + b"".join(struct.pack("4B", *p) for p in row) for row in pixels)
 
     def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I",
+                                                                        zlib.crc32(kind + body))
 
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+    return (b"\x89PNG\r\n\x1a\n" +
+            chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
@@ -54,14 +56,16 @@ def sheet_pixels(rng, columns, rows, tw, th, margin, spacing):
             for y in range(th):
                 for x in range(tw):
                     pixels[margin + r * (th + spacing) + y][margin + c * (tw + spacing) + x] = (
-                        base[0] + (159 * x) // max(1, tw - 1), base[1] + (159 * y) // max(1, th - 1), base[2], 255)
+                        base[0] + (159 * x) // max(1, tw - 1),
+                        base[1] + (159 * y) // max(1, th - 1), base[2], 255)
     return width, height, pixels
 
 
 def encode(gids, encoding, width):
     """The data element's attributes and text (after its ">")."""
     if encoding == "xml":
-        return ">\n" + "".join('   <tile gid="%d"/>\n' % g if g else "   <tile/>\n" for g in gids) + "  "
+        return ">\n" + "".join('   <tile gid="%d"/>\n' % g if g else "   <tile/>\n"
+                               for g in gids) + "  "
     if encoding == "csv":
         rows = [",".join(str(g) for g in gids[i:i + width]) for i in range(0, len(gids), width)]
         return ' encoding="csv">\n' + ",\n".join(rows) + "\n"
@@ -72,7 +76,8 @@ def encode(gids, encoding, width):
     elif encoding == "gzip":
         raw, compression = gzip.compress(raw, mtime=0), ' compression="gzip"'
     elif encoding == "zstd":
-        raw = subprocess.run(["zstd", "-q", "-c"], input=raw, stdout=subprocess.PIPE, check=True).stdout
+        raw = subprocess.run(["zstd", "-q", "-c"], input=raw, stdout=subprocess.PIPE,
+                             check=True).stdout
         compression = ' compression="zstd"'
     return ' encoding="base64"%s>\n   %s\n  ' % (compression, base64.b64encode(raw).decode())
 
@@ -92,7 +97,8 @@ def generate(seed, folder):
     rng = random.Random(seed)
     os.makedirs(folder, exist_ok=True)
     undrawn = set()
-    orientation = rng.choice(["orthogonal", "orthogonal", "isometric", "staggered", "hexagonal", "hexagonal"])
+    orientation = rng.choice(
+        ["orthogonal", "orthogonal", "isometric", "staggered", "hexagonal", "hexagonal"])
     tw = rng.choice([8, 12, 16])
     th = rng.choice([8, 12, 16]) if orientation != "isometric" else tw // 2
     if rng.random() < 0.3:
@@ -135,9 +141,10 @@ def generate(seed, folder):
             picture = "prop%d.png" % t
             w, h, pixels = sheet_pixels(rng, 1, 1, tw, th, 0, 0)
             open(os.path.join(folder, picture), "wb").write(png(w, h, pixels))
-            tilesets.append('<tileset firstgid="%d" name="props%d" tilewidth="%d" tileheight="%d" tilecount="1" '
-                            'columns="0">\n  <grid orientation="orthogonal" width="1" height="1"/>\n  <tile id="0">'
-                            '<image width="%d" height="%d" source="%s"/></tile>\n </tileset>'
+            tilesets.append('<tileset firstgid="%d" name="props%d" tilewidth="%d" tileheight="%d" '
+                            'tilecount="1" columns="0">\n  <grid orientation="orthogonal" '
+                            'width="1" height="1"/>\n  <tile id="0"><image width="%d" height="%d" '
+                            'source="%s"/></tile>\n </tileset>'
                             % (first_gid, t, tw, th, w, h, picture))
             sheets.append((first_gid, 1, False))
             first_gid += 1
@@ -154,8 +161,8 @@ def generate(seed, folder):
             names.append("tall-tiles")
         w, h, pixels = sheet_pixels(rng, columns, rows, tw, sth, margin, spacing)
         count = columns * rows
-        body = ('name="sheet%d" tilewidth="%d" tileheight="%d" spacing="%d" margin="%d" tilecount="%d" '
-                'columns="%d">\n  <image source="%%s" width="%d" height="%d"/>\n'
+        body = ('name="sheet%d" tilewidth="%d" tileheight="%d" spacing="%d" margin="%d" '
+                'tilecount="%d" columns="%d">\n  <image source="%%s" width="%d" height="%d"/>\n'
                 % (t, tw, sth, spacing, margin, count, columns, w, h))
         external = rng.random() < 0.5
         if external:
@@ -165,7 +172,8 @@ def generate(seed, folder):
             open(os.path.join(folder, sub, picture), "wb").write(png(w, h, pixels))
             tsx = "%ssheet%d.tsx" % (sub, t)
             open(os.path.join(folder, tsx), "w").write(
-                '<?xml version="1.0" encoding="UTF-8"?>\n<tileset version="1.8" tiledversion="1.8.2" ' +
+                '<?xml version="1.0" encoding="UTF-8"?>\n<tileset version="1.8" '
+                'tiledversion="1.8.2" ' +
                 body % picture + "</tileset>\n")
             files.append(tsx)
             tilesets.append('<tileset firstgid="%d" source="%s"/>' % (first_gid, tsx))
@@ -220,7 +228,8 @@ def generate(seed, folder):
             layer_attributes += ' tintcolor="#ff80ff"'
             undrawn.add("tint")
         data = chunked(gids, width, height) if infinite else encode(gids, encoding, width)
-        text = (' <layer id="%d" name="layer%d" width="%d" height="%d"%s>\n  <data%s</data>\n </layer>'
+        text = (
+            ' <layer id="%d" name="layer%d" width="%d" height="%d"%s>\n  <data%s</data>\n </layer>'
                 % (n + 1, n, width, height, layer_attributes, data))
         if rng.random() < 0.3:
             group = ""
@@ -243,8 +252,10 @@ def generate(seed, folder):
     with open(path, "w") as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?>\n<map version="1.8" tiledversion="1.8.2" '
                 'orientation="%s" renderorder="right-down" width="%d" height="%d" tilewidth="%d" '
-                'tileheight="%d" infinite="%d"%s nextlayerid="40" nextobjectid="1">\n %s\n%s\n</map>\n'
-                % (orientation, width, height, tw, th, int(infinite), attributes, "\n ".join(tilesets),
+                'tileheight="%d" infinite="%d"%s nextlayerid="40" nextobjectid="1">\n '
+                '%s\n%s\n</map>\n'
+                % (orientation, width, height, tw, th, int(infinite), attributes,
+                   "\n ".join(tilesets),
                    "\n".join(layers)))
     kinds = []
     for name in names:
@@ -254,21 +265,25 @@ def generate(seed, folder):
 
 
 def tiled_env():
-    return dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=os.environ.get("TMPDIR", "/tmp"))
+    return dict(os.environ, QT_QPA_PLATFORM="offscreen",
+                XDG_RUNTIME_DIR=os.environ.get("TMPDIR", "/tmp"))
 
 
 def save_with_tiled(generated):
     """Loads and saves the map and its tile set files with the editor."""
     folder = os.path.dirname(generated.path)
     for tsx in generated.tilesets:
-        subprocess.run(["tiled", "--export-tileset", tsx, tsx], cwd=folder, env=tiled_env(), check=True,
+        subprocess.run(["tiled", "--export-tileset", tsx, tsx], cwd=folder, env=tiled_env(),
+                       check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-    subprocess.run(["tiled", "--export-map", "map.tmx", "map.tmx"], cwd=folder, env=tiled_env(), check=True,
+    subprocess.run(["tiled", "--export-map", "map.tmx", "map.tmx"], cwd=folder, env=tiled_env(),
+                   check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
 
 
 def rasterize(generated, picture):
     # Nearest-pixel sampling, as the engine draws tiles (the same picture for
     # tiles that are not turned).
-    subprocess.run(["tmxrasterizer", "--no-smoothing", generated.path, picture], env=tiled_env(), check=True,
+    subprocess.run(["tmxrasterizer", "--no-smoothing", generated.path, picture], env=tiled_env(),
+                   check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)

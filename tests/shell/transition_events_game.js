@@ -68,7 +68,8 @@ var lifeWaiter = null;
         }
     });
 });
-cc.eventManager.addCustomListener("game_note", function (event) { heard.custom.push(event.getUserData()); });
+cc.eventManager.addCustomListener("game_note",
+                                  function (event) { heard.custom.push(event.getUserData()); });
 
 // ---- managers ----------------------------------------------------------------
 
@@ -76,11 +77,13 @@ var TERMINAL = {0: true, 1: true, 2: true, 4: true, 8: true, 9: true, 10: true};
 var managers = [];  // {op, step, am, name, heard: [[...], [...]], released, endedAt}
 var made = 0;
 function manage(op, manifest) {
-    var record = {op: op, step: step, during: inTransition(), heard: [[], []], released: false, names: {},
+    var record = {op: op, step: step, during: inTransition(), heard: [[], []], released: false,
+                  names: {},
                   afterRelease: 0};
     // Held by the record alone (no closure keeps it), so that a release
     // frees it.
-    record.am = new cc.AssetsManager(manifest, jsb.fileUtils.getWritablePath() + "updates/" + (made++));
+    record.am = new cc.AssetsManager(manifest,
+                                     jsb.fileUtils.getWritablePath() + "updates/" + (made++));
     record.am.retain();
     // Two listeners, on two roads into the dispatcher: each must hear every
     // event of its manager once, in order, and nothing of another manager.
@@ -92,7 +95,8 @@ function manage(op, manifest) {
                 return;
             }
             record.names[e.getEventName()] = true;
-            record.heard[which].push([e.getEventCode(), e.getAssetId(), Math.round(e.getPercent())]);
+            record.heard[which].push(
+                [e.getEventCode(), e.getAssetId(), Math.round(e.getPercent())]);
         });
         if (which === 0) cc.eventManager.addListener(listener, 1);
         else cc.director.getEventDispatcher().addEventListenerWithFixedPriority(listener, 2);
@@ -122,7 +126,8 @@ var ACTIONS = {
     // A check that finds 1.1.
     probe: function (done) { manage("probe", "res/next.manifest").am.checkUpdate(); done(); },
     // A manager of a manifest that is not there: its answer comes at once.
-    missing: function (done) { manage("missing", "res/nowhere.manifest").am.checkUpdate(); done(); },
+    missing: function (done) { manage("missing", "res/nowhere.manifest").am.checkUpdate();
+        done(); },
     // The game lets go of its oldest manager that is done, keeping its listeners.
     release: function (done) {
         for (var i = 0; i < managers.length; ++i) {
@@ -191,7 +196,8 @@ function playActions(actions, gap, done) {
 
 var steps = [];
 KINDS.forEach(function (kind, k) {
-    if (PLAN.sweep) steps.push({op: "transition", kind: k, duration: 0.4, during: ["custom", "missing"]});
+    if (PLAN.sweep) steps.push(
+        {op: "transition", kind: k, duration: 0.4, during: ["custom", "missing"]});
 });
 steps = steps.concat(PLAN.steps);
 
@@ -220,8 +226,10 @@ function finish() {
     waitUntil(function () { return managers.every(settled); }, 30000, function () {
         // Late events of a settled manager still count: give them a moment.
         setTimeout(function () {
-            var report = {kinds: KINDS, steps: steps, heard: heard, managers: managers.map(function (r) {
-                return {op: r.op, step: r.step, during: r.during, heard: r.heard, names: Object.keys(r.names),
+            var report = {kinds: KINDS, steps: steps, heard: heard,
+                          managers: managers.map(function (r) {
+                return {op: r.op, step: r.step, during: r.during, heard: r.heard,
+                        names: Object.keys(r.names),
                         released: r.released, afterRelease: r.afterRelease};
             })};
             say("report " + JSON.stringify(report));

@@ -4,6 +4,7 @@ server publishes for them, and the loopback https server itself."""
 import hashlib
 import json
 import os
+import shutil
 import subprocess
 
 from script_game import start_peer
@@ -36,6 +37,22 @@ def start_https_peer(peers, server, certs, lifetime):
     made in `certs` (trusted through TESSARO_CA_FILE=certs/ca.pem), ending by
     itself after `lifetime` seconds: the process and its port."""
     subprocess.run(["sh", os.path.join(peers, "make_test_ca.sh"), certs], check=True, timeout=60)
-    peer = start_peer(peers, "http_peer.py", "--root", server, "--cert", os.path.join(certs, "server.pem"),
+    peer = start_peer(peers, "http_peer.py", "--root", server, "--cert",
+                      os.path.join(certs, "server.pem"),
                       "--key", os.path.join(certs, "server.key"), "--lifetime", str(lifetime))
     return peer, int(peer.stdout.readline())
+
+
+def update_server(peers, work, lifetime):
+    """work emptied for a hot update, with work/server served by a loopback
+    https peer (start_https_peer) and the environment of a game that trusts
+    it and keeps its user data in work/xdg: the server folder, the peer, its
+    port and the environment."""
+    shutil.rmtree(work, ignore_errors=True)
+    server = os.path.join(work, "server")
+    certs = os.path.join(work, "certs")
+    os.makedirs(server)
+    peer, port = start_https_peer(peers, server, certs, lifetime)
+    env = dict(os.environ, TESSARO_CA_FILE=os.path.join(certs, "ca.pem"),
+               XDG_DATA_HOME=os.path.join(work, "xdg"))
+    return server, peer, port, env

@@ -215,14 +215,17 @@ class History:
         """A data file: mostly a few hundred bytes, at times only its tag
         line, a block, a byte past a 64 KiB piece, or a few hundred KiB."""
         rng = self.rng
-        size = rng.choice([0, rng.randint(40, 400), rng.randint(40, 400), rng.randint(40, 400), 4096, 65537,
-                           rng.randint(1000, 300000)])
+        size = rng.choice(
+            [0, rng.randint(40, 400), rng.randint(40, 400), rng.randint(40, 400), 4096, 65537,
+             rng.randint(1000, 300000)])
         return tagged(self.tag(name), size)
 
     def first(self):
         rng = self.rng
-        data = {"data/f%02d.json" % i: self.small("data/f%02d.json" % i) for i in range(rng.randint(3, 6))}
-        entries = {"pack/p%d.txt" % i: self.small("pack/p%d.txt" % i) for i in range(rng.randint(1, 3))}
+        data = {"data/f%02d.json" % i: self.small("data/f%02d.json" % i)
+                for i in range(rng.randint(3, 6))}
+        entries = {"pack/p%d.txt" % i: self.small("pack/p%d.txt" % i)
+                   for i in range(rng.randint(1, 3))}
         return Release(version_text(self.version), data, entries, TOP, self.tag("code"))
 
     def edited(self, last, version):
@@ -276,7 +279,8 @@ class History:
         letters of several bytes each."""
         rng = self.rng
         self.revision += 1
-        head = "%s%d-" % (rng.choice(["", "niveau-", "\u30ec\u30d9\u30eb-", "\u00e9t\u00e9_"]), self.revision)
+        head = "%s%d-" % (rng.choice(["", "niveau-", "\u30ec\u30d9\u30eb-", "\u00e9t\u00e9_"]),
+                          self.revision)
         length = rng.choice([120, 200, 232, 233, 242, 243, 250, NAME_MAX])
         fill = length - len(head.encode()) - len(".json")
         return "data/" + head + "x" * fill + ".json"
@@ -337,7 +341,8 @@ def plan(seed, soak=False, full_disk=True):
     players = []
     for n in range(rng.randint(5, 8) if soak else 2):
         players.append(Player("p%d" % n, 0 if n == 0 else rng.choice(tops)))
-    modes = ["normal", "normal", "kill", "byte", "byte", "quit", "offline"] + (["full"] if full_disk else [])
+    modes = ["normal", "normal", "kill", "byte", "byte", "quit", "offline"] + (["full"]
+                                                                               if full_disk else [])
     steps = []
     for index in range(len(h.releases)):
         if index and rng.random() < 0.25:
@@ -402,9 +407,10 @@ def parse_boots(log):
             continue
         words = raw[len("model: "):].split(" ", 3)
         if words[0] == "boot":
-            boots.append({"main": words[2], "logic": words[3] if len(words) > 3 else "", "reads": {},
-                          "local": None, "events": [], "done": False, "quit": False, "end": False,
-                          "downloaded": []})
+            boots.append(
+                {"main": words[2], "logic": words[3] if len(words) > 3 else "", "reads": {},
+                 "local": None, "events": [], "done": False, "quit": False, "end": False,
+                 "downloaded": []})
             continue
         if not boots:
             continue

@@ -31,8 +31,9 @@ class WindowRun:
         # reported at exit from a GL driver already unloaded (see
         # check_start_script_failure.py); these checks are about the run.
         env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
-        self.process = subprocess.Popen([tessaro, "--resources", game, "--writable", os.path.join(work, "writable"),
-                                         "--size", "320x240"] + list(extra),
+        self.process = subprocess.Popen(
+            [tessaro, "--resources", game, "--writable", os.path.join(work, "writable"),
+             "--size", "320x240"] + list(extra),
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
@@ -43,7 +44,8 @@ class WindowRun:
     def _start_window_manager(self, timeout=10.0):
         from x_client import XClient
         self.manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL, env=dict(os.environ, DISPLAY=self.display))
+                                        stderr=subprocess.DEVNULL,
+                                        env=dict(os.environ, DISPLAY=self.display))
         client = XClient(self.display)
         try:
             deadline = time.monotonic() + timeout

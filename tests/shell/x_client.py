@@ -16,26 +16,32 @@ _x.XOpenDisplay.argtypes = [ctypes.c_char_p]
 _x.XDefaultRootWindow.restype = ctypes.c_ulong
 _x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
 _x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                          ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                          ctypes.POINTER(ctypes.c_ulong),
+                          ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
                           ctypes.POINTER(ctypes.c_uint)]
 _x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
 _x.XFree.argtypes = [ctypes.c_void_p]
 _x.XInternAtom.restype = ctypes.c_ulong
 _x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-_x.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+_x.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                               ctypes.c_int,
                                ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
 _x.XCreateSimpleWindow.restype = ctypes.c_ulong
-_x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+_x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                   ctypes.c_uint,
                                    ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
 for _name in ("XMapWindow", "XDestroyWindow", "XKillClient"):
     getattr(_x, _name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 _x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
-_x.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)]
+_x.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong),
+                              ctypes.POINTER(ctypes.c_int)]
 _x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 _x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-_x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+_x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                          ctypes.c_void_p]
 
-_x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+_x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                     ctypes.c_int,
                                      ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
                                      ctypes.POINTER(ctypes.c_ulong)]
 _x.XStringToKeysym.restype = ctypes.c_ulong
@@ -43,8 +49,10 @@ _x.XStringToKeysym.argtypes = [ctypes.c_char_p]
 _x.XKeysymToKeycode.restype = ctypes.c_ubyte
 _x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 _xtest = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
-_xtest.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
-_xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+_xtest.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                        ctypes.c_ulong]
+_xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                        ctypes.c_ulong]
 _xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 
 # Xlib's default handler ends this process on a protocol error (a focus
@@ -65,33 +73,42 @@ _x.XSetErrorHandler(_count_error)
 class _ImageFunctions(ctypes.Structure):
     _fields_ = [("create_image", ctypes.c_void_p),
                 ("destroy_image", ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)),
-                ("get_pixel", ctypes.c_void_p), ("put_pixel", ctypes.c_void_p), ("sub_image", ctypes.c_void_p),
+                ("get_pixel", ctypes.c_void_p), ("put_pixel", ctypes.c_void_p),
+                ("sub_image", ctypes.c_void_p),
                 ("add_pixel", ctypes.c_void_p)]
 
 
 class _Image(ctypes.Structure):
     _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
                 ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
-                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong),
+                ("blue_mask", ctypes.c_ulong),
                 ("obdata", ctypes.c_void_p), ("f", _ImageFunctions)]
 
 
 class _WindowAttributes(ctypes.Structure):
     # XWindowAttributes: only the geometry is read; the rest is room.
-    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int),
                 ("border_width", ctypes.c_int), ("rest", ctypes.c_long * 32)]
 
 
-_x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_WindowAttributes)]
+_x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                    ctypes.POINTER(_WindowAttributes)]
 _x.XGetImage.restype = ctypes.POINTER(_Image)
-_x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+_x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                         ctypes.c_uint,
                          ctypes.c_ulong, ctypes.c_int]
-_x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+_x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                  ctypes.c_long,
                                   ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
                                   ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
-                                  ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ubyte))]
+                                  ctypes.POINTER(ctypes.c_ulong),
+                                  ctypes.POINTER(ctypes.POINTER(ctypes.c_ubyte))]
 _ALL_PLANES = 0xFFFFFFFFFFFFFFFF
 _Z_PIXMAP = 2
 _SUBSTRUCTURE_MASKS = (1 << 19) | (1 << 20)
@@ -103,7 +120,8 @@ CLIENT_MESSAGE = 33
 
 class _ClientMessage(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong),
                 ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
 
 
@@ -172,7 +190,8 @@ class XClient:
             img = image.contents
             if img.bits_per_pixel != 32:
                 return None
-            return width, height, img.bytes_per_line, ctypes.string_at(img.data, img.bytes_per_line * height)
+            return width, height, img.bytes_per_line, ctypes.string_at(img.data,
+                                                                       img.bytes_per_line * height)
         finally:
             img.f.destroy_image(image)
 
@@ -199,7 +218,8 @@ class XClient:
         count, after = ctypes.c_ulong(), ctypes.c_ulong()
         data = ctypes.POINTER(ctypes.c_ubyte)()
         if _x.XGetWindowProperty(self.display, _x.XDefaultRootWindow(self.display),
-                                 self.atom("_NET_SUPPORTING_WM_CHECK"), 0, 1, 0, 0, ctypes.byref(kind),
+                                 self.atom("_NET_SUPPORTING_WM_CHECK"), 0, 1, 0, 0,
+                                 ctypes.byref(kind),
                                  ctypes.byref(fmt), ctypes.byref(count), ctypes.byref(after),
                                  ctypes.byref(data)) != 0:
             return False
@@ -258,7 +278,8 @@ class XClient:
         a player's mouse does."""
         root = _x.XDefaultRootWindow(self.display)
         at_x, at_y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
-        _x.XTranslateCoordinates(self.display, window, root, x, y, ctypes.byref(at_x), ctypes.byref(at_y),
+        _x.XTranslateCoordinates(self.display, window, root, x, y, ctypes.byref(at_x),
+                                 ctypes.byref(at_y),
                                  ctypes.byref(child))
         _xtest.XTestFakeMotionEvent(self.display, -1, at_x.value, at_y.value, 0)
         _xtest.XTestFakeButtonEvent(self.display, 1, 1, 0)

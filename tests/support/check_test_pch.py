@@ -78,11 +78,13 @@ def main():
     clang = any(i.endswith(".pch") for i in includes)
     out = args.index("-o")
     probe = [a for a in args[:out] + args[out + 2:] if a != "-c"] + ["-fsyntax-only", "-H"]
-    run = subprocess.run(probe, cwd=e["directory"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+    run = subprocess.run(probe, cwd=e["directory"], stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE,
                          universal_newlines=True)
     if run.returncode != 0:
         failures.append("%s: the probe compile failed:\n%s" % (e["file"], run.stderr))
-    elif not clang and not any(line.startswith("! ") and line.rstrip().endswith(".gch") for line in run.stderr.splitlines()):
+    elif not clang and not any(line.startswith("! ") and line.rstrip().endswith(".gch")
+                               for line in run.stderr.splitlines()):
         failures.append("%s: compiled without its precompiled header (%s.gch)" % (e["file"], pch))
     for f in failures:
         print(f, file=sys.stderr)

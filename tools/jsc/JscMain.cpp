@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
         core->clearLastError();
         if (!core->precompileScript(script, output)) {
             std::fprintf(stderr, "mosaic_jsc: %s: %s\n", script.c_str(),
-                         core->getLastError().empty() ? "does not compile" : core->getLastError().c_str());
+                         core->getLastError().empty() ? "does not compile"
+                                                      : core->getLastError().c_str());
             status = 1;
             continue;
         }

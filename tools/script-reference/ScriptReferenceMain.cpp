@@ -85,15 +85,18 @@ bool referenceGenerate(std::string* error) {
     }
     FileUtils* files = FileUtils::getInstance();
     files->setDefaultResourceRootPath(referenceWithSlash(MOSAIC_REFERENCE_TOOL_DIR));
-    files->setSearchPaths({referenceWithSlash(MOSAIC_REFERENCE_TOOL_DIR), referenceWithSlash(MOSAIC_STARTUP_SCRIPTS_DIR)});
+    files->setSearchPaths({referenceWithSlash(MOSAIC_REFERENCE_TOOL_DIR),
+                           referenceWithSlash(MOSAIC_STARTUP_SCRIPTS_DIR)});
     files->setWritablePath(referenceWithSlash(scratch));
 
     ScriptingCore* core = ScriptingCore::getInstance();
     ScriptEngineManager::getInstance()->setScriptEngine(core);
-    for (const AppDelegate::Registration& r : AppDelegate::registrationOrder()) core->addRegisterCallback(r.fn);
+    for (const AppDelegate::Registration& r : AppDelegate::registrationOrder())
+        core->addRegisterCallback(r.fn);
     core->addRegisterCallback(referenceRegister);
     core->start();
-    bool ok = core->isRunning() && core->runScript("script/jsb_boot.js") && core->runScript("reference.js");
+    bool ok = core->isRunning() && core->runScript("script/jsb_boot.js") &&
+              core->runScript("reference.js");
     if (!ok) *error = "the script host failed: " + core->getLastError();
     if (ok && !referenceWritten) {
         *error = "reference.js wrote nothing";
@@ -101,7 +104,8 @@ bool referenceGenerate(std::string* error) {
     }
     core->cleanup();
     const std::string removeScratch = std::string("rm -rf '") + scratch + "'";
-    if (std::system(removeScratch.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", scratch);
+    if (std::system(removeScratch.c_str()) != 0)
+        std::fprintf(stderr, "could not remove %s\n", scratch);
     return ok;
 }
 
@@ -143,7 +147,8 @@ int referenceRun(int argc, char** argv) {
             std::fprintf(stderr,
                          "%s is out of date at line %d:\n  committed: %s\n  generated: %s\n"
                          "Regenerate it with: cmake --build build --target script_reference\n",
-                         path.c_str(), line, ga ? la.c_str() : "(end of file)", gb ? lb.c_str() : "(end of file)");
+                         path.c_str(), line, ga ? la.c_str() : "(end of file)",
+                         gb ? lb.c_str() : "(end of file)");
             break;
         }
     }

@@ -11,12 +11,15 @@
     var own = ["__referenceCounts", "__referenceWrite"];
 
     // The language's own globals are not the engine's.
-    var standard = ("Object Function Array Number parseFloat parseInt Infinity NaN undefined Boolean String " +
-        "Symbol Date Promise RegExp Error AggregateError EvalError RangeError ReferenceError SyntaxError TypeError " +
-        "URIError InternalError globalThis JSON Math Intl ArrayBuffer Atomics Uint8Array Int8Array Uint16Array " +
-        "Int16Array Uint32Array Int32Array Float32Array Float64Array Uint8ClampedArray BigInt64Array BigUint64Array " +
-        "BigInt Proxy WeakMap Map Set DataView SharedArrayBuffer WeakSet Reflect WeakRef FinalizationRegistry isNaN " +
-        "isFinite decodeURI decodeURIComponent encodeURI encodeURIComponent escape unescape eval uneval WebAssembly")
+    var standard = ("Object Function Array Number parseFloat parseInt Infinity NaN undefined " +
+                    "Boolean String Symbol Date Promise RegExp Error AggregateError EvalError " +
+                    "RangeError ReferenceError SyntaxError TypeError URIError InternalError " +
+                    "globalThis JSON Math Intl ArrayBuffer Atomics Uint8Array Int8Array " +
+                    "Uint16Array Int16Array Uint32Array Int32Array Float32Array Float64Array " +
+                    "Uint8ClampedArray BigInt64Array BigUint64Array BigInt Proxy WeakMap Map Set " +
+                    "DataView SharedArrayBuffer WeakSet Reflect WeakRef FinalizationRegistry " +
+                    "isNaN isFinite decodeURI decodeURIComponent encodeURI encodeURIComponent " +
+                    "escape unescape eval uneval WebAssembly")
         .split(" ");
     // Members every bound prototype carries; the class line says what they say.
     var bookkeeping = ["constructor", "_className", "__nativeObj", "__is_ref"];
@@ -128,9 +131,9 @@
         "ccui.Text.prototype.getStringLength": textLength,
         "ccui.TextBMFont.prototype.getStringLength": textLength,
         "SocketIO.connect":
-            "takes the address of a namespace (`\"http://host:port/lobby\"`) and gives its client; " +
-            "a second connect to a namespace that is open ends that client (its \"disconnect\" " +
-            "runs); see the README's \"What a socket.io game meets\", with a lobby",
+            "takes the address of a namespace (`\"http://host:port/lobby\"`) and gives its " +
+            "client; a second connect to a namespace that is open ends that client (its " +
+            "\"disconnect\" runs); see the README's \"What a socket.io game meets\", with a lobby",
         "SocketIO.prototype.emit":
             "takes an event's name and one string or number, sent as a string; an object, an " +
             "array, an `ArrayBuffer` or an acknowledgement function is refused (send " +
@@ -174,7 +177,8 @@
 
     function valueText(v) {
         if (typeof v === "string") return JSON.stringify(v);
-        if (typeof v === "number" || typeof v === "boolean" || v === null || v === undefined) return String(v);
+        if (typeof v === "number" || typeof v === "boolean" || v === null ||
+            v === undefined) return String(v);
         if (typeof v === "function") return "a function";
         var proto = Object.getPrototypeOf(v);
         var ctor = proto && descriptor(proto, "constructor");
@@ -196,7 +200,8 @@
             if (!d) return;
             var p = path ? path + "." + n : n;
             if (!("value" in d)) {
-                accessors.push("`" + n + "`" + (d.get && d.set ? " (read and write)" : d.get ? " (read)" : " (write)"));
+                accessors.push("`" + n + "`" + (
+                    d.get && d.set ? " (read and write)" : d.get ? " (read)" : " (write)"));
                 return;
             }
             var v = d.value;
@@ -205,10 +210,12 @@
                 values.push("`" + n + "`: the class " + pathOf.get(v));
             else if (typeof v === "function") functions.push(functionLine(n, v, p));
             else if (isPlainObject(v) && pathOf.get(v) === p) objects.push(p);
-            else if (isPlainObject(v) && pathOf.has(v)) values.push("`" + n + "`: the object " + pathOf.get(v));
+            else if (isPlainObject(v) &&
+                     pathOf.has(v)) values.push("`" + n + "`: the object " + pathOf.get(v));
             else values.push("`" + n + "` = " + valueText(v));
         });
-        return {functions: functions, values: values, objects: objects, classes: classes, accessors: accessors};
+        return {functions: functions, values: values, objects: objects, classes: classes,
+                accessors: accessors};
     }
 
     function list(title, items) {
@@ -237,7 +244,8 @@
         }
         var facts = [];
         if (parent && namedClassOf(parent)) facts.push("extends " + namedClassOf(parent));
-        facts.push(typeof cls.extend === "function" && globalThis.cc && cls.extend === cc.Class.extend
+        facts.push(typeof cls.extend === "function" && globalThis.cc &&
+                   cls.extend === cc.Class.extend
                        ? "extendable (`" + path + ".extend({...})`)" : "not extendable");
         if (!isNative(cls)) facts.push("defined by a start-up script");
         line("");
@@ -273,18 +281,20 @@
         list("Functions", m.functions);
         list("Constants and values", m.values);
         list("Properties", m.accessors);
-        m.objects.forEach(function (p) { objectSection(p, level.length < 4 ? level + "#" : level); });
-        m.classes.forEach(function (p) { classSection(lookup(p), p, level.length < 3 ? level + "#" : level); });
+        m.objects.forEach(
+            function (p) { objectSection(p, level.length < 4 ? level + "#" : level); });
+        m.classes.forEach(
+            function (p) { classSection(lookup(p), p, level.length < 3 ? level + "#" : level); });
     }
 
     line("# Script reference");
     line("");
-    line("Generated from the bindings and the engine's start-up scripts by `mosaic_script_reference` " +
-         "(`cmake --build build --target script_reference`); do not edit by hand. " +
-         "`name(1-2)` is a bound function and the argument counts it takes; `name` (length N) " +
-         "a hand-written native and its declared length; (script, length N) a function of the " +
-         "start-up scripts, and `name(N)` (script: the arguments of `X.create`) one of their " +
-         "makers, which takes what that create takes.");
+    line("Generated from the bindings and the engine's start-up scripts by " +
+         "`mosaic_script_reference` (`cmake --build build --target script_reference`); do not " +
+         "edit by hand. `name(1-2)` is a bound function and the argument counts it takes; `name` " +
+         "(length N) a hand-written native and its declared length; (script, length N) a " +
+         "function of the start-up scripts, and `name(N)` (script: the arguments of `X.create`) " +
+         "one of their makers, which takes what that create takes.");
 
     // The global object: its functions, values and classes, then each
     // namespace in turn.

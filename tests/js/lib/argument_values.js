@@ -10,7 +10,8 @@
     var CARD = "assets/ctors/card.png";  // 16 x 16
     var table = [
         [/^(float|double)$/, function () { return 1.5; }],
-        [/^(int|long|unsigned int|unsigned long|short|unsigned short|long long)$/, function () { return 2; }],
+        [/^(int|long|unsigned int|unsigned long|short|unsigned short|long long)$/,
+         function () { return 2; }],
         [/^(unsigned char|signed char|char)$/, function () { return 2; }],
         [/^bool$/, function () { return true; }],
         [/^(std::__cxx11::basic_string<char.*|char const\*)$/, function () { return "hello"; }],
@@ -22,7 +23,8 @@
         [/^mosaic::Color4B$/, function () { return {r: 10, g: 20, b: 30, a: 40}; }],
         [/^mosaic::Color4F$/, function () { return {r: 0.1, g: 0.2, b: 0.3, a: 0.4}; }],
         [/^mosaic::(Node\*|JsbNonNull<mosaic::Node>)$/, function () { return new cc.Node(); }],
-        [/^mosaic::(Sprite\*|JsbNonNull<mosaic::Sprite>)$/, function () { return new cc.Sprite(CARD); }],
+        [/^mosaic::(Sprite\*|JsbNonNull<mosaic::Sprite>)$/,
+         function () { return new cc.Sprite(CARD); }],
         [/^mosaic::Texture2D\*$/, function () { return cc.textureCache.addImage(CARD); }],
         [/^std::function<|^mosaic::JsbRequiredCallback</, function () { return function () {}; }],
         // An empty list converts for every element class.

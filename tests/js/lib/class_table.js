@@ -1,7 +1,8 @@
 // Checks of a bound class against its row in a table of classes.
 //
 //   var classTable = require("lib/class_table.js");
-//   var found = classTable.check("ccui", {name: "Text", parent: "ccui.Widget", extend: true, isRef: true,
+//   var found = classTable.check("ccui", {name: "Text", parent: "ccui.Widget", extend: true, isRef:
+//   true,
 //                                         methods: "setString/1 init/3/o"}, "s");
 //   if (found) found.methods.forEach(...);
 //
@@ -52,7 +53,8 @@
         var own = Object.getOwnPropertyNames(proto).filter(function (n) {
             return n !== "constructor" && n !== "_ctor" && ownFunction(n) !== null;
         });
-        assertEqual(own.join(" "), methods.map(function (r) { return r.name; }).join(" "), c.name + " method order");
+        assertEqual(own.join(" "), methods.map(function (r) { return r.name; }).join(" "),
+                    c.name + " method order");
         methods.forEach(function (r) {
             var fn = ownFunction(r.name);
             if (fn) assertEqual(fn.length, r.length, c.name + "." + r.name + ".length");

@@ -73,7 +73,8 @@
         var owner = row.target.replace(/\.prototype$/, "");
         for (var k = 0; k < row.args.length; ++k) {
             if (row.args[k] !== undefined) continue;
-            var named = row.error + ": argument " + (k + 1) + " of " + owner + "." + row.name + " is undefined";
+            var named = row.error + ": argument " + (k + 1) + " of " + owner + "." + row.name +
+                        " is undefined";
             if (raised === named) return named;
         }
         return row.error;
@@ -127,7 +128,8 @@
                     args = new Array(9);
                     error = surface.shortCountError(r[3]);
                 }
-                out.push({target: r[0], name: r[1], nargs: r[2], args: args, error: error, self: r[5]});
+                out.push(
+                    {target: r[0], name: r[1], nargs: r[2], args: args, error: error, self: r[5]});
             }
             return out;
         },
@@ -146,13 +148,15 @@
                        row.target + "." + row.name + " is a function of its own");
                 if (!own || typeof obj[row.name] !== "function") continue;
                 if (row.nargs !== undefined)
-                    assertEqual(obj[row.name].length, row.nargs, row.target + "." + row.name + ".length");
+                    assertEqual(obj[row.name].length, row.nargs,
+                                row.target + "." + row.name + ".length");
                 if (row.args === undefined) continue;
 
                 var self = obj;
                 if (isPrototypeTarget(row.target)) {
                     self = row.self ? row.self() : defaultSelf(row.target);
-                    assert(self !== undefined && self !== null, where(row) + ": an instance to call on");
+                    assert(self !== undefined && self !== null,
+                           where(row) + ": an instance to call on");
                     if (self === undefined || self === null) continue;
                 }
                 var raised = null;

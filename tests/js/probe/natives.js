@@ -33,12 +33,15 @@ var skipped = {
 // Probed by their own slices, not as part of the globals.
 var namespaces = ["cc", "ccui", "ccs", "sp", "jsb", "cp", "gl"];
 
-var standardGlobals = ("Object Function Array Number parseFloat parseInt Infinity NaN undefined Boolean String " +
-    "Symbol Date Promise RegExp Error AggregateError EvalError RangeError ReferenceError SyntaxError TypeError " +
-    "URIError InternalError globalThis JSON Math Intl ArrayBuffer Atomics Uint8Array Int8Array Uint16Array " +
-    "Int16Array Uint32Array Int32Array Float32Array Float64Array Uint8ClampedArray BigInt64Array BigUint64Array " +
-    "BigInt Proxy WeakMap Map Set DataView SharedArrayBuffer WeakSet Reflect WeakRef FinalizationRegistry isNaN " +
-    "isFinite decodeURI decodeURIComponent encodeURI encodeURIComponent escape unescape eval uneval WebAssembly")
+var standardGlobals = ("Object Function Array Number parseFloat parseInt Infinity NaN undefined " +
+                       "Boolean String Symbol Date Promise RegExp Error AggregateError EvalError " +
+                       "RangeError ReferenceError SyntaxError TypeError URIError InternalError " +
+                       "globalThis JSON Math Intl ArrayBuffer Atomics Uint8Array Int8Array " +
+                       "Uint16Array Int16Array Uint32Array Int32Array Float32Array Float64Array " +
+                       "Uint8ClampedArray BigInt64Array BigUint64Array BigInt Proxy WeakMap Map " +
+                       "Set DataView SharedArrayBuffer WeakSet Reflect WeakRef " +
+                       "FinalizationRegistry isNaN isFinite decodeURI decodeURIComponent " +
+                       "encodeURI encodeURIComponent escape unescape eval uneval WebAssembly")
     .split(" ");
 
 var nativeText = /\{\s*\[native code\]\s*\}\s*$/;
@@ -67,7 +70,8 @@ function collectUnits(rootNames) {
         seen.add(obj);
         var plain = { name: path, functions: [], ctor: null, proto: null, receivers: [] };
         Object.getOwnPropertyNames(obj).sort().forEach(function (name) {
-            if (path === "globals" && (standardGlobals.indexOf(name) >= 0 || namespaces.indexOf(name) >= 0)) return;
+            if (path === "globals" &&
+                (standardGlobals.indexOf(name) >= 0 || namespaces.indexOf(name) >= 0)) return;
             var d = ownDescriptor(obj, name);
             if (!d || !("value" in d)) return;
             var v = d.value;
@@ -79,7 +83,8 @@ function collectUnits(rootNames) {
                 } else if (isNative(v)) {
                     plain.functions.push({ name: name, fn: v, holder: obj, isStatic: true });
                 }
-            } else if (v && typeof v === "object" && depth < 2 && Object.getPrototypeOf(v) === Object.prototype) {
+            } else if (v && typeof v === "object" && depth < 2 &&
+                       Object.getPrototypeOf(v) === Object.prototype) {
                 walk(v, path === "globals" ? name : path + "." + name, depth + 1);
             }
         });
@@ -91,15 +96,19 @@ function collectUnits(rootNames) {
             var d = ownDescriptor(holder, name);
             if (!d) return;
             if ("value" in d) {
-                if (isNative(d.value)) into.push({ name: name, fn: d.value, holder: holder, isStatic: isStatic });
+                if (isNative(d.value)) into.push(
+                    { name: name, fn: d.value, holder: holder, isStatic: isStatic });
             } else {
-                if (isNative(d.get)) into.push({ name: name + ".get", fn: d.get, holder: holder, isStatic: isStatic });
-                if (isNative(d.set)) into.push({ name: name + ".set", fn: d.set, holder: holder, isStatic: isStatic });
+                if (isNative(d.get)) into.push(
+                    { name: name + ".get", fn: d.get, holder: holder, isStatic: isStatic });
+                if (isNative(d.set)) into.push(
+                    { name: name + ".set", fn: d.set, holder: holder, isStatic: isStatic });
             }
         });
     }
     function classUnit(ctor, proto, name) {
-        var unit = { name: name, functions: [], ctor: isNative(ctor) ? ctor : null, proto: proto, receivers: [] };
+        var unit = { name: name, functions: [], ctor: isNative(ctor) ? ctor : null, proto: proto,
+                    receivers: [] };
         members(ctor, true, unit.functions);
         members(proto, false, unit.functions);
         add(unit);
@@ -219,9 +228,11 @@ units.forEach(function (unit) {
         }
         try {
             var result = step[3](self);
-            if (step[1] && isReceiver(unit, result) && unit.receivers.length < 3) unit.receivers.push(result);
+            if (step[1] && isReceiver(unit, result) &&
+                unit.receivers.length < 3) unit.receivers.push(result);
         } catch (e) {
-            if (!(e instanceof Error) && !replay) refused.push(step[0] + " threw a non-Error: " + String(e));
+            if (!(e instanceof Error) &&
+                !replay) refused.push(step[0] + " threw a non-Error: " + String(e));
         }
     });
 });

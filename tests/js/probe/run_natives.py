@@ -30,7 +30,8 @@ def run_child(runner, root, work, namespaces, batch, start, skip):
            "--global", "probeSkip=" + ",".join(str(n) for n in skip), "--allow-reports",
            "probe/natives.js"]
     try:
-        done = subprocess.run(cmd, cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+        done = subprocess.run(cmd, cwd=work, env=env, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT,
                               timeout=120)
         return done.returncode, done.stdout.decode("utf-8", "replace"), False
     except subprocess.TimeoutExpired as e:
@@ -74,7 +75,8 @@ def main():
             # failure before the first call or one in the host's cleanup
             # after the last: the runner's message says which.
             last = output.strip().splitlines()[-1] if output.strip() else "no output"
-            problems.append(last if timed_out or code > 0 else "%s: %s" % (outcome(code, timed_out, output), last))
+            problems.append(last if timed_out or code > 0 else "%s: %s" % (
+                outcome(code, timed_out, output), last))
             break
         problems.append("%s %s" % (label, outcome(code, timed_out, output)))
         culprits.append(number)

@@ -66,7 +66,8 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 lock = threading.Lock()
 log = []  # {"path", "start", "end"} of the paths that hold
-state = {"inflight": 0, "max_inflight": 0, "ranges": [], "if_ranges": [], "requests": [], "down": 0, "hold": None,
+state = {"inflight": 0, "max_inflight": 0, "ranges": [], "if_ranges": [], "requests": [], "down": 0,
+         "hold": None,
          "held": None}
 served = {}  # /as/ path -> requests seen
 
@@ -332,7 +333,8 @@ class Handler(BaseHTTPRequestHandler):
             elif start:
                 part = data[start:]
                 self.send_response(206)
-                self.send_header("Content-Range", "bytes %d-%d/%d" % (start, len(data) - 1, len(data)))
+                self.send_header("Content-Range",
+                                 "bytes %d-%d/%d" % (start, len(data) - 1, len(data)))
             else:
                 part = data
                 self.send_response(200)
@@ -381,7 +383,8 @@ def options(argv):
         name = word[2:] if word.startswith("--") else None
         value = next(words, None)
         if name not in given or value is None:
-            sys.exit("http_peer.py: usage: [--root DIR] [--cert FILE --key FILE] [--lifetime SECONDS]")
+            sys.exit(
+                "http_peer.py: usage: [--root DIR] [--cert FILE --key FILE] [--lifetime SECONDS]")
         given[name] = value
     given["lifetime"] = float(given["lifetime"])
     return type("Options", (), given)

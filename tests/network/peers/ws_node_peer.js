@@ -6,7 +6,8 @@ const modules = process.argv[2];
 const { WebSocketServer } = require(path.join(modules, 'node_modules', 'ws'));
 let server;
 if (process.argv.length >= 5) {
-  server = require('https').createServer({ cert: fs.readFileSync(process.argv[3]), key: fs.readFileSync(process.argv[4]) });
+  server = require('https').createServer(
+      { cert: fs.readFileSync(process.argv[3]), key: fs.readFileSync(process.argv[4]) });
 } else {
   server = require('http').createServer();
 }

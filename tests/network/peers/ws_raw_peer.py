@@ -153,9 +153,11 @@ def serve(conn):
         # A socket.io 0.9 handshake: its session, heartbeat, close time-out
         # and transports.
         body = b"sid09:60:60:websocket"
-        conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\nConnection: close\r\n\r\n" % len(body) + body)
+        conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\nConnection: close\r\n\r\n" %
+                     len(body) + body)
         return
-    accept = base64.b64encode(hashlib.sha1((headers["sec-websocket-key"] + GUID).encode()).digest()).decode()
+    accept = base64.b64encode(
+        hashlib.sha1((headers["sec-websocket-key"] + GUID).encode()).digest()).decode()
     reply = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
     reply += "Sec-WebSocket-Accept: %s\r\n" % accept
     offered = headers.get("sec-websocket-protocol", "")
