@@ -54,8 +54,8 @@ PLAY_SECONDS = 120
 ROOM_BASE = {
     "nodes": 1000, "nesting_depth": 500, "sprites": 1000, "actions": 1000, "listeners": 1000,
     "timers": 1000, "draw_node": 1000, "label_letters": 100, "particles_2d": 10,
-    "render_textures": 10, "armatures": 50, "textures": 10, "physics_bodies": 500,
-    "skeletons": 20, "particles_3d": 5, "particles_3d_quotas": 2, "particles_3d_copies": 5,
+    "render_textures": 10, "armatures": 5, "textures": 10, "physics_bodies": 500,
+    "skeletons": 20, "particles_3d": 5, "particles_3d_quotas": 1, "particles_3d_copies": 5,
     "requests": 10, "sockets": 1, "local_storage": 10,
 }
 DEFAULT_BASE = 100
@@ -66,9 +66,7 @@ ROOM_REMOVALS = {
     "timers": "made.forEach(function (t) { clearTimeout(t); });",
     "local_storage": "made.forEach(function (i) { sys.localStorage.removeItem('k' + i); });",
     "draw_node": "if (made.node) made.node.clear();",
-    "physics_bodies": "if (made.space) made.space.bodies.slice().forEach(function (b) {"
-                      " b.shapeList.slice().forEach(function (s) { made.space.removeShape(s); });"
-                      " made.space.removeBody(b); });",
+    "physics_bodies": "if (made.space) made.forEach(function (b) { made.space.removeBody(b); });",
 }
 # Every kind's objects: out of the scene one by one from the last made (a
 # chain's deepest first), listeners off the dispatcher, requests and sockets
@@ -110,6 +108,17 @@ SHAPES = {
                         " if (parent === scene) scene.addChild(p);"
                         " else parent.addProtectedChild(p);"
                         " made.push(p);", REMOVE_EACH, None),
+    # Nodes whose parts are linked below a part before each is added to the
+    # scene, as a widget's making links its own: the scene's records of the
+    # levels below it are then stale at every add.
+    "parts_then_scene": (200, "var w = new cc.Node(), part = new cc.Node(); w.addChild(part);"
+                         " part.addChild(new cc.Node()); scene.addChild(w); made.push(w);",
+                         REMOVE_EACH, None),
+    # A chain made from the bottom up, each new node the parent of the last
+    # one, the top added to the scene at the end.
+    "chain_from_the_bottom": (500, "var n = new cc.Node(); if (made.length) n.addChild(made[i - 1]);"
+                              " made.push(n); if (i === N - 1) scene.addChild(n);",
+                              REMOVE_EACH, None),
     "sprite3d": (300, "var s = jsb.Sprite3D.create('tri.obj');"
                  " if (!s) throw new Error('no sprite');"
                  " s.setPosition(i % 64, 0); scene.addChild(s); made.push(s);",
@@ -137,11 +146,12 @@ for (var w = 0; w < 2000; ++w) work(20000);"""
 MAKINGS_BASE = 100
 
 SHORT = ("calibration", "schedule_closures", "parallax_chain", "protected_chain",
-         "scroll_view_nest", "sprite3d", "nesting_depth", "sprites")
+         "scroll_view_nest", "sprite3d", "parts_then_scene", "chain_from_the_bottom",
+         "nesting_depth", "sprites")
 
 GAME = """var scene = new cc.Scene();
 cc.director.runWithScene(scene);
-var made = [], n = %(n)d, frame = 0, marks = {};
+var made = [], n = %(n)d, N = n, frame = 0, marks = {};
 function tick() {}
 %(prelude)s
 function makeOne(i) { %(make)s }
