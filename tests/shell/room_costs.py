@@ -119,6 +119,9 @@ SHAPES = {
     "chain_from_the_bottom": (500, "var n = new cc.Node(); if (made.length) n.addChild(made[i - 1]);"
                               " made.push(n); if (i === N - 1) scene.addChild(n);",
                               REMOVE_EACH, None),
+    # Text fields, each a delegate of the on-screen keyboard while it lives.
+    "text_fields": (200, "var t = new ccui.UICCTextField(); scene.addChild(t); made.push(t);",
+                    REMOVE_EACH, None),
     "sprite3d": (300, "var s = jsb.Sprite3D.create('tri.obj');"
                  " if (!s) throw new Error('no sprite');"
                  " s.setPosition(i % 64, 0); scene.addChild(s); made.push(s);",
@@ -147,7 +150,7 @@ MAKINGS_BASE = 100
 
 SHORT = ("calibration", "schedule_closures", "parallax_chain", "protected_chain",
          "scroll_view_nest", "sprite3d", "parts_then_scene", "chain_from_the_bottom",
-         "nesting_depth", "sprites")
+         "text_fields", "nesting_depth", "sprites")
 
 GAME = """var scene = new cc.Scene();
 cc.director.runWithScene(scene);
