@@ -127,15 +127,23 @@ SHAPES = {
                  " s.setPosition(i % 64, 0); scene.addChild(s); made.push(s);",
                  REMOVE_EACH, lambda game: triangle_obj(game)),
 }
-# Calibration rows: the i-th making takes steps * (i + 1)^p turns of a
-# script loop, so that a row costs n^(p+1); (p, whether the check must call
-# it failing, N, steps). 0.75 grows 56x from 10N to 100N: between RATIO and
-# twice it, so that a ratio loosened (or a comparison turned) lets it
-# through, and far enough past RATIO that a busy machine's stall at 10N
-# does not hide it. Each N and steps make 10N cost tens of milliseconds, past the
-# noise, and 100N a few seconds at most.
-CALIBRATION = {"linear": (0.0, False, 20000, 40), "near": (0.75, True, 300, 60),
-               "quadratic": (1.0, True, 100, 20)}
+# Calibration rows, timed: the i-th making takes steps * (i + 1)^p turns of
+# a script loop, so that a row costs n^(p+1); (p, whether the check must
+# call it failing, N, steps). Each N and steps make 10N cost tens of
+# milliseconds, past the noise, and 100N a second or two.
+CALIBRATION = {"linear": (0.0, False, 20000, 40), "quadratic": (1.0, True, 100, 20)}
+# Rows of known times (one phase at 10N and 100N, in ms) and whether the
+# check must call them out of line, judged before any play: a time ratio
+# near the bound is too noisy to be played, so these hold the bound itself
+# (a ratio loosened to twice RATIO lets n^1.65 through, a noise floor
+# dropped calls the clock's own step a cost).
+KNOWN_VERDICTS = (
+    ("linear", 100, 1000, False),
+    ("n log n", 100, 1200, False),
+    ("10N within the clock's step", 1, 80, False),
+    ("n^1.65, between RATIO and twice it", 100, 4470, True),
+    ("quadratic", 100, 10000, True),
+)
 # The loop is warmed before the clock starts, so that the script engine's
 # optimizing compiler, which the larger sizes would reach sooner, costs
 # every size the same.
@@ -149,8 +157,7 @@ for (var w = 0; w < 2000; ++w) work(20000);"""
 MAKINGS_BASE = 100
 
 SHORT = ("calibration", "schedule_closures", "parallax_chain", "protected_chain",
-         "scroll_view_nest", "sprite3d", "parts_then_scene", "chain_from_the_bottom",
-         "text_fields", "nesting_depth", "sprites")
+         "scroll_view_nest", "sprite3d", "parts_then_scene", "text_fields", "sprites")
 
 GAME = """var scene = new cc.Scene();
 cc.director.runWithScene(scene);
@@ -327,6 +334,16 @@ def time_size(tessaro, row, n, work):
     return tuple(int(v) for v in said.groups()), None
 
 
+def verdict_problems():
+    """Where the check would call a row of known times wrongly."""
+    problems = []
+    for name, t10, t100, fails in KNOWN_VERDICTS:
+        if bool(out_of_line([(0, 0, 0), (t10, 0, 0), (t100, 0, 0)])) != fails:
+            problems.append("the check calls the %s cost (%d ms at 10N, %d at 100N) %s" % (
+                name, t10, t100, "in proportion" if fails else "out of line"))
+    return problems
+
+
 def out_of_line(times):
     """The phases whose 100N costs more than RATIO times their 10N beyond
     the noise."""
@@ -366,7 +383,7 @@ def main():
         if flag.startswith("--kinds="):
             names = tuple(flag[len("--kinds="):].split(","))
     os.makedirs(work, exist_ok=True)
-    problems, lines, untimed = [], [], []
+    problems, lines, untimed = verdict_problems(), [], []
     for row in named_rows(tessaro, work, names):
         try:
             sizes, times, late, problem = time_row(tessaro, row, work)
