@@ -116,7 +116,8 @@ SHAPES = {
                          REMOVE_EACH, None),
     # A chain made from the bottom up, each new node the parent of the last
     # one, the top added to the scene at the end.
-    "chain_from_the_bottom": (500, "var n = new cc.Node(); if (made.length) n.addChild(made[i - 1]);"
+    "chain_from_the_bottom": (500, "var n = new cc.Node();"
+                              " if (made.length) n.addChild(made[i - 1]);"
                               " made.push(n); if (i === N - 1) scene.addChild(n);",
                               REMOVE_EACH, None),
     # Text fields, each a delegate of the on-screen keyboard while it lives.
