@@ -206,6 +206,36 @@ BENCHMARK(BM_ScaleListenersOnOneNodeRemoved)
     ->ArgsProduct({{100000, 1000000}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
 
+// N sprites in the running scene, taken out one by one: the last made
+// first (0) or the first made first (1). Each is found from both ends of its
+// siblings; the first-made order still moves the siblings after it.
+void BM_ScaleChildrenRemovedOneByOne(benchmark::State& state) {
+    mosaic::Director* director = sceneScaleDirector();
+    if (!director) return state.SkipWithError("no headless GL");
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const bool firstMadeFirst = state.range(1) == 1;
+    for (auto _ : state) {
+        mosaic::Scene* scene = mosaic::Scene::create();
+        sceneScaleShow(director, scene);
+        std::vector<mosaic::Node*> made;
+        made.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            made.push_back(mosaic::Sprite::create());
+            scene->addChild(made.back());
+        }
+        if (firstMadeFirst) {
+            for (mosaic::Node* node : made) node->removeFromParent();
+        } else {
+            for (auto it = made.rbegin(); it != made.rend(); ++it) (*it)->removeFromParent();
+        }
+        mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    sceneScaleItems(state);
+}
+BENCHMARK(BM_ScaleChildrenRemovedOneByOne)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 // N nodes of a kind nested in one chain: added to the running scene
 // (entered), a frame visited, removed and freed. This program keeps the
 // default 8 MiB stack, so the chain stays within what its recursion fits.

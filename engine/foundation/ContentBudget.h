@@ -78,6 +78,13 @@ struct ContentLimits {
     // with its parts stays within it, so a chain of widgets made from the
     // top down costs a step a level.
     static constexpr size_t kNodesRestampedOnAMove = 256;
+    // Children of a root whose levels below are worked out again when it
+    // takes one more while its record is stale; a root with more keeps the
+    // record stale until it is asked, so that a scene taking its n-th
+    // widget (whose making left every record stale) walks none of the n
+    // before it, while a chain made from the bottom up still costs a step a
+    // level.
+    static constexpr size_t kRootChildrenMeasuredOnATake = 8;
     // The main stack a level of nesting is given: the walks take 130 to 170
     // bytes a level (measured: 100,000 levels are visited, entered, left,
     // searched and freed in a stack of 16 MiB, not of 12), and half as

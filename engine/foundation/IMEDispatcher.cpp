@@ -1,6 +1,5 @@
 #include "engine/foundation/IMEDispatcher.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace mosaic {
@@ -38,12 +37,13 @@ IMEDispatcher::~IMEDispatcher() { imeDispatcherDestroyed = true; }
 bool IMEDispatcher::isAlive() { return !imeDispatcherDestroyed; }
 
 bool IMEDispatcher::isRegistered(const IMEDelegate* delegate) const {
-    return delegate && std::find(_delegates.begin(), _delegates.end(), delegate) != _delegates.end();
+    return delegate && _places.count(delegate) != 0;
 }
 
 void IMEDispatcher::registerDelegate(IMEDelegate* delegate) {
     if (!delegate || isRegistered(delegate)) return;
     _delegates.push_front(delegate);
+    _places.emplace(delegate, _delegates.begin());
 }
 
 void IMEDispatcher::unregisterDelegate(IMEDelegate* delegate) {
@@ -51,7 +51,9 @@ void IMEDispatcher::unregisterDelegate(IMEDelegate* delegate) {
     // A delegate going away is detached silently: it is mid-destruction and
     // must not be called back.
     if (_attached == delegate) _attached = nullptr;
-    _delegates.remove(delegate);
+    const auto place = _places.find(delegate);
+    _delegates.erase(place->second);
+    _places.erase(place);
 }
 
 bool IMEDispatcher::attachDelegateWithIME(IMEDelegate* delegate) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <list>
+#include <unordered_map>
 
 #include "engine/foundation/IMEDelegate.h"
 
@@ -48,6 +49,9 @@ private:
     void notifyAll(Notify notify);
 
     std::list<IMEDelegate*> _delegates;  // newest first, not owned
+    // Each delegate's place in the list: a search of it at each delegate
+    // made, gone and told made n text fields cost n squared.
+    std::unordered_map<const IMEDelegate*, std::list<IMEDelegate*>::iterator> _places;
     IMEDelegate* _attached = nullptr;
 };
 

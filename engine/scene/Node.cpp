@@ -638,6 +638,10 @@ void Node::appendNestedChildren(std::vector<const Node*>& out) const {
     out.insert(out.end(), _children.begin(), _children.end());
 }
 
+size_t Node::nestedChildCount() const {
+    return _children.size();
+}
+
 size_t Node::levelsBelow() const {
     if (_levelsStamp == s_levelsStamp) return _knownLevelsBelow;
     // A walk of its own with a list, not a recursion: the tree being
@@ -801,7 +805,7 @@ void Node::setParent(Node* parent) {
             parent->_knownScriptLevelsBelow =
                 std::max(parent->_knownScriptLevelsBelow,
                          static_cast<uint32_t>(scriptBelow + _walksThroughScript));
-        } else
+        } else if (parent->nestedChildCount() <= ContentLimits::kRootChildrenMeasuredOnATake)
             parent->levelsBelow();
     } else if (_parent || parent) {
         ++s_levelsStamp;

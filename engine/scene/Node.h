@@ -254,6 +254,8 @@ protected:
     // The nodes one level below this one that the tree's walks go into
     // (the children, and the protected children where there are).
     virtual void appendNestedChildren(std::vector<const Node*>& out) const;
+    // How many appendNestedChildren gives.
+    virtual size_t nestedChildCount() const;
     // Subclasses with coloured vertices push the displayed colour into them.
     virtual void updateColor() {}
     // Gives a child just added this node's cascaded colour and opacity: to

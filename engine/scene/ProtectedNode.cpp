@@ -94,6 +94,10 @@ void ProtectedNode::appendNestedChildren(std::vector<const Node*>& out) const {
     out.insert(out.end(), _protectedChildren.begin(), _protectedChildren.end());
 }
 
+size_t ProtectedNode::nestedChildCount() const {
+    return Node::nestedChildCount() + _protectedChildren.size();
+}
+
 Node* ProtectedNode::getProtectedChildByTag(int tag) {
     for (Node* child : _protectedChildren) {
         if (child && child->getTag() == tag) return child;

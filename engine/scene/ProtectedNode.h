@@ -59,6 +59,7 @@ protected:
     void disableCascadeColor() override;
 
     void appendNestedChildren(std::vector<const Node*>& out) const override;
+    size_t nestedChildCount() const override;
 
     Vector<Node*> _protectedChildren;
     bool _reorderProtectedChildDirty = false;

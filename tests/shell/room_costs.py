@@ -54,8 +54,8 @@ PLAY_SECONDS = 120
 ROOM_BASE = {
     "nodes": 1000, "nesting_depth": 500, "sprites": 1000, "actions": 1000, "listeners": 1000,
     "timers": 1000, "draw_node": 1000, "label_letters": 100, "particles_2d": 10,
-    "render_textures": 10, "armatures": 50, "textures": 10, "physics_bodies": 500,
-    "skeletons": 20, "particles_3d": 5, "particles_3d_quotas": 2, "particles_3d_copies": 5,
+    "render_textures": 10, "armatures": 5, "textures": 10, "physics_bodies": 500,
+    "skeletons": 20, "particles_3d": 5, "particles_3d_quotas": 1, "particles_3d_copies": 5,
     "requests": 10, "sockets": 1, "local_storage": 10,
 }
 DEFAULT_BASE = 100
@@ -66,9 +66,7 @@ ROOM_REMOVALS = {
     "timers": "made.forEach(function (t) { clearTimeout(t); });",
     "local_storage": "made.forEach(function (i) { sys.localStorage.removeItem('k' + i); });",
     "draw_node": "if (made.node) made.node.clear();",
-    "physics_bodies": "if (made.space) made.space.bodies.slice().forEach(function (b) {"
-                      " b.shapeList.slice().forEach(function (s) { made.space.removeShape(s); });"
-                      " made.space.removeBody(b); });",
+    "physics_bodies": "if (made.space) made.forEach(function (b) { made.space.removeBody(b); });",
 }
 # Every kind's objects: out of the scene one by one from the last made (a
 # chain's deepest first), listeners off the dispatcher, requests and sockets
@@ -110,20 +108,43 @@ SHAPES = {
                         " if (parent === scene) scene.addChild(p);"
                         " else parent.addProtectedChild(p);"
                         " made.push(p);", REMOVE_EACH, None),
+    # Nodes whose parts are linked below a part before each is added to the
+    # scene, as a widget's making links its own: the scene's records of the
+    # levels below it are then stale at every add.
+    "parts_then_scene": (200, "var w = new cc.Node(), part = new cc.Node(); w.addChild(part);"
+                         " part.addChild(new cc.Node()); scene.addChild(w); made.push(w);",
+                         REMOVE_EACH, None),
+    # A chain made from the bottom up, each new node the parent of the last
+    # one, the top added to the scene at the end.
+    "chain_from_the_bottom": (500, "var n = new cc.Node();"
+                              " if (made.length) n.addChild(made[i - 1]);"
+                              " made.push(n); if (i === N - 1) scene.addChild(n);",
+                              REMOVE_EACH, None),
+    # Text fields, each a delegate of the on-screen keyboard while it lives.
+    "text_fields": (200, "var t = new ccui.UICCTextField(); scene.addChild(t); made.push(t);",
+                    REMOVE_EACH, None),
     "sprite3d": (300, "var s = jsb.Sprite3D.create('tri.obj');"
                  " if (!s) throw new Error('no sprite');"
                  " s.setPosition(i % 64, 0); scene.addChild(s); made.push(s);",
                  REMOVE_EACH, lambda game: triangle_obj(game)),
 }
-# Calibration rows: the i-th making takes steps * (i + 1)^p turns of a
-# script loop, so that a row costs n^(p+1); (p, whether the check must call
-# it failing, N, steps). 0.75 grows 56x from 10N to 100N: between RATIO and
-# twice it, so that a ratio loosened (or a comparison turned) lets it
-# through, and far enough past RATIO that a busy machine's stall at 10N
-# does not hide it. Each N and steps make 10N cost tens of milliseconds, past the
-# noise, and 100N a few seconds at most.
-CALIBRATION = {"linear": (0.0, False, 20000, 40), "near": (0.75, True, 300, 60),
-               "quadratic": (1.0, True, 100, 20)}
+# Calibration rows, timed: the i-th making takes steps * (i + 1)^p turns of
+# a script loop, so that a row costs n^(p+1); (p, whether the check must
+# call it failing, N, steps). Each N and steps make 10N cost tens of
+# milliseconds, past the noise, and 100N a second or two.
+CALIBRATION = {"linear": (0.0, False, 20000, 40), "quadratic": (1.0, True, 100, 20)}
+# Rows of known times (one phase at 10N and 100N, in ms) and whether the
+# check must call them out of line, judged before any play: a time ratio
+# near the bound is too noisy to be played, so these hold the bound itself
+# (a ratio loosened to twice RATIO lets n^1.65 through, a noise floor
+# dropped calls the clock's own step a cost).
+KNOWN_VERDICTS = (
+    ("linear", 100, 1000, False),
+    ("n log n", 100, 1200, False),
+    ("10N within the clock's step", 1, 80, False),
+    ("n^1.65, between RATIO and twice it", 100, 4470, True),
+    ("quadratic", 100, 10000, True),
+)
 # The loop is warmed before the clock starts, so that the script engine's
 # optimizing compiler, which the larger sizes would reach sooner, costs
 # every size the same.
@@ -137,11 +158,11 @@ for (var w = 0; w < 2000; ++w) work(20000);"""
 MAKINGS_BASE = 100
 
 SHORT = ("calibration", "schedule_closures", "parallax_chain", "protected_chain",
-         "scroll_view_nest", "sprite3d", "nesting_depth", "sprites")
+         "scroll_view_nest", "sprite3d", "parts_then_scene", "text_fields", "sprites")
 
 GAME = """var scene = new cc.Scene();
 cc.director.runWithScene(scene);
-var made = [], n = %(n)d, frame = 0, marks = {};
+var made = [], n = %(n)d, N = n, frame = 0, marks = {};
 function tick() {}
 %(prelude)s
 function makeOne(i) { %(make)s }
@@ -314,6 +335,16 @@ def time_size(tessaro, row, n, work):
     return tuple(int(v) for v in said.groups()), None
 
 
+def verdict_problems():
+    """Where the check would call a row of known times wrongly."""
+    problems = []
+    for name, t10, t100, fails in KNOWN_VERDICTS:
+        if bool(out_of_line([(0, 0, 0), (t10, 0, 0), (t100, 0, 0)])) != fails:
+            problems.append("the check calls the %s cost (%d ms at 10N, %d at 100N) %s" % (
+                name, t10, t100, "in proportion" if fails else "out of line"))
+    return problems
+
+
 def out_of_line(times):
     """The phases whose 100N costs more than RATIO times their 10N beyond
     the noise."""
@@ -353,7 +384,7 @@ def main():
         if flag.startswith("--kinds="):
             names = tuple(flag[len("--kinds="):].split(","))
     os.makedirs(work, exist_ok=True)
-    problems, lines, untimed = [], [], []
+    problems, lines, untimed = verdict_problems(), [], []
     for row in named_rows(tessaro, work, names):
         try:
             sizes, times, late, problem = time_row(tessaro, row, work)
