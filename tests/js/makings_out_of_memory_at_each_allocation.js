@@ -48,7 +48,8 @@ makings.forEach(function (making) {
         if (raised === null && told)
             faults.push(name + ", allocation " + k + " failed: the making handed back " + result);
         else if (raised === null && (result === null || typeof result !== "object"))
-            faults.push(name + ", allocation " + k + " failed: the making handed back " + result + ", untold");
+            faults.push(name + ", allocation " + k + " failed: the making handed back " + result +
+                        ", untold");
         else if (raised !== null && !/out of memory|Refused: /.test(raised))
             faults.push(name + ", allocation " + k + " failed: the script was told " + raised);
         if (raised === null && result) {

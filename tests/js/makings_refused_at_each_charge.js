@@ -51,7 +51,8 @@ makings.forEach(function (making) {
 });
 
 assert(faults.length === 0, faults.length + " faults:\n" + faults.join("\n"));
-assertEqual(walked, makings.length, "makings walked to the end; made nothing: " + unmade.join("; "));
+assertEqual(walked, makings.length,
+            "makings walked to the end; made nothing: " + unmade.join("; "));
 // Makings that ended games when a part was refused: the walk refused a part
 // of each.
 ["new ccui.CheckBox", "new ccui.Slider", "new ccui.Button", "ccui.Button.create", "new cc.Menu",

@@ -27,7 +27,8 @@ struct MakingCase {
 };
 void PrintTo(const MakingCase& c, std::ostream* os) { *os << c.name; }
 
-class ControlMakingsRefused : public uitest::UiSceneTest, public ::testing::WithParamInterface<MakingCase> {};
+class ControlMakingsRefused : public uitest::UiSceneTest,
+                              public ::testing::WithParamInterface<MakingCase> {};
 
 // Made as a script makes it while the account refuses its k-th charge, for
 // k = 1, 2, ... until nothing is refused: each refused step makes nothing,
@@ -55,7 +56,9 @@ TEST_P(ControlMakingsRefused, ARefusedPartMakesNothing) {
     FAIL() << "still refused after " << kMostCharges << " charges";
 }
 
-Sprite* half(const char* name) { return Sprite::create(uitest::uiTestPng(name, 40, 30, {200, 200, 200, 255})); }
+Sprite* half(const char* name) {
+    return Sprite::create(uitest::uiTestPng(name, 40, 30, {200, 200, 200, 255}));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControlMakingsRefused,
@@ -65,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         MakingCase{"scrollView", [] { return static_cast<Node*>(ScrollView::create()); },
                    [](Node* n) { return static_cast<ScrollView*>(n)->isTouchEnabled(); }},
         MakingCase{"stepper",
-                   [] { return static_cast<Node*>(ControlStepper::create(half("minus.png"), half("plus.png"))); },
+                   [] {
+                       return static_cast<Node*>(
+                           ControlStepper::create(half("minus.png"), half("plus.png")));
+                   },
                    [](Node* n) {
                        auto* s = static_cast<ControlStepper*>(n);
                        return s->getMinusLabel() != nullptr && s->getPlusLabel() != nullptr;

@@ -388,7 +388,8 @@ bool bindingToolkitLinkRefused(JSContext* cx, const JsbNativeRecord* record, con
 // object: what it made lacks the part and is never handed over as whole.
 bool bindingToolkitGaveRefusedPart(const JsbNativeRecord* record, const JS::Value& result) {
     if (result.isBoolean() && !result.toBoolean()) return false;
-    return record->newObjectResult || jsb_call_gave_refused_part(record->scriptMethod.c_str(), result);
+    return record->newObjectResult ||
+           jsb_call_gave_refused_part(record->scriptMethod.c_str(), result);
 }
 
 // A call of a bound native: what it makes is the script's (ScriptMaking).
@@ -404,7 +405,8 @@ bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* reco
                 return bindingToolkitRefused(cx, record);
             // Memory that ran out for a part (a new (std::nothrow) that gave
             // null) fails the making as a refused part does.
-            if (MemoryRanOut::count() != ranOut && bindingToolkitGaveRefusedPart(record, args.rval()))
+            if (MemoryRanOut::count() != ranOut &&
+                bindingToolkitGaveRefusedPart(record, args.rval()))
                 return bindingToolkitRanOut(cx, record, vp[0]);
             if (const char* refused = links.refused())
                 return bindingToolkitLinkRefused(cx, record, refused);
@@ -417,7 +419,8 @@ bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* reco
     }
     if (!JS_IsExceptionPending(cx) && ContentAccount::process().refusals() != refusals)
         return bindingToolkitRefused(cx, record);
-    // Whatever it said of its arguments, a call that ran out of memory failed for it.
+    // Whatever it said of its arguments, a call that ran out of memory
+    // failed for it.
     if (MemoryRanOut::count() != ranOut) return bindingToolkitRanOut(cx, record, vp[0]);
     return bindingToolkitRaiseSilent(cx, record, vp[0]);
 }
