@@ -10,6 +10,8 @@ requireGL();
 
 var made = require("lib/makings.js");
 var makings = made.list, use = made.use;
+var inSlice = {};
+makings.forEach(function (m) { inSlice[m[0]] = true; });
 var MOST_STEPS = 100000;  // far more allocations than any one of these makings takes
 
 // Each is made once first: the shared things a first making loads (the GL
@@ -68,5 +70,6 @@ assertEqual(walked, makings.length, "makings walked to the end");
 ["new ccui.CheckBox", "new ccui.Slider", "new ccui.Button", "new ccui.ImageView", "new cc.Menu",
  "ccui.Layout with a coloured background", "ccui.RichText with an element", "new cc.LabelTTF",
  "cc.Label.createWithSystemFont"].forEach(function (name) {
-    assert(failedSteps[name] > 0, name + ": an allocation of it failed");
+    assert(made.all[name], name + " is among the makings");
+    if (inSlice[name]) assert(failedSteps[name] > 0, name + ": an allocation of it failed");
 });

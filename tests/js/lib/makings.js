@@ -11,6 +11,7 @@
 //
 //   var makings = require("lib/makings.js");
 //   makings.list      // [[name, make], ...]: each made an object once
+//   makings.all       // {name: true} of every making, whatever the slice
 //   makings.use(made)
 //   makings.classes   // {path: [making names]} of every bound class found
 //   makings.unmade    // [[making name, what it raised or answered], ...]
@@ -369,5 +370,15 @@
         scene.removeChild(made);
     }
 
-    return {list: makings, use: use, classes: classes, unmade: unmade, leftOut: leftOut};
+    // The runner's --global slice=i/n (a CTest case of a walk) keeps every
+    // n-th making from the i-th; `all` is the whole list either way.
+    var sliced = makings;
+    if (typeof slice !== "undefined") {
+        var part = slice.split("/").map(Number);
+        sliced = makings.filter(function (m, i) { return i % part[1] === part[0]; });
+    }
+    var names = {};
+    makings.forEach(function (m) { names[m[0]] = true; });
+
+    return {list: sliced, all: names, use: use, classes: classes, unmade: unmade, leftOut: leftOut};
 })();
