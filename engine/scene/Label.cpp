@@ -107,7 +107,8 @@ Label* Label::createWithCharMap(Texture2D* texture, int itemWidth, int itemHeigh
 }
 
 Label* Label::createWithCharMap(const std::string& plistFile) {
-    return initAutoreleased(madeWhole(new (std::nothrow) Label()), [&](Label& label) { return label.setCharMap(plistFile); });
+    return initAutoreleased(madeWhole(new (std::nothrow) Label()),
+                            [&](Label& label) { return label.setCharMap(plistFile); });
 }
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,

@@ -26,7 +26,8 @@ EditBoxImplCommon::~EditBoxImplCommon() = default;
 
 bool EditBoxImplCommon::initWithSize(const Size& size) {
     // A box without its control or its labels is not made.
-    if (!nativeCreate(Rect(0, 0, size.width, size.height)) || !createInactiveLabels(size)) return false;
+    if (!nativeCreate(Rect(0, 0, size.width, size.height)) || !createInactiveLabels(size))
+        return false;
     setContentSize(size);
     return true;
 }

@@ -90,11 +90,12 @@ bool EditBoxLinuxControl::init(EditBoxImplLinux* owner, const Rect& frame) {
     _frame = frame;
 
     // Text longer than the frame scrolls inside it, never over the box's
-    // neighbours.
+    // neighbours. The scissor's type first: a stencil would be made, and
+    // charged, to be dropped.
     _clip = Layout::create();
     if (!_clip) return false;
-    _clip->setClippingEnabled(true);
     _clip->setClippingType(Layout::ClippingType::SCISSOR);
+    _clip->setClippingEnabled(true);
     addChild(_clip);
 
     _label = Label::create();

@@ -19,13 +19,16 @@ paths.forEach(function (path) {
     var isWalked = names.some(function (n) { return walked[n]; });
     var named = Object.prototype.hasOwnProperty.call(makings.leftOut, path);
     if (!isWalked && !named)
-        neither.push(path + " (" + names.map(function (n) { return n + ": " + unmadeOf[n]; }).join("; ") + ")");
+        neither.push(path + " (" + names.map(function (n) {
+            return n + ": " + unmadeOf[n];
+        }).join("; ") + ")");
     if (isWalked && named) stale.push(path + " is walked");
 });
 Object.keys(makings.leftOut).forEach(function (path) {
     if (!makings.classes[path]) stale.push(path + " is bound in no namespace");
 });
-assert(neither.length === 0, "classes neither walked nor left out with a reason:\n" + neither.join("\n"));
+assert(neither.length === 0,
+       "classes neither walked nor left out with a reason:\n" + neither.join("\n"));
 assert(stale.length === 0, "stale names in the table of classes left out:\n" + stale.join("\n"));
 // The namespaces a game makes its objects in are all walked.
 ["cc", "ccui", "ccs", "sp", "jsb", "cp"].forEach(function (ns) {

@@ -10,6 +10,8 @@ requireGL();
 
 var made = require("lib/makings.js");
 var makings = made.list, use = made.use;
+var inSlice = {};
+makings.forEach(function (m) { inSlice[m[0]] = true; });
 var MOST_STEPS = 100000;  // far more allocations than any one of these makings takes
 
 // Each is made once first: the shared things a first making loads (the GL
@@ -48,7 +50,8 @@ makings.forEach(function (making) {
         if (raised === null && told)
             faults.push(name + ", allocation " + k + " failed: the making handed back " + result);
         else if (raised === null && (result === null || typeof result !== "object"))
-            faults.push(name + ", allocation " + k + " failed: the making handed back " + result + ", untold");
+            faults.push(name + ", allocation " + k + " failed: the making handed back " + result +
+                        ", untold");
         else if (raised !== null && !/out of memory|Refused: /.test(raised))
             faults.push(name + ", allocation " + k + " failed: the script was told " + raised);
         if (raised === null && result) {
@@ -67,5 +70,6 @@ assertEqual(walked, makings.length, "makings walked to the end");
 ["new ccui.CheckBox", "new ccui.Slider", "new ccui.Button", "new ccui.ImageView", "new cc.Menu",
  "ccui.Layout with a coloured background", "ccui.RichText with an element", "new cc.LabelTTF",
  "cc.Label.createWithSystemFont"].forEach(function (name) {
-    assert(failedSteps[name] > 0, name + ": an allocation of it failed");
+    assert(made.all[name], name + " is among the makings");
+    if (inSlice[name]) assert(failedSteps[name] > 0, name + ": an allocation of it failed");
 });

@@ -8,6 +8,8 @@ requireGL();
 
 var made = require("lib/makings.js");
 var makings = made.list, use = made.use;
+var inSlice = {};
+makings.forEach(function (m) { inSlice[m[0]] = true; });
 var MOST_STEPS = 64;  // far more charges than any one of these makings takes
 
 var faults = [];
@@ -51,11 +53,13 @@ makings.forEach(function (making) {
 });
 
 assert(faults.length === 0, faults.length + " faults:\n" + faults.join("\n"));
-assertEqual(walked, makings.length, "makings walked to the end; made nothing: " + unmade.join("; "));
+assertEqual(walked, makings.length,
+            "makings walked to the end; made nothing: " + unmade.join("; "));
 // Makings that ended games when a part was refused: the walk refused a part
 // of each.
 ["new ccui.CheckBox", "new ccui.Slider", "new ccui.Button", "ccui.Button.create", "new cc.Menu",
  "ccui.RichText with an element", "new cc.LabelTTF", "cc.Label.createWithSystemFont", "new ccui.ScrollView",
  "new ccui.Text"].forEach(function (name) {
-    assert(refusedSteps[name] > 0, name + ": a part of it was refused");
+    assert(made.all[name], name + " is among the makings");
+    if (inSlice[name]) assert(refusedSteps[name] > 0, name + ": a part of it was refused");
 });

@@ -11,6 +11,7 @@
 //
 //   var makings = require("lib/makings.js");
 //   makings.list      // [[name, make], ...]: each made an object once
+//   makings.all       // {name: true} of every making, whatever the slice
 //   makings.use(made)
 //   makings.classes   // {path: [making names]} of every bound class found
 //   makings.unmade    // [[making name, what it raised or answered], ...]
@@ -32,6 +33,7 @@
     // Strings a making by forms tries in turn where a parameter is text: a
     // picture, a model, a font, a map, words.
     var TEXTS = [CARD, "ab", MODEL, FNT, TMX, PLIST];
+    var STRING = /basic_string<char|char const\*/;
 
     var IDENTITY = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
 
@@ -46,6 +48,7 @@
     function programState() {
         return cc.GLProgramState.getOrCreateWithGLProgramName("ShaderPositionTextureColor");
     }
+    function material() { return cc.Material.createWithGLStateProgram(programState()); }
     function studio() {
         ccs.ArmatureDataManager.getInstance().addArmatureFileInfo(STUDIO);
         return new ccs.Armature("hero");
@@ -54,24 +57,28 @@
     // Values of the parameter types lib/argument_values.js has none for:
     // the parents, worlds and parts a making takes.
     var typeMakers = [
-        [/::(Orientation|TextHAlignment|TextVAlignment|TextureResType|Direction)$/, function () { return 0; }],
+        [/::(Orientation|TextHAlignment|TextVAlignment|TextureResType|Direction)$/,
+         function () { return 0; }],
         [/Side$/, function () { return 8; }],
         [/Format$/, function () { return 2; }],
         [/^mosaic::Scene\*$/, function () { return new cc.Scene(); }],
         [/^mosaic::(ActionInterval|FiniteTimeAction)\*$/, move],
         [/^mosaic::SpriteFrame\*$/, frame],
-        [/^mosaic::Animation\*$/, function () { return cc.Animation.createWithSpriteFrames([frame()], 0.1); }],
+        [/^mosaic::Animation\*$/, function () {
+            return cc.Animation.createWithSpriteFrames([frame()], 0.1);
+        }],
         [/^mosaic::GLProgramState\*$/, programState],
-        [/^mosaic::Material\*$/, function () { return cc.Material.createWithGLStateProgram(programState()); }],
+        [/^mosaic::Material\*$/, material],
         [/^mosaic::Technique\*$/, function () {
-            return cc.Technique.createWithGLProgramState(cc.Material.createWithGLStateProgram(programState()),
-                                                         programState());
+            return cc.Technique.createWithGLProgramState(material(), programState());
         }],
         [/^mosaic::GLProgram\*$/, function () { return new cc.Sprite(CARD).getShaderProgram(); }],
         [/^mosaic::ui::Scale9Sprite\*$/, function () { return new ccui.Scale9Sprite(CARD); }],
-        [/^mosaic::Label\*$/, function () { return cc.Label.createWithSystemFont("ab", "Arial", 12); }],
-        [/^mosaic::UiBoundObject<mosaic::ui::ScrollView>$/, function () { return new ccui.ScrollView(); }],
-        [/^mosaic::(UiBoundObject<mosaic::studio::Bone>|studio::Bone\*)$/, function () { return new ccs.Bone("b"); }],
+        [/^mosaic::Label\*$/, function () { return new cc.LabelTTF("ab", "Arial", 12); }],
+        [/^mosaic::UiBoundObject<mosaic::ui::ScrollView>$/,
+         function () { return new ccui.ScrollView(); }],
+        [/^mosaic::(UiBoundObject<mosaic::studio::Bone>|studio::Bone\*)$/,
+         function () { return new ccs.Bone("b"); }],
         [/^mosaic::studio::Armature\*$/, studio],
         [/^mosaic::Physics3D(RigidBody|Object)\*$/, rigidBody],
         [/^mosaic::Mat4$/, function () { return IDENTITY.slice(); }],
@@ -107,7 +114,9 @@
         "cc.MenuItemSprite": function () { return [new cc.Sprite(CARD), new cc.Sprite(CARD)]; },
         "cc.MenuItemFont": function () { return ["ab"]; },
         "cc.MenuItemLabel": function () { return [new cc.LabelTTF("ab", "Arial", 12)]; },
-        "cc.MenuItemToggle": function () { return [new cc.MenuItemFont("a"), new cc.MenuItemFont("b")]; },
+        "cc.MenuItemToggle": function () {
+            return [new cc.MenuItemFont("a"), new cc.MenuItemFont("b")];
+        },
         "cc.Menu": function () { return [new cc.MenuItemImage(CARD, CARD)]; },
         "cc.LabelTTF": function () { return ["ab", "Arial", 12]; },
         "cc.LabelBMFont": function () { return ["AB", FNT]; },
@@ -154,8 +163,8 @@
         "jsb.Animation3D": function () { return [ANIMATED, "a"]; },
         "jsb.AutoPolygon": function () { return [CARD]; },
         "jsb.Terrain": function () {
-            return [{heightMap: "assets/3d/gradient17.png", alphaMap: "", chunkSize: {width: 8, height: 8},
-                     mapHeight: 4, mapScale: 1}];
+            return [{heightMap: "assets/3d/gradient17.png", alphaMap: "",
+                     chunkSize: {width: 8, height: 8}, mapHeight: 4, mapScale: 1}];
         },
         "cc.Event": function () { return [6]; },
         "cc.EventMouse": function () { return [0]; },
@@ -174,14 +183,16 @@
         "cc.CallFunc": function () { return [function () {}]; },
     };
 
+    function element() {
+        return ccui.RichElementText.create(1, cc.color(1, 2, 3), 255, "ab", "Arial", 12);
+    }
+
     // Makings beside `new` and the statics: [name, what the step runs].
     var makings = [
-        ["ccui.RichElementText.create", function () {
-            return ccui.RichElementText.create(1, cc.color(1, 2, 3), 255, "ab", "Arial", 12);
-        }],
+        ["ccui.RichElementText.create", element],
         ["ccui.RichText with an element", function () {
             var text = new ccui.RichText();
-            text.pushBackElement(ccui.RichElementText.create(1, cc.color(1, 2, 3), 255, "ab", "Arial", 12));
+            text.pushBackElement(element());
             text.formatText();
             return text;
         }],
@@ -192,7 +203,8 @@
         }],
         ["cc.Image.initWithImageFile", function () {
             var image = new cc.Image();
-            if (!image.initWithImageFile(CARD)) throw new Error("cc.Image: " + CARD + " was not read");
+            if (!image.initWithImageFile(CARD))
+                throw new Error("cc.Image: " + CARD + " was not read");
             return image;
         }],
     ];
@@ -202,6 +214,7 @@
     // is neither walked nor named here, and on a name here that is walked.
     var ABSTRACT = "abstract: its subclasses are walked";
     var SINGLETON = "a singleton: the engine's own, which new refuses";
+    var PICKER_SHEET = "needs the colour picker's sprite sheet: a game ships it, the tree has none";
     var leftOut = {
         "cc.FiniteTimeAction": ABSTRACT,
         "cc.ActionInstant": ABSTRACT,
@@ -214,7 +227,7 @@
         "cc.TiledGrid3DAction": ABSTRACT,
         "cc.TransitionEaseScene": ABSTRACT,
         "cc.BaseLight": ABSTRACT,
-        "cc.RenderState": ABSTRACT + " (its static initialize sets the shared state up, making nothing)",
+        "cc.RenderState": ABSTRACT + " (its static initialize sets the shared state up)",
         "ccui.AbstractCheckButton": ABSTRACT,
         "ccs.Frame": ABSTRACT,
         "ccs.InputDelegate": ABSTRACT,
@@ -246,10 +259,9 @@
         "cp.Arbiter": "made by the physics space for each collision",
         "cc.TileMapAtlas": "needs a TGA tile map: the tree has no fixture of that kind",
         "cc.ComponentJS": "needs a script file naming a component class of the game's",
-        "cc.ControlHuePicker": "needs the colour picker's sprite sheet, which a game ships and the tree has not",
-        "cc.ControlColourPicker": "needs the colour picker's sprite sheet, which a game ships and the tree has not",
-        "cc.ControlSaturationBrightnessPicker":
-            "needs the colour picker's sprite sheet, which a game ships and the tree has not",
+        "cc.ControlHuePicker": PICKER_SHEET,
+        "cc.ControlColourPicker": PICKER_SHEET,
+        "cc.ControlSaturationBrightnessPicker": PICKER_SHEET,
     };
 
     var own = Object.prototype.hasOwnProperty;
@@ -262,7 +274,8 @@
     // scripts' classes and the physics engine's included).
     function isBound(space, cls) {
         if (typeof cls !== "function" || !cls.prototype) return false;
-        if (space === "cp") return cls === cp.Base || cp.Base.prototype.isPrototypeOf(cls.prototype);
+        if (space === "cp")
+            return cls === cp.Base || cp.Base.prototype.isPrototypeOf(cls.prototype);
         return cls.prototype.__nativeObj === true && own.call(cls.prototype, "_className");
     }
 
@@ -280,11 +293,11 @@
                 var params = form.params.slice(0, count);
                 var makers = makersFor(params);
                 if (!makers) return;
-                var texts = params.some(function (p) { return /basic_string<char|char const\*/.test(p); });
+                var texts = params.some(function (p) { return STRING.test(p); });
                 (texts ? TEXTS : [null]).forEach(function (text) {
                     sets.push(function () {
                         return makers.map(function (m, k) {
-                            return text !== null && /basic_string<char|char const\*/.test(params[k]) ? text : m();
+                            return text !== null && STRING.test(params[k]) ? text : m();
                         });
                     });
                 });
@@ -338,9 +351,9 @@
             Object.getOwnPropertyNames(cls).forEach(function (s) {
                 var fn = ownFunction(cls, s), full = path + "." + s;
                 if (!fn || !/^(create|init)/.test(s)) return;
+                var table = argumentsOf[full] || (s === "create" && argumentsOf[path]);
                 add(path, full, function (a) { return fn.apply(cls, a); },
-                    argumentsOf[full] ? [argumentsOf[full]] :
-                    s === "create" && argumentsOf[path] ? [argumentsOf[path]] : argumentSets(full, fn));
+                    table ? [table] : argumentSets(full, fn));
             });
         });
     });
@@ -357,5 +370,15 @@
         scene.removeChild(made);
     }
 
-    return {list: makings, use: use, classes: classes, unmade: unmade, leftOut: leftOut};
+    // The runner's --global slice=i/n (a CTest case of a walk) keeps every
+    // n-th making from the i-th; `all` is the whole list either way.
+    var sliced = makings;
+    if (typeof slice !== "undefined") {
+        var part = slice.split("/").map(Number);
+        sliced = makings.filter(function (m, i) { return i % part[1] === part[0]; });
+    }
+    var names = {};
+    makings.forEach(function (m) { names[m[0]] = true; });
+
+    return {list: sliced, all: names, use: use, classes: classes, unmade: unmade, leftOut: leftOut};
 })();

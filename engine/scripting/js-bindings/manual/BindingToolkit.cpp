@@ -409,7 +409,8 @@ bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* reco
                 return bindingToolkitRefused(cx, record);
             // Memory that ran out for a part (a new (std::nothrow) that gave
             // null) fails the making as a refused part does.
-            if (MemoryRanOut::count() != ranOut && bindingToolkitGaveRefusedPart(record, args.rval()))
+            if (MemoryRanOut::count() != ranOut &&
+                bindingToolkitGaveRefusedPart(record, args.rval()))
                 return bindingToolkitRanOut(cx, record, vp[0]);
             if (const char* refused = links.refused())
                 return bindingToolkitLinkRefused(cx, record, refused);
@@ -422,7 +423,8 @@ bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* reco
     }
     if (!JS_IsExceptionPending(cx) && ContentAccount::process().refusals() != refusals)
         return bindingToolkitRefused(cx, record);
-    // Whatever it said of its arguments, a call that ran out of memory failed for it.
+    // Whatever it said of its arguments, a call that ran out of memory
+    // failed for it.
     if (MemoryRanOut::count() != ranOut) return bindingToolkitRanOut(cx, record, vp[0]);
     return bindingToolkitRaiseSilent(cx, record, vp[0]);
 }
