@@ -680,6 +680,45 @@ INSTANTIATE_TEST_SUITE_P(
                     "MOZ_CRASH"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A heap grown to its limit is collected there once (and at the steps of
+// its growth before), not at every arena past a trigger below the limit:
+// the script is told "out of memory" in a few collections, whatever it
+// makes, and goes on once it lets go of what it kept.
+struct HeapMakerRow {
+    const char* name;
+    const char* maker;  // of n = 0, 1, 2 ...
+};
+
+class ScriptHeapToItsLimit : public ScriptingCoreTest,
+                             public ::testing::WithParamInterface<HeapMakerRow> {};
+
+TEST_P(ScriptHeapToItsLimit, IsCollectedAtItsLimitInAFewCollections) {
+    constexpr size_t kGrowthMiB = 32;
+    startHost();
+    JSContext* cx = core->getGlobalContext();
+    const uint32_t held = JS_GetGCParameter(cx, JSGC_BYTES);
+    const uint32_t limit = JS_GetGCParameter(cx, JSGC_MAX_BYTES);
+    JS_SetGCParameter(cx, JSGC_MAX_BYTES, uint32_t(held + (kGrowthMiB << 20)));
+    const uint32_t before = JS_GetGCParameter(cx, JSGC_MAJOR_GC_NUMBER);
+    const std::string ended = eval(std::string("var kept = [], n = 0; try { for (;; ++n) kept.push(") +
+                                   GetParam().maker +
+                                   "); } catch (e) { kept = null; 'caught ' + e }");
+    const uint32_t collections = JS_GetGCParameter(cx, JSGC_MAJOR_GC_NUMBER) - before;
+    JS_SetGCParameter(cx, JSGC_MAX_BYTES, limit);
+    EXPECT_EQ(ended, "caught out of memory");
+    // One a MiB of growth is far more than the heap's growth steps take,
+    // and far fewer than one an arena (4 KiB) of its last tenth.
+    EXPECT_LT(collections, kGrowthMiB) << "collections on the way to the limit";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Makers, ScriptHeapToItsLimit,
+    mosaic_params::Values(
+        HeapMakerRow{"Objects", "{i: n, a: [n]}"},
+        HeapMakerRow{"Closures", "(function (k) { return function () { return k; }; })(n)"},
+        HeapMakerRow{"Promises", "new Promise(function () {})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // What a seeded script keeps making, a few makers in turn: its objects'
 // parts inside the heap (objects, closures, promises, small typed arrays,
 // short strings) and outside it, where the heap's limit does not count them
