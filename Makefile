@@ -58,9 +58,13 @@ tiled-soak: build
 	  --jobs $(JOBS) --record
 
 # Every kind a script makes grown to the engine's line under 1, 2 and 4 GB
-# of address space and a thread limit (the test run plays a short table).
+# of address space and a thread limit (the test run plays a short table);
+# the script heap grown in every shape, and in 300 seeded ones in a room.
 room: build
 	python3 -S tests/shell/check_room.py $(BUILD)/tessaro samples/demo $(BUILD)/tests/tmp/room-all
+	python3 -S tests/shell/check_script_heap_shapes.py $(BUILD)/tessaro samples/demo \
+	  $(BUILD)/tests/tmp/heap-shapes --plays 20 --rooms 1000000,2000000,4000000 --jobs $(JOBS)
+	MOSAIC_HEAP_SHAPE_SEEDS=300 $(BUILD)/tests/test_scripting --gtest_filter='ScriptHeapShapes.*'
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOSAIC_SANITIZE=ON \

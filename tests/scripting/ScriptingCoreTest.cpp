@@ -749,8 +749,10 @@ HeapShape heapShapeOfSeed(unsigned seed) {
     const size_t reserveMiB = ContentLimits::kScriptCollectorReserveBytes >> 20;
     HeapShape shape;
     shape.heapMiB = 8 + random() % 57;
-    // From half the reserve to the heap's growth and three reserves.
-    shape.roomMiB = reserveMiB / 2 + random() % (shape.heapMiB + 3 * reserveMiB);
+    // The heap's growth and from one to three reserves beside it: room for
+    // the heap and its collector, which what the script keeps outside the
+    // heap may take.
+    shape.roomMiB = shape.heapMiB + reserveMiB + random() % (2 * reserveMiB);
     const size_t makers = 1 + random() % 3;
     const size_t count = sizeof kHeapShapeMakers / sizeof kHeapShapeMakers[0];
     std::string list;
@@ -769,8 +771,8 @@ TEST_F(ScriptingCoreTest, DISABLED_GrowsTheHeapInASeededShape) {
     growTheHeapInARoom(core, shape.heapMiB, shape.roomMiB, shape.maker);
 }
 
-// Seeds whose play once failed, kept as fixtures beside the seeded run.
-const std::vector<unsigned> kHeapShapeFixtureSeeds = {};
+// Seeds whose play once ended in the collector, kept beside the seeded run.
+const std::vector<unsigned> kHeapShapeFixtureSeeds = {18, 19, 24};
 // Seeds played on the short path; `make room` plays more
 // (MOSAIC_HEAP_SHAPE_SEEDS=N).
 constexpr unsigned kHeapShapeSeeds = 12;
