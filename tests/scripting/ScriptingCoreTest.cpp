@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -610,11 +609,6 @@ void growTheHeapInARoom(ScriptingCore* core, size_t heapMiB, size_t roomMiB,
     ASSERT_NE(cx, nullptr);
     const size_t held = JS_GetGCParameter(cx, JSGC_BYTES);
     JS_SetGCParameter(cx, JSGC_MAX_BYTES, uint32_t(held + (heapMiB << 20)));
-    // A thread's first allocation would otherwise make a malloc arena of
-    // 64 MiB inside the room (the shell bounds them at its start and leaves
-    // their room out of what it says), and the room would not be the one
-    // named.
-    mallopt(M_ARENA_MAX, 1);
     size_t pages = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
@@ -664,8 +658,12 @@ TEST_P(ScriptHeapRoom, TheRunEndsWhereTheCollectorWouldFindNoRoom) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
 #endif
+    // One malloc arena: a thread's own would take 64 MiB of the room at its
+    // first allocation (the shell bounds them at its start and leaves their
+    // room out of what it says), and the room would not be the one named.
     const std::string out =
-        testing::runInAChildOfThisBinary(std::string("ScriptingCoreTest.") + GetParam().child);
+        testing::runInAChildOfThisBinary(std::string("ScriptingCoreTest.") + GetParam().child,
+                                         "GLIBC_TUNABLES=glibc.malloc.arena_max=1");
     EXPECT_NE(out.find(GetParam().said), std::string::npos) << out;
     EXPECT_EQ(out.find(GetParam().unsaid), std::string::npos) << out;
 }
