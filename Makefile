@@ -59,11 +59,15 @@ tiled-soak: build
 	  --jobs $(JOBS) --record
 
 # Every kind a script makes grown to the engine's line under 1, 2 and 4 GB
-# of address space and a thread limit (the test run plays a short table).
+# of address space and a thread limit (the test run plays a short table);
+# the script heap grown in every shape, and in 300 seeded ones in a room.
 room: build
 	python3 -S tests/shell/check_room.py $(BUILD)/tessaro samples/demo $(BUILD)/tests/tmp/room-all
 	$(WALK_MAKINGS) makings_refused_at_each_charge.js
 	$(WALK_MAKINGS) makings_out_of_memory_at_each_allocation.js
+	python3 -S tests/shell/check_script_heap_shapes.py $(BUILD)/tessaro samples/demo \
+	  $(BUILD)/tests/tmp/heap-shapes --plays 20 --rooms 1000000,2000000,4000000 --jobs $(JOBS)
+	MOSAIC_HEAP_SHAPE_SEEDS=300 $(BUILD)/tests/test_scripting --gtest_filter='ScriptHeapShapes.*'
 
 # The failure walks of every bound class's makings whole: each argument set
 # a making makes an object of, its k-th charge refused and its k-th

@@ -47,15 +47,19 @@ struct ContentLimits {
     // the collector finding none and ending the process.
     static constexpr size_t kScriptHeapShareOfProcessRoomPercent = 25;
     static constexpr size_t kMaxScriptHeapBytes = size_t(1) << 30;
+    // The script heap's nursery at most: its young objects, collected
+    // (moved into the heap's chunks) each time it fills.
+    static constexpr size_t kScriptNurseryBytes = size_t(16) << 20;
     // What the script heap's collector must still find of the process's
-    // room when a script runs out of memory: a minor collection moves up to
-    // a whole nursery (16 MiB) into new chunks past the heap's limit, and a
-    // full one adds its own books. SpiderMonkey ends the process when a
-    // chunk it needs there finds no room, so with less than this beside
-    // what the heap may still grow to, the script's run ends instead. As
-    // much is held back from the start (ScriptCollectorReserve) for the
-    // run to stop and its heap to be freed.
-    static constexpr size_t kScriptCollectorReserveBytes = size_t(32) << 20;
+    // room whenever it runs: a minor collection moves up to a whole nursery
+    // into new chunks past the heap's limit (and its objects' parts kept in
+    // it into malloc'd blocks), and a full one adds its own books.
+    // SpiderMonkey ends the process when a chunk it needs there finds no
+    // room, so with less than this beside what the heap may still grow to,
+    // the script's run ends instead. As much is held back from the start
+    // (ScriptCollectorReserve) and given to a collection that starts with
+    // less room than this beside it.
+    static constexpr size_t kScriptCollectorReserveBytes = 2 * kScriptNurseryBytes;
     // The main thread's stack, raised to this at start-up: a scene's visit,
     // entry, exit and destruction recurse once per level of nesting (about
     // 150 bytes a level for sprites), and a game may nest 100,000 nodes.

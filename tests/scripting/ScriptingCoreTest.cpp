@@ -8,8 +8,10 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/ContentBudget.h"
@@ -596,11 +598,13 @@ TEST_F(ScriptingCoreTest, NamespaceObjectsAndSnippets) {
     EXPECT_NE(core->getLastError().find("(string):1:"), std::string::npos) << core->getLastError();
 }
 
-// Run by the table below in a child of this binary: the script's heap is
+// Run by the tables below in a child of this binary: the script's heap is
 // grown to a limit `heapMiB` above what it holds, in a process of
-// `roomMiB` more than it has mapped, and the child says how the script's
+// `roomMiB` more than it has mapped, by a script that keeps what `maker`
+// makes of n = 0, 1, 2 ... until it fails; the child says how the script's
 // run ended.
-void growTheHeapInARoom(ScriptingCore* core, size_t heapMiB, size_t roomMiB) {
+void growTheHeapInARoom(ScriptingCore* core, size_t heapMiB, size_t roomMiB,
+                        const std::string& maker = "{a: [n]}") {
     JSContext* cx = core->getGlobalContext();
     ASSERT_NE(cx, nullptr);
     const size_t held = JS_GetGCParameter(cx, JSGC_BYTES);
@@ -614,9 +618,12 @@ void growTheHeapInARoom(ScriptingCore* core, size_t heapMiB, size_t roomMiB) {
     struct rlimit limit {};
     limit.rlim_cur = limit.rlim_max = pages * size_t(sysconf(_SC_PAGESIZE)) + (roomMiB << 20);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
-    const std::string ended = testing::evalScript(cx, core->getGlobalObject(),
-                                                  "var kept = []; try { for (;;) kept.push({a: "
-                                                  "[kept.length]}); } catch (e) { 'caught ' + e }");
+    // Told "out of memory", the script lets go of what it kept and goes on.
+    const std::string ended = testing::evalScript(
+        cx, core->getGlobalObject(),
+        "var kept = [], n = 0; try { for (;; ++n) kept.push(" + maker +
+            "); } catch (e) { kept = null; var after = []; for (var i = 0; i < 1000; ++i) "
+            "after.push({i: i}); 'caught ' + e + ', then made ' + after.length }");
     std::printf("the script's run: %s, ended for memory: %d\n", ended.c_str(),
                 int(core->runEndedForMemory()));
     std::fflush(stdout);
@@ -636,7 +643,7 @@ TEST_F(ScriptingCoreTest, DISABLED_GrowsTheHeapInARoomPastTheCollectorsReserve) 
 
 // The script's heap meets its limit: where the process still has the room
 // the collector may take beside it (its reserve), the script is told "out
-// of memory" and may catch it; where it has less, the next chunk the
+// of memory", catches it and goes on; where it has less, the next chunk the
 // collector needs would end the process, so the script's run ends instead.
 struct HeapRoomRow {
     const char* name;
@@ -651,22 +658,151 @@ TEST_P(ScriptHeapRoom, TheRunEndsWhereTheCollectorWouldFindNoRoom) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
 #endif
+    // One malloc arena: a thread's own would take 64 MiB of the room at its
+    // first allocation (the shell bounds them at its start and leaves their
+    // room out of what it says), and the room would not be the one named.
     const std::string out =
-        testing::runInAChildOfThisBinary(std::string("ScriptingCoreTest.") + GetParam().child);
+        testing::runInAChildOfThisBinary(std::string("ScriptingCoreTest.") + GetParam().child,
+                                         "GLIBC_TUNABLES=glibc.malloc.arena_max=1");
     EXPECT_NE(out.find(GetParam().said), std::string::npos) << out;
     EXPECT_EQ(out.find(GetParam().unsaid), std::string::npos) << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, ScriptHeapRoom,
-                         mosaic_params::Values(HeapRoomRow{
-                             "BelowTheReserve",
-                             "DISABLED_GrowsTheHeapInARoomBelowTheCollectorsReserve",
-                             ", ended for memory: 1", "run: caught"}),
-                         // Past the reserve the script catches "out of memory" as a rule, but one
-                         // run in three to ten the collector still finds no chunk beside it
-                         // (MOZ_CRASH) whatever the room, so that row waits for the fault's
-                         // mending; DISABLED_GrowsTheHeapInARoomPastTheCollectorsReserve plays it.
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, ScriptHeapRoom,
+    mosaic_params::Values(
+        HeapRoomRow{"BelowTheReserve", "DISABLED_GrowsTheHeapInARoomBelowTheCollectorsReserve",
+                    ", ended for memory: 1", "run: caught"},
+        HeapRoomRow{"PastTheReserve", "DISABLED_GrowsTheHeapInARoomPastTheCollectorsReserve",
+                    "run: caught out of memory, then made 1000, ended for memory: 0",
+                    "MOZ_CRASH"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A heap grown to its limit is collected there once (and at the steps of
+// its growth before), not at every arena past a trigger below the limit:
+// the script is told "out of memory" in a few collections, whatever it
+// makes, and goes on once it lets go of what it kept.
+struct HeapMakerRow {
+    const char* name;
+    const char* maker;  // of n = 0, 1, 2 ...
+};
+
+class ScriptHeapToItsLimit : public ScriptingCoreTest,
+                             public ::testing::WithParamInterface<HeapMakerRow> {};
+
+TEST_P(ScriptHeapToItsLimit, IsCollectedAtItsLimitInAFewCollections) {
+    constexpr size_t kGrowthMiB = 32;
+    startHost();
+    JSContext* cx = core->getGlobalContext();
+    const uint32_t held = JS_GetGCParameter(cx, JSGC_BYTES);
+    const uint32_t limit = JS_GetGCParameter(cx, JSGC_MAX_BYTES);
+    JS_SetGCParameter(cx, JSGC_MAX_BYTES, uint32_t(held + (kGrowthMiB << 20)));
+    const uint32_t before = JS_GetGCParameter(cx, JSGC_MAJOR_GC_NUMBER);
+    const std::string ended = eval(std::string("var kept = [], n = 0; try { for (;; ++n) kept.push(") +
+                                   GetParam().maker +
+                                   "); } catch (e) { kept = null; 'caught ' + e }");
+    const uint32_t collections = JS_GetGCParameter(cx, JSGC_MAJOR_GC_NUMBER) - before;
+    JS_SetGCParameter(cx, JSGC_MAX_BYTES, limit);
+    EXPECT_EQ(ended, "caught out of memory");
+    // One a MiB of growth is far more than the heap's growth steps take,
+    // and far fewer than one an arena (4 KiB) of its last tenth.
+    EXPECT_LT(collections, kGrowthMiB) << "collections on the way to the limit";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Makers, ScriptHeapToItsLimit,
+    mosaic_params::Values(
+        HeapMakerRow{"Objects", "{i: n, a: [n]}"},
+        HeapMakerRow{"Closures", "(function (k) { return function () { return k; }; })(n)"},
+        HeapMakerRow{"Promises", "new Promise(function () {})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What a seeded script keeps making, a few makers in turn: its objects'
+// parts inside the heap (objects, closures, promises, small typed arrays,
+// short strings) and outside it, where the heap's limit does not count them
+// (a map's tables, a buffer's bytes, a long string's characters).
+constexpr const char* kHeapShapeMakers[] = {
+    "{i: n, a: [n]}",
+    "(function (k) { return function () { return k; }; })(n)",
+    "new Promise(function () {})",
+    "new Uint8Array(16)",
+    "'s' + n + 'abcdefghijklmnopqrstuvwxyz'.slice(n % 20)",
+    "[{a: 1}, {a: 1}, {a: 1}, {a: 1}, {a: 1}, {a: 1}, {a: 1}, {a: 1}, {a: 1}, {a: 1}]",
+    "new Map([[n, n]])",
+    "new Float64Array(64 + n % 512)",
+    "new ArrayBuffer(1 << 16)",
+    "'z'.repeat(1 << 14) + n",
+};
+
+// The shape a seed names: its heap's limit (MiB past what it holds), its
+// room (MiB past what the process has mapped) and the maker of its script.
+struct HeapShape {
+    size_t heapMiB;
+    size_t roomMiB;
+    std::string maker;
+};
+
+HeapShape heapShapeOfSeed(unsigned seed) {
+    std::mt19937 random(seed);
+    const size_t reserveMiB = ContentLimits::kScriptCollectorReserveBytes >> 20;
+    HeapShape shape;
+    shape.heapMiB = 8 + random() % 57;
+    // The heap's growth and from one to three reserves beside it: room for
+    // the heap and its collector, which what the script keeps outside the
+    // heap may take.
+    shape.roomMiB = shape.heapMiB + reserveMiB + random() % (2 * reserveMiB);
+    const size_t makers = 1 + random() % 3;
+    const size_t count = sizeof kHeapShapeMakers / sizeof kHeapShapeMakers[0];
+    std::string list;
+    for (size_t i = 0; i < makers; ++i)
+        list += std::string(i ? ", " : "") + "function (n) { return " +
+                kHeapShapeMakers[random() % count] + "; }";
+    shape.maker = "[" + list + "][n % " + std::to_string(makers) + "](n)";
+    return shape;
+}
+
+TEST_F(ScriptingCoreTest, DISABLED_GrowsTheHeapInASeededShape) {
+    const char* seed = std::getenv("MOSAIC_HEAP_SHAPE_SEED");
+    ASSERT_NE(seed, nullptr);
+    const HeapShape shape = heapShapeOfSeed(unsigned(std::strtoul(seed, nullptr, 10)));
+    startHost();
+    growTheHeapInARoom(core, shape.heapMiB, shape.roomMiB, shape.maker);
+}
+
+// Seeds whose play once ended in the collector, kept beside the seeded run.
+const std::vector<unsigned> kHeapShapeFixtureSeeds = {18, 19, 24};
+// Seeds played on the short path; `make room` plays more
+// (MOSAIC_HEAP_SHAPE_SEEDS=N).
+constexpr unsigned kHeapShapeSeeds = 12;
+
+// However a script grows its heap and whatever it keeps outside it, in
+// whatever room, its run ends in a catchable "out of memory" (after which
+// it goes on) or in the engine's line: never in the collector.
+TEST(ScriptHeapShapes, EverySeededShapeEndsCaughtOrWithTheRunsEnd) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
+#endif
+    std::vector<unsigned> seeds = kHeapShapeFixtureSeeds;
+    const char* more = std::getenv("MOSAIC_HEAP_SHAPE_SEEDS");
+    const unsigned count = more ? unsigned(std::strtoul(more, nullptr, 10)) : kHeapShapeSeeds;
+    for (unsigned seed = 1; seed <= count; ++seed) seeds.push_back(seed);
+    for (unsigned seed : seeds) {
+        const HeapShape shape = heapShapeOfSeed(seed);
+        int status = 0;
+        const std::string out = testing::runInAChildOfThisBinary(
+            "ScriptingCoreTest.DISABLED_GrowsTheHeapInASeededShape",
+            "MOSAIC_HEAP_SHAPE_SEED=" + std::to_string(seed), &status, 30);
+        const bool caught =
+            out.find("run: caught out of memory, then made 1000, ended for memory: 0") !=
+            std::string::npos;
+        const bool ended = out.find(", ended for memory: 1") != std::string::npos;
+        EXPECT_TRUE(status == 0 && (caught || ended))
+            << "seed " << seed << " (a heap of " << shape.heapMiB << " MiB in a room of "
+            << shape.roomMiB << " MiB, making " << shape.maker << "): exit status " << status
+            << "\n"
+            << out;
+    }
+}
 
 }  // namespace scripting_core_test
 }  // namespace mosaic

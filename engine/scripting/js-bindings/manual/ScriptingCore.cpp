@@ -50,7 +50,20 @@ namespace {
 
 // Runtime limits: heap and nursery of the context, then no collected-heap cap.
 constexpr uint32_t kScriptingCoreMaxHeapBytes = 8u * 1024 * 1024;
-constexpr uint32_t kScriptingCoreMaxNurseryBytes = 16u * 1024 * 1024;
+// How far past a collection's trigger the heap may grow, in percent, which
+// also keeps the trigger this far below the heap's limit (SpiderMonkey's
+// 110 and 140 are for incremental collection, which this host does not
+// run): past the trigger every new arena starts a full collection, so a
+// heap grown to its limit would spend its last tenth in thousands of them
+// (16 MiB took 324 collections and 6 s; 480 MiB, minutes). At 100 the heap
+// is collected at its limit, once, and then the script is told.
+constexpr uint32_t kScriptingCoreHeapOverTriggerPercent = 100;
+// Seconds between the full collections an allocation refused at the heap's
+// limit may start (SpiderMonkey's 60 keep a browser's failing page from
+// collecting in a loop): a script told "out of memory" that lets go of
+// what it held allocates again at once, which a refusal without a
+// collection would deny it for a minute.
+constexpr uint32_t kScriptingCoreLastDitchCollectionSeconds = 0;
 constexpr size_t kScriptingCoreLogLimit = 16384;
 
 // Our container around a stencil: SpiderMonkey does not check the integrity
@@ -83,37 +96,49 @@ size_t scriptingCoreStackQuota() {
 // then makes a fresh host instead of reaching the deleted one.
 ScriptingCore* scriptingCoreInstance = nullptr;
 
-// The script was told "out of memory" (an error it may catch) at the heap's
-// limit, or where the process had no more: said once. Where what is left of
-// the process would not hold the heap's growth to its limit and a
-// collection (what failed may have been one large block outside the heap, a
-// body's text or a buffer; or what a script keeps outside the heap filled
+// The heap fitted to the process's room, outside a collection (where the
+// script engine may be called). Where what is left of the process would not
+// hold the heap's growth to its limit and a collection (what failed may have
+// been one large block outside the heap, a body's text or a buffer; or what
+// a script keeps outside the heap, which its limit does not count, filled
 // the room), the limit comes down to the heap's share of the room that is
 // left, as it had of the room at start (its objects' malloc'd parts and the
-// collector's reserve beside it), and the script goes on with its catchable
-// error. Only where the room does not even hold that reserve would the
-// collector's next chunk end the process: the script's run ends instead.
-void scriptingCoreHeapRanOut(JSContext* cx, void*) {
-    static bool said = false;
-    static bool saidLowered = false;
+// collector's reserve beside it), and the script goes on, told "out of
+// memory" once its heap meets that limit. Only where the room does not even
+// hold that reserve (or the reserve, given to a collection, cannot be held
+// again) would the collector's next chunk end the process: the script's run
+// ends instead.
+//
+// It runs at every major collection's end, at the interrupt after a minor
+// collection that ended with the room short of what the last fitting left,
+// and where the script was told "out of memory".
+std::atomic<bool> scriptingCoreRefitHeap{false};
+// The room below which a minor collection's end asks for the heap to be
+// fitted again: what the last fitting found the heap's growth to its limit
+// and the collector's reserve to take (at most that as the heap grows).
+std::atomic<size_t> scriptingCoreRoomToRefitBelow{SIZE_MAX};
+
+void scriptingCoreFitHeapToRoom(JSContext* cx) {
+    scriptingCoreRefitHeap = false;
+    const size_t reserve = ContentLimits::kScriptCollectorReserveBytes;
+    // A reserve given to a collection is held again where the room allows.
+    const bool held = ScriptCollectorReserve::hold();
     const size_t heap = JS_GetGCParameter(cx, JSGC_BYTES);
     const size_t limit = JS_GetGCParameter(cx, JSGC_MAX_BYTES);
-    const size_t reserve = ContentLimits::kScriptCollectorReserveBytes;
     const size_t needed = (limit > heap ? limit - heap : 0) + reserve;
     try {
-        const ProcessRoom room = ProcessRoom::read();
-        if (!said) {
-            said = true;
-            mosaic::log("ScriptingCore: the script heap ran out of memory at %s of its limit of %s "
-                        "(the process has %s); the script is told \"out of memory\"",
-                        describeBytes(heap).c_str(), describeBytes(limit).c_str(),
-                        room.describe().c_str());
+        ProcessRoom room = ProcessRoom::read();
+        room.addressSpace = std::min(room.addressSpace, ScriptCollectorReserve::mappableRoom());
+        if (held && room.least() >= needed) {
+            scriptingCoreRoomToRefitBelow = needed;
+            return;
         }
-        if (room.least() >= needed) return;
-        if (room.least() >= reserve && !JS::RuntimeHeapIsBusy()) {
+        if (held && room.least() >= reserve && !JS::RuntimeHeapIsBusy()) {
+            static bool saidLowered = false;
             const size_t lowered = std::min(limit, heap + ContentAccount::scriptHeapLimitFor(room));
             JS_SetGCParameter(cx, JSGC_MAX_BYTES,
                               static_cast<uint32_t>(std::min<size_t>(lowered, 0xFFFFFFFFu)));
+            scriptingCoreRoomToRefitBelow = (lowered > heap ? lowered - heap : 0) + reserve;
             if (!saidLowered) {
                 saidLowered = true;
                 mosaic::log(
@@ -125,6 +150,7 @@ void scriptingCoreHeapRanOut(JSContext* cx, void*) {
             }
             return;
         }
+        if (held && room.least() >= reserve) return;
         if (scriptingCoreInstance && scriptingCoreInstance->getGlobalContext() == cx)
             scriptingCoreInstance->endRunForMemory(
                 "ScriptingCore: the script ran out of memory and the process has " +
@@ -138,9 +164,57 @@ void scriptingCoreHeapRanOut(JSContext* cx, void*) {
     }
 }
 
-// Stops the script where its run ended for memory (an uncatchable stop);
-// else the script goes on.
+// The script was told "out of memory" (an error it may catch) at the heap's
+// limit, or where the process had no more: said once, and the heap fitted
+// to what is left.
+void scriptingCoreHeapRanOut(JSContext* cx, void*) {
+    static bool said = false;
+    if (!said) {
+        said = true;
+        try {
+            mosaic::log("ScriptingCore: the script heap ran out of memory at %s of its limit of %s "
+                        "(the process has %s); the script is told \"out of memory\"",
+                        describeBytes(JS_GetGCParameter(cx, JSGC_BYTES)).c_str(),
+                        describeBytes(JS_GetGCParameter(cx, JSGC_MAX_BYTES)).c_str(),
+                        ProcessRoom::read().describe().c_str());
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    scriptingCoreFitHeapToRoom(cx);
+}
+
+// A collection starting with less room beside the reserve than it may take
+// is given the reserve; the heap is fitted again once it is over.
+void scriptingCoreCollectionStarts() {
+    if (ScriptCollectorReserve::lendToCollection()) scriptingCoreRefitHeap = true;
+}
+
+void scriptingCoreNurseryCollected(JSContext* cx, JS::GCNurseryProgress progress, JS::GCReason) {
+    if (progress == JS::GCNurseryProgress::GC_NURSERY_COLLECTION_START) {
+        scriptingCoreCollectionStarts();
+        return;
+    }
+    // Still inside the collection: the fitting waits for the interrupt.
+    if (!scriptingCoreRefitHeap &&
+        ScriptCollectorReserve::mappableRoom() < scriptingCoreRoomToRefitBelow)
+        scriptingCoreRefitHeap = true;
+    if (scriptingCoreRefitHeap) JS_RequestInterruptCallback(cx);
+}
+
+void scriptingCoreCollected(JSContext* cx, JSGCStatus status, JS::GCReason, void*) {
+    if (status == JSGC_BEGIN)
+        scriptingCoreCollectionStarts();
+    else if (JS::RuntimeHeapIsBusy()) {
+        scriptingCoreRefitHeap = true;
+        JS_RequestInterruptCallback(cx);
+    } else
+        scriptingCoreFitHeapToRoom(cx);
+}
+
+// Fits the heap where a collection asked for it; stops the script where its
+// run ended for memory (an uncatchable stop); else the script goes on.
 bool scriptingCoreInterrupted(JSContext* cx) {
+    if (scriptingCoreRefitHeap) scriptingCoreFitHeapToRoom(cx);
     return !(scriptingCoreInstance && scriptingCoreInstance->getGlobalContext() == cx &&
              scriptingCoreInstance->runEndedForMemory());
 }
@@ -380,7 +454,11 @@ JSContext* ScriptingCore::makeScriptContext() {
                     mosaic::ProcessRoom::read().describe().c_str());
         return nullptr;
     }
-    JS_SetGCParameter(cx, JSGC_MAX_NURSERY_BYTES, kScriptingCoreMaxNurseryBytes);
+    JS_SetGCParameter(cx, JSGC_MAX_NURSERY_BYTES,
+                      static_cast<uint32_t>(ContentLimits::kScriptNurseryBytes));
+    JS_SetGCParameter(cx, JSGC_SMALL_HEAP_INCREMENTAL_LIMIT, kScriptingCoreHeapOverTriggerPercent);
+    JS_SetGCParameter(cx, JSGC_LARGE_HEAP_INCREMENTAL_LIMIT, kScriptingCoreHeapOverTriggerPercent);
+    JS_SetGCParameter(cx, JSGC_MIN_LAST_DITCH_GC_PERIOD, kScriptingCoreLastDitchCollectionSeconds);
     // The heap's share of the process's room: past it the script is told
     // "out of memory" while the process still has room for the collector.
     const size_t heapLimit =
@@ -389,6 +467,8 @@ JSContext* ScriptingCore::makeScriptContext() {
     JS_SetGCParameter(cx, JSGC_MAX_BYTES,
                       static_cast<uint32_t>(std::min<size_t>(heapLimit, 0xFFFFFFFFu)));
     JS::SetOutOfMemoryCallback(cx, scriptingCoreHeapRanOut, nullptr);
+    JS::SetGCNurseryCollectionCallback(cx, scriptingCoreNurseryCollected);
+    JS_SetGCCallback(cx, scriptingCoreCollected, nullptr);
     JS_AddInterruptCallback(cx, scriptingCoreInterrupted);
     JS_SetNativeStackQuota(cx, scriptingCoreStackQuota());
     if (scriptingCoreJitEnabled) {
@@ -427,6 +507,8 @@ void ScriptingCore::createGlobalContext() {
     if (!cx) return;
     // Held before the room is read, so that the content account leaves it out.
     ScriptCollectorReserve::hold();
+    scriptingCoreRefitHeap = false;
+    scriptingCoreRoomToRefitBelow = SIZE_MAX;
     _runEndedForMemory = false;
     _runEndedLine.clear();
     // Registering the classes fills the first heap chunks; SpiderMonkey
