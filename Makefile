@@ -57,10 +57,11 @@ tiled-soak: build
 	  tests/fixtures/tmx/generated $(BUILD)/tests/tmp/tiled-soak --count $(SEEDS) --first $(SEEDS_FROM) \
 	  --jobs $(JOBS) --record
 
-# Every kind a script makes grown to the engine's line under 1, 2 and 4 GB
-# of address space and a thread limit (the test run plays a short table).
+# Every kind a script makes, and every bound class's makings, grown to the
+# engine's line under 1, 2 and 4 GB of address space and a thread limit and
+# in memory groups, $(JOBS) games at once (the test run plays a short table).
 room: build
-	python3 -S tests/shell/check_room.py $(BUILD)/tessaro samples/demo $(BUILD)/tests/tmp/room-all
+	python3 -S tests/shell/check_room.py $(BUILD)/tessaro samples/demo --jobs=$(JOBS) $(BUILD)/tests/tmp/room-all
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOSAIC_SANITIZE=ON \
