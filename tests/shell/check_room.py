@@ -360,7 +360,7 @@ ALL_GROUPS_MIB = (512, 1024)
 SHORT_ROOM_KB = 2000000
 # Makings the short table grows beside its kinds, drawn by its seed, in the
 # smallest room (where a making reaches its line soonest).
-SHORT_MAKINGS = 0
+SHORT_MAKINGS = 4
 SHORT_MAKINGS_ROOM_KB = 1000000
 
 # The discovery game: every bound class (a function of a namespace whose
@@ -530,7 +530,7 @@ def leave_group(group):
     os.rmdir(group)
 
 
-def rows(kinds, makings, forms):
+def rows(kinds, makings=None, forms=None):
     """The rows of the kinds named (a kind, or one road of it as
     "kind.road"; "makings" every making, "makings.NAME" one): (row, kind,
     script, files) for each road."""
