@@ -431,6 +431,8 @@ class Room:
         self.kb, self.group = kb, group
         self.name = "under %d kB" % kb if kb else "in a %d MiB memory group" % (group >> 20)
         self.key = "%dkB" % kb if kb else "group%dMiB" % (group >> 20)
+        # What the account says at start when it is fitted to the room.
+        self.fitted = "by its address-space limit" if kb else "by its control group's memory limit"
 
     def weight(self):
         """The most memory a game in this room may take."""
@@ -647,6 +649,8 @@ def row_problems(row, kind, room, code, out, resident, baseline):
         problems.append("%s: the script was not told of a refusal: %s" % (where, refusal))
     if not any(line in out for line in LINES):
         problems.append("%s: no line of the limit that was met" % where)
+    if room.fitted not in out:
+        problems.append("%s: the account was not fitted to the room (no %r)" % (where, room.fitted))
     if kind in KIND_LINES and KIND_LINES[kind] not in out:
         problems.append("%s: no line of %r" % (where, KIND_LINES[kind]))
     for fault in ("uncaught exception", "terminate called", "MOZ_CRASH", "bad_alloc"):
