@@ -1,64 +1,117 @@
 """The rows of the room harness (check_room.py) that fail today through a
 fault of the engine, by (row, room), each with what was seen when it was
 played: the harness says their failures instead of failing on them, and
-fails on one that passes."""
+fails on one that passes. Played: the hand-written kinds under 1 and 4 GB
+and in memory groups of 512 MiB and 1 GiB; every making under 1 GB and the
+first 387 under 4 GB, each within 40 s. The other makings under 4 GB, and
+the makings under 2 GB and in memory groups, wait to be played."""
 
 KNOWN_FAILURES = {
+    ("draw_node.drawPoint", "1000000kB"):
+        "218 MiB resident, past 1.5 times the account",
+    ("label_letters.createWithTTF", "1000000kB"):
+        "231 MiB resident, past 1.5 times the account",
+    ("label_letters.setString", "1000000kB"):
+        "261 MiB resident, past 1.5 times the account",
     ("makings.cc.ActionFloat.create", "1000000kB"):
         "228 MiB resident, past 1.5 times the account",
+    ("makings.cc.ActionFloat.create", "4000000kB"):
+        "880 MiB resident, past 1.5 times the account",
     ("makings.cc.AmbientLight.create", "1000000kB"):
         "SIGSEGV (191226 made); 353 MiB resident, past 1.5 times the account",
     ("makings.cc.Animate.create", "1000000kB"):
         "304 MiB resident, past 1.5 times the account",
+    ("makings.cc.Animate.create", "4000000kB"):
+        "SIGSEGV (802662 made); 1224 MiB resident, past 1.5 times the account",
     ("makings.cc.Animation.createWithAnimationFrames", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+    ("makings.cc.Animation.createWithAnimationFrames", "4000000kB"):
+        "SIGSEGV (3632387 made); 1225 MiB resident, past 1.5 times the account",
     ("makings.cc.Animation.createWithSpriteFrames", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+    ("makings.cc.Animation.createWithSpriteFrames", "4000000kB"):
+        "SIGSEGV (3631825 made); 1225 MiB resident, past 1.5 times the account",
     ("makings.cc.AssetsManager.create", "1000000kB"):
         "exit status 1 before its end",
     ("makings.cc.AtlasNode.create", "1000000kB"):
         "told: Error: made nothing; 385 MiB resident, past 1.5 times the account",
     ("makings.cc.AtlasNode.create", "4000000kB"):
-        "exit status 1 (182190 made); tessaro: cannot make the memory it asked for (out of "
-        "memory); 1298 MiB resident, past 1.5 times the account",
+        "SIGSEGV before its end",
     ("makings.cc.BezierBy.create", "1000000kB"):
         "told: Error: made nothing",
+    ("makings.cc.BezierBy.create", "4000000kB"):
+        "told: Error: made nothing",
     ("makings.cc.BezierTo.create", "1000000kB"):
+        "told: Error: made nothing",
+    ("makings.cc.BezierTo.create", "4000000kB"):
         "told: Error: made nothing",
     ("makings.cc.CallFunc.create", "1000000kB"):
         "279 MiB resident, past 1.5 times the account",
     ("makings.cc.Camera.create", "1000000kB"):
         "still running after 40 s (123494 made); 352 MiB resident, past 1.5 times the account",
+    ("makings.cc.Camera.create", "4000000kB"):
+        "still running after 40 s (692078 made); 1237 MiB resident, past 1.5 times the account",
     ("makings.cc.Camera.createOrthographic", "1000000kB"):
         "still running after 40 s (123493 made); 352 MiB resident, past 1.5 times the account",
+    ("makings.cc.Camera.createOrthographic", "4000000kB"):
+        "exit status 1 (726053 made); tessaro: cannot make the memory it asked for (out of "
+        "memory); 1288 MiB resident, past 1.5 times the account",
     ("makings.cc.Camera.createPerspective", "1000000kB"):
         "still running after 40 s (123493 made); 351 MiB resident, past 1.5 times the account",
+    ("makings.cc.Camera.createPerspective", "4000000kB"):
+        "still running after 40 s (692079 made); 1237 MiB resident, past 1.5 times the account",
     ("makings.cc.CameraBackgroundBrush.createColorBrush", "1000000kB"):
         "387 MiB resident, past 1.5 times the account",
+    ("makings.cc.CameraBackgroundBrush.createColorBrush", "4000000kB"):
+        "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.cc.CameraBackgroundBrush.createDepthBrush", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+    ("makings.cc.CameraBackgroundBrush.createDepthBrush", "4000000kB"):
+        "1221 MiB resident, past 1.5 times the account",
     ("makings.cc.CameraBackgroundBrush.createNoneBrush", "1000000kB"):
         "341 MiB resident, past 1.5 times the account",
+    ("makings.cc.CameraBackgroundBrush.createNoneBrush", "4000000kB"):
+        "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.cc.CameraBackgroundBrush.createSkyboxBrush", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+    ("makings.cc.CameraBackgroundBrush.createSkyboxBrush", "4000000kB"):
+        "told: Error: made nothing; 1240 MiB resident, past 1.5 times the account",
     ("makings.cc.CameraBackgroundColorBrush.create", "1000000kB"):
         "410 MiB resident, past 1.5 times the account",
+    ("makings.cc.CameraBackgroundColorBrush.create", "4000000kB"):
+        "1222 MiB resident, past 1.5 times the account",
     ("makings.cc.CameraBackgroundDepthBrush.create", "1000000kB"):
         "410 MiB resident, past 1.5 times the account",
+    ("makings.cc.CameraBackgroundDepthBrush.create", "4000000kB"):
+        "1221 MiB resident, past 1.5 times the account",
     ("makings.cc.CameraBackgroundSkyBoxBrush.create", "1000000kB"):
         "exit status 1 before its end",
+    ("makings.cc.CameraBackgroundSkyBoxBrush.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.CardinalSplineBy.create", "1000000kB"):
         "told: Error: made nothing; 223 MiB resident, past 1.5 times the account",
+    ("makings.cc.CardinalSplineBy.create", "4000000kB"):
+        "told: Error: made nothing; 853 MiB resident, past 1.5 times the account",
     ("makings.cc.CardinalSplineTo.create", "1000000kB"):
         "told: Error: made nothing; 224 MiB resident, past 1.5 times the account",
+    ("makings.cc.CardinalSplineTo.create", "4000000kB"):
+        "told: Error: made nothing; 853 MiB resident, past 1.5 times the account",
     ("makings.cc.CatmullRomBy.create", "1000000kB"):
         "told: Error: made nothing; 224 MiB resident, past 1.5 times the account",
+    ("makings.cc.CatmullRomBy.create", "4000000kB"):
+        "told: Error: made nothing; 852 MiB resident, past 1.5 times the account",
     ("makings.cc.CatmullRomTo.create", "1000000kB"):
         "told: Error: made nothing; 223 MiB resident, past 1.5 times the account",
+    ("makings.cc.CatmullRomTo.create", "4000000kB"):
+        "told: Error: made nothing; 853 MiB resident, past 1.5 times the account",
     ("makings.cc.ClippingNode.create", "1000000kB"):
         "told: Error: made nothing; 393 MiB resident, past 1.5 times the account",
+    ("makings.cc.ClippingNode.create", "4000000kB"):
+        "SIGSEGV (765781 made); 1235 MiB resident, past 1.5 times the account",
     ("makings.cc.Component.create", "1000000kB"):
         "SIGSEGV (644242 made); 342 MiB resident, past 1.5 times the account",
+    ("makings.cc.Component.create", "4000000kB"):
+        "SIGSEGV (3631794 made); 1226 MiB resident, past 1.5 times the account",
     ("makings.cc.Control.create", "1000000kB"):
         "241 MiB resident, past 1.5 times the account",
     ("makings.cc.ControlButton.create", "1000000kB"):
@@ -69,42 +122,67 @@ KNOWN_FAILURES = {
         "364 MiB resident, past 1.5 times the account",
     ("makings.cc.DirectionLight.create", "1000000kB"):
         "SIGSEGV (191370 made); 353 MiB resident, past 1.5 times the account",
+    ("makings.cc.DirectionLight.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.DrawNode.create", "1000000kB"):
         "told: Error: made nothing; 353 MiB resident, past 1.5 times the account",
+    ("makings.cc.DrawNode.create", "4000000kB"):
+        "told: Error: made nothing; 1242 MiB resident, past 1.5 times the account",
     ("makings.cc.EventListenerFocus.create", "1000000kB"):
+        "told: Error: made nothing",
+    ("makings.cc.EventListenerFocus.create", "4000000kB"):
         "told: Error: made nothing",
     ("makings.cc.EventListenerKeyboard.create", "1000000kB"):
         "told: Error: made nothing",
+    ("makings.cc.EventListenerKeyboard.create", "4000000kB"):
+        "told: Error: made nothing",
     ("makings.cc.EventListenerMouse.create", "1000000kB"):
         "told: Error: made nothing",
+    ("makings.cc.EventListenerMouse.create", "4000000kB"):
+        "told: Error: made nothing",
     ("makings.cc.EventListenerTouchAllAtOnce.create", "1000000kB"):
+        "told: Error: made nothing",
+    ("makings.cc.EventListenerTouchAllAtOnce.create", "4000000kB"):
         "told: Error: made nothing",
     ("makings.cc.EventListenerTouchOneByOne.create", "1000000kB"):
         "told: Error: made nothing",
     ("makings.cc.GridBase.create", "1000000kB"):
         "told: Error: made nothing; 414 MiB resident, past 1.5 times the account",
     ("makings.cc.GridBase.create", "4000000kB"):
-        "told: Error: made nothing; 1287 MiB resident, past 1.5 times the account",
+        "SIGABRT before its end",
     ("makings.cc.Image.initWithImageFile", "1000000kB"):
         "413 MiB resident, past 1.5 times the account",
     ("makings.cc.Image.initWithImageFile", "4000000kB"):
-        "still running after 40 s before its end",
+        "told: Error: cc.Image: assets/ctors/card.png was not read; 1277 MiB resident, past 1.5 "
+        "times the account",
     ("makings.cc.Label.create", "1000000kB"):
         "238 MiB resident, past 1.5 times the account",
+    ("makings.cc.Label.create", "4000000kB"):
+        "1009 MiB resident, past 1.5 times the account",
     ("makings.cc.Label.createWithCharMap", "1000000kB"):
         "270 MiB resident, past 1.5 times the account",
+    ("makings.cc.Label.createWithCharMap", "4000000kB"):
+        "1298 MiB resident, past 1.5 times the account",
     ("makings.cc.Label.createWithSystemFont", "1000000kB"):
         "290 MiB resident, past 1.5 times the account",
+    ("makings.cc.Label.createWithSystemFont", "4000000kB"):
+        "still running after 40 s (277077 made); 1294 MiB resident, past 1.5 times the account",
     ("makings.cc.LabelTTF.create", "1000000kB"):
         "294 MiB resident, past 1.5 times the account",
+    ("makings.cc.LabelTTF.create", "4000000kB"):
+        "SIGABRT (270759 made); 1299 MiB resident, past 1.5 times the account",
     ("makings.cc.Layer.create", "1000000kB"):
         "SIGSEGV (188089 made); 349 MiB resident, past 1.5 times the account",
     ("makings.cc.Layer.create", "4000000kB"):
-        "1226 MiB resident, past 1.5 times the account",
+        "SIGABRT before its end",
     ("makings.cc.LayerColor.create", "1000000kB"):
         "SIGABRT before its end",
+    ("makings.cc.LayerColor.create", "4000000kB"):
+        "SIGSEGV (879939 made); 1291 MiB resident, past 1.5 times the account",
     ("makings.cc.LayerGradient.create", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+    ("makings.cc.LayerGradient.create", "4000000kB"):
+        "SIGSEGV (869022 made); 1291 MiB resident, past 1.5 times the account",
     ("makings.cc.LayerRGBA.create", "1000000kB"):
         "SIGSEGV (185056 made); 349 MiB resident, past 1.5 times the account",
     ("makings.cc.LayerRGBA.create", "4000000kB"):
@@ -116,55 +194,90 @@ KNOWN_FAILURES = {
     ("makings.cc.Material.createWithGLStateProgram", "1000000kB"):
         "told: Error: made nothing; 351 MiB resident, past 1.5 times the account",
     ("makings.cc.Material.createWithGLStateProgram", "4000000kB"):
-        "exit status 1 before its end",
+        "SIGSEGV (1080563 made); 1206 MiB resident, past 1.5 times the account",
     ("makings.cc.MotionStreak.create", "1000000kB"):
         "SIGSEGV (32623 made); 350 MiB resident, past 1.5 times the account",
     ("makings.cc.NodeGrid.create", "1000000kB"):
         "SIGSEGV (149716 made); 357 MiB resident, past 1.5 times the account",
+    ("makings.cc.NodeGrid.create", "4000000kB"):
+        "SIGSEGV (842461 made); 1273 MiB resident, past 1.5 times the account",
     ("makings.cc.ParallaxNode.create", "1000000kB"):
         "exit status 1 before its end; tessaro: cannot make the memory it asked for (out of "
         "memory)",
     ("makings.cc.ParticleBatchNode.create", "1000000kB"):
         "SIGABRT before its end",
+    ("makings.cc.ParticleBatchNode.create", "4000000kB"):
+        "exit status 1 before its end; tessaro: cannot make the memory it asked for (out of "
+        "memory)",
     ("makings.cc.ParticleBatchNode.createWithTexture", "1000000kB"):
         "392 MiB resident, past 1.5 times the account",
+    ("makings.cc.ParticleBatchNode.createWithTexture", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.ParticleExplosion.createWithTotalParticles", "1000000kB"):
         "254 MiB resident, past 1.5 times the account",
+    ("makings.cc.ParticleExplosion.createWithTotalParticles", "4000000kB"):
+        "1177 MiB resident, past 1.5 times the account",
     ("makings.cc.ParticleFire.createWithTotalParticles", "1000000kB"):
         "251 MiB resident, past 1.5 times the account",
+    ("makings.cc.ParticleFire.createWithTotalParticles", "4000000kB"):
+        "1174 MiB resident, past 1.5 times the account",
     ("makings.cc.ParticleFireworks.createWithTotalParticles", "1000000kB"):
         "249 MiB resident, past 1.5 times the account",
+    ("makings.cc.ParticleFireworks.createWithTotalParticles", "4000000kB"):
+        "1173 MiB resident, past 1.5 times the account",
     ("makings.cc.ParticleFlower.createWithTotalParticles", "1000000kB"):
         "250 MiB resident, past 1.5 times the account",
+    ("makings.cc.ParticleFlower.createWithTotalParticles", "4000000kB"):
+        "1167 MiB resident, past 1.5 times the account",
     ("makings.cc.ParticleGalaxy.createWithTotalParticles", "1000000kB"):
         "251 MiB resident, past 1.5 times the account",
+    ("makings.cc.ParticleGalaxy.createWithTotalParticles", "4000000kB"):
+        "1169 MiB resident, past 1.5 times the account",
     ("makings.cc.ParticleMeteor.createWithTotalParticles", "1000000kB"):
         "252 MiB resident, past 1.5 times the account",
+    ("makings.cc.ParticleMeteor.createWithTotalParticles", "4000000kB"):
+        "1206 MiB resident, past 1.5 times the account",
     ("makings.cc.ParticleRain.createWithTotalParticles", "1000000kB"):
         "251 MiB resident, past 1.5 times the account",
     ("makings.cc.ParticleSmoke.createWithTotalParticles", "1000000kB"):
         "249 MiB resident, past 1.5 times the account",
+    ("makings.cc.ParticleSmoke.createWithTotalParticles", "4000000kB"):
+        "1174 MiB resident, past 1.5 times the account",
     ("makings.cc.ParticleSnow.createWithTotalParticles", "1000000kB"):
         "250 MiB resident, past 1.5 times the account",
+    ("makings.cc.ParticleSnow.createWithTotalParticles", "4000000kB"):
+        "1160 MiB resident, past 1.5 times the account",
     ("makings.cc.ParticleSpiral.createWithTotalParticles", "1000000kB"):
         "253 MiB resident, past 1.5 times the account",
     ("makings.cc.ParticleSpiral.createWithTotalParticles", "4000000kB"):
-        "1158 MiB resident, past 1.5 times the account",
+        "1174 MiB resident, past 1.5 times the account",
     ("makings.cc.ParticleSun.createWithTotalParticles", "1000000kB"):
         "250 MiB resident, past 1.5 times the account",
+    ("makings.cc.ParticleSun.createWithTotalParticles", "4000000kB"):
+        "1186 MiB resident, past 1.5 times the account",
     ("makings.cc.ParticleSystem.createWithTotalParticles", "1000000kB"):
         "254 MiB resident, past 1.5 times the account",
     ("makings.cc.ParticleSystem.createWithTotalParticles", "4000000kB"):
-        "1159 MiB resident, past 1.5 times the account",
+        "1169 MiB resident, past 1.5 times the account",
     ("makings.cc.ParticleSystemQuad.createWithTotalParticles", "1000000kB"):
         "250 MiB resident, past 1.5 times the account",
+    ("makings.cc.ParticleSystemQuad.createWithTotalParticles", "4000000kB"):
+        "1159 MiB resident, past 1.5 times the account",
     ("makings.cc.Pass.create", "1000000kB"):
+        "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+    ("makings.cc.Pass.create", "4000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.cc.Pass.createWithGLProgramState", "1000000kB"):
         "SIGABRT before its end",
+    ("makings.cc.Pass.createWithGLProgramState", "4000000kB"):
+        "SIGSEGV (514248 made); 1211 MiB resident, past 1.5 times the account",
     ("makings.cc.PointLight.create", "1000000kB"):
         "SIGSEGV (191225 made); 352 MiB resident, past 1.5 times the account",
+    ("makings.cc.PointLight.create", "4000000kB"):
+        "still running after 40 s (1080805 made); 1237 MiB resident, past 1.5 times the account",
     ("makings.cc.Properties.createNonRefCounted", "1000000kB"):
+        "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+    ("makings.cc.Properties.createNonRefCounted", "4000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.cc.ProtectedNode.create", "1000000kB"):
         "SIGSEGV (188090 made); 349 MiB resident, past 1.5 times the account",
@@ -173,7 +286,8 @@ KNOWN_FAILURES = {
     ("makings.cc.Scene.create", "1000000kB"):
         "still running after 40 s (49434 made); 294 MiB resident, past 1.5 times the account",
     ("makings.cc.Scene.create", "4000000kB"):
-        "SIGABRT before its end",
+        "exit status 1 (413606 made); tessaro: cannot make the memory it asked for (out of "
+        "memory); 1289 MiB resident, past 1.5 times the account",
     ("makings.cc.Scene.createWithSize", "1000000kB"):
         "still running after 40 s (49434 made); 294 MiB resident, past 1.5 times the account",
     ("makings.cc.Scene.createWithSize", "4000000kB"):
@@ -182,46 +296,78 @@ KNOWN_FAILURES = {
         "226 MiB resident, past 1.5 times the account",
     ("makings.cc.SpotLight.create", "1000000kB"):
         "SIGSEGV (188090 made); 354 MiB resident, past 1.5 times the account",
+    ("makings.cc.SpotLight.create", "4000000kB"):
+        "still running after 40 s (1048575 made); 1226 MiB resident, past 1.5 times the account",
     ("makings.cc.SpriteBatchNode.create", "1000000kB"):
         "told: Error: made nothing; 357 MiB resident, past 1.5 times the account",
+    ("makings.cc.SpriteBatchNode.create", "4000000kB"):
+        "1303 MiB resident, past 1.5 times the account",
     ("makings.cc.SpriteBatchNode.createWithTexture", "1000000kB"):
         "told: Error: made nothing; 357 MiB resident, past 1.5 times the account",
+    ("makings.cc.SpriteBatchNode.createWithTexture", "4000000kB"):
+        "1305 MiB resident, past 1.5 times the account",
     ("makings.cc.SpriteFrame.create", "1000000kB"):
         "SIGSEGV (379365 made); 346 MiB resident, past 1.5 times the account",
+    ("makings.cc.SpriteFrame.create", "4000000kB"):
+        "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.cc.SpriteFrame.createWithTexture", "1000000kB"):
         "349 MiB resident, past 1.5 times the account",
+    ("makings.cc.SpriteFrame.createWithTexture", "4000000kB"):
+        "SIGSEGV (2443554 made); 1234 MiB resident, past 1.5 times the account",
     ("makings.cc.TMXMapInfo.create", "1000000kB"):
         "ended before its end",
     ("makings.cc.TMXTiledMap.create", "1000000kB"):
+        "SIGABRT before its end",
+    ("makings.cc.TMXTiledMap.create", "4000000kB"):
         "SIGABRT before its end",
     ("makings.cc.TableViewCell.create", "1000000kB"):
         "SIGSEGV (193451 made); 348 MiB resident, past 1.5 times the account",
     ("makings.cc.Technique.create", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+    ("makings.cc.Technique.create", "4000000kB"):
+        "SIGSEGV (749126 made); 1207 MiB resident, past 1.5 times the account",
     ("makings.cc.Technique.createWithGLProgramState", "1000000kB"):
         "SIGABRT before its end",
+    ("makings.cc.Technique.createWithGLProgramState", "4000000kB"):
+        "1211 MiB resident, past 1.5 times the account",
     ("makings.cc.TextFieldTTF.create", "1000000kB"):
         "still running after 40 s before its end",
     ("makings.cc.TransitionCrossFade.create", "1000000kB"):
         "still running after 40 s (16944 made); 322 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionCrossFade.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.TransitionFade.create", "1000000kB"):
         "still running after 40 s (16478 made); 413 MiB resident, past 1.5 times the account",
     ("makings.cc.TransitionFadeBL.create", "1000000kB"):
         "still running after 40 s (16477 made); 335 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionFadeBL.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.TransitionFadeDown.create", "1000000kB"):
         "still running after 40 s (16924 made); 336 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionFadeDown.create", "4000000kB"):
+        "SIGABRT (117064 made); 1296 MiB resident, past 1.5 times the account",
     ("makings.cc.TransitionFadeTR.create", "1000000kB"):
         "still running after 40 s (16924 made); 336 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionFadeTR.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.TransitionFadeUp.create", "1000000kB"):
         "still running after 40 s (16478 made); 333 MiB resident, past 1.5 times the account",
     ("makings.cc.TransitionFlipAngular.create", "1000000kB"):
         "still running after 40 s (16477 made); 325 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionFlipAngular.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.TransitionFlipX.create", "1000000kB"):
         "still running after 40 s (16943 made); 328 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionFlipX.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.TransitionFlipY.create", "1000000kB"):
         "still running after 40 s (16477 made); 326 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionFlipY.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.TransitionJumpZoom.create", "1000000kB"):
         "still running after 40 s (16477 made); 322 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionJumpZoom.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.TransitionMoveInB.create", "1000000kB"):
         "still running after 40 s (16924 made); 307 MiB resident, past 1.5 times the account",
     ("makings.cc.TransitionMoveInB.create", "4000000kB"):
@@ -233,57 +379,91 @@ KNOWN_FAILURES = {
     ("makings.cc.TransitionMoveInR.create", "1000000kB"):
         "still running after 40 s (16925 made); 308 MiB resident, past 1.5 times the account",
     ("makings.cc.TransitionMoveInR.create", "4000000kB"):
-        "SIGABRT (132962 made); 1294 MiB resident, past 1.5 times the account",
+        "SIGABRT (132979 made); 1294 MiB resident, past 1.5 times the account",
     ("makings.cc.TransitionMoveInT.create", "1000000kB"):
         "still running after 40 s (16477 made); 303 MiB resident, past 1.5 times the account",
     ("makings.cc.TransitionMoveInT.create", "4000000kB"):
-        "SIGABRT before its end",
+        "SIGABRT (132962 made); 1296 MiB resident, past 1.5 times the account",
     ("makings.cc.TransitionPageTurn.create", "1000000kB"):
         "still running after 40 s (16478 made); 365 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionPageTurn.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.TransitionProgress.create", "1000000kB"):
         "still running after 40 s (16562 made); 301 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionProgress.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.TransitionProgressHorizontal.create", "1000000kB"):
         "still running after 40 s (16478 made); 302 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionProgressHorizontal.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.TransitionProgressInOut.create", "1000000kB"):
         "still running after 40 s (16926 made); 305 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionProgressInOut.create", "4000000kB"):
+        "exit status 1 before its end",
     ("makings.cc.TransitionProgressOutIn.create", "1000000kB"):
         "still running after 40 s (16924 made); 305 MiB resident, past 1.5 times the account",
     ("makings.cc.TransitionProgressRadialCCW.create", "1000000kB"):
         "still running after 40 s (16925 made); 305 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionProgressRadialCCW.create", "4000000kB"):
+        "exit status 1 before its end",
     ("makings.cc.TransitionProgressRadialCW.create", "1000000kB"):
         "still running after 40 s (16925 made); 305 MiB resident, past 1.5 times the account",
     ("makings.cc.TransitionProgressVertical.create", "1000000kB"):
         "still running after 40 s (16925 made); 306 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionProgressVertical.create", "4000000kB"):
+        "exit status 1 before its end",
     ("makings.cc.TransitionRotoZoom.create", "1000000kB"):
         "still running after 40 s (16478 made); 325 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionRotoZoom.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.TransitionScene.create", "1000000kB"):
         "still running after 40 s (16496 made); 292 MiB resident, past 1.5 times the account",
     ("makings.cc.TransitionScene.create", "4000000kB"):
-        "exit status 1 before its end",
+        "still running after 40 s (132962 made); 1236 MiB resident, past 1.5 times the account",
     ("makings.cc.TransitionSceneOriented.create", "1000000kB"):
         "still running after 40 s (16478 made); 291 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionSceneOriented.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.TransitionShrinkGrow.create", "1000000kB"):
         "still running after 40 s (16477 made); 312 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionShrinkGrow.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.TransitionSlideInB.create", "1000000kB"):
         "still running after 40 s (16925 made); 316 MiB resident, past 1.5 times the account",
     ("makings.cc.TransitionSlideInL.create", "1000000kB"):
         "still running after 40 s (16924 made); 315 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionSlideInL.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.TransitionSlideInR.create", "1000000kB"):
         "still running after 40 s (16943 made); 318 MiB resident, past 1.5 times the account",
     ("makings.cc.TransitionSlideInT.create", "1000000kB"):
         "still running after 40 s (16478 made); 311 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionSlideInT.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.TransitionSplitCols.create", "1000000kB"):
         "still running after 40 s (16925 made); 352 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionSplitCols.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.TransitionSplitRows.create", "1000000kB"):
         "still running after 40 s (16477 made); 374 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionSplitRows.create", "4000000kB"):
+        "SIGSEGV (117064 made); 1297 MiB resident, past 1.5 times the account",
     ("makings.cc.TransitionTurnOffTiles.create", "1000000kB"):
         "still running after 40 s (16924 made); 339 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionTurnOffTiles.create", "4000000kB"):
+        "SIGABRT (117064 made); 1296 MiB resident, past 1.5 times the account",
     ("makings.cc.TransitionZoomFlipAngular.create", "1000000kB"):
         "still running after 40 s (16477 made); 339 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionZoomFlipAngular.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.TransitionZoomFlipX.create", "1000000kB"):
         "still running after 40 s (16477 made); 339 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionZoomFlipX.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc.TransitionZoomFlipY.create", "1000000kB"):
         "still running after 40 s (16925 made); 341 MiB resident, past 1.5 times the account",
+    ("makings.cc.TransitionZoomFlipY.create", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.cc._Reader.create", "1000000kB"):
         "SIGABRT before its end",
     ("makings.ccs.ActionTimeline.create", "1000000kB"):
@@ -370,7 +550,8 @@ KNOWN_FAILURES = {
     ("makings.ccui.Layout with a coloured background", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.ccui.Layout with a coloured background", "4000000kB"):
-        "SIGSEGV (330772 made); 1280 MiB resident, past 1.5 times the account",
+        "exit status 1 (350102 made); tessaro: cannot make the memory it asked for (out of "
+        "memory); 1292 MiB resident, past 1.5 times the account",
     ("makings.ccui.Layout.create", "1000000kB"):
         "SIGSEGV (88743 made); 349 MiB resident, past 1.5 times the account",
     ("makings.ccui.LayoutComponent.create", "1000000kB"):
@@ -396,13 +577,14 @@ KNOWN_FAILURES = {
     ("makings.ccui.RichElementText.create", "1000000kB"):
         "410 MiB resident, past 1.5 times the account",
     ("makings.ccui.RichElementText.create", "4000000kB"):
-        "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+        "1220 MiB resident, past 1.5 times the account",
     ("makings.ccui.RichElementText.create #2", "1000000kB"):
         "told: Error: the list moved: new ccui.PageView",
     ("makings.ccui.RichText with an element", "1000000kB"):
         "322 MiB resident, past 1.5 times the account",
     ("makings.ccui.RichText with an element", "4000000kB"):
-        "SIGSEGV (72910 made); 1281 MiB resident, past 1.5 times the account",
+        "exit status 1 (72910 made); tessaro: cannot make the memory it asked for (out of "
+        "memory); 1309 MiB resident, past 1.5 times the account",
     ("makings.ccui.RichText.create", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.ccui.RichText.createWithXML", "1000000kB"):
@@ -484,6 +666,8 @@ KNOWN_FAILURES = {
         "still running after 40 s before its end",
     ("makings.new cc.ActionFloat", "1000000kB"):
         "233 MiB resident, past 1.5 times the account",
+    ("makings.new cc.ActionFloat", "4000000kB"):
+        "900 MiB resident, past 1.5 times the account",
     ("makings.new cc.ActionManager", "1000000kB"):
         "410 MiB resident, past 1.5 times the account",
     ("makings.new cc.AmbientLight", "1000000kB"):
@@ -491,12 +675,16 @@ KNOWN_FAILURES = {
         "355 MiB resident, past 1.5 times the account",
     ("makings.new cc.Animate", "1000000kB"):
         "311 MiB resident, past 1.5 times the account",
+    ("makings.new cc.Animate", "4000000kB"):
+        "SIGSEGV (785535 made); 1223 MiB resident, past 1.5 times the account",
     ("makings.new cc.Animation", "1000000kB"):
         "342 MiB resident, past 1.5 times the account",
+    ("makings.new cc.Animation", "4000000kB"):
+        "SIGSEGV (3479731 made); 1211 MiB resident, past 1.5 times the account",
     ("makings.new cc.AnimationCache", "1000000kB"):
         "SIGSEGV (644236 made); 343 MiB resident, past 1.5 times the account",
     ("makings.new cc.AnimationCache", "4000000kB"):
-        "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+        "exit status 1 before its end",
     ("makings.new cc.AnimationFrame", "1000000kB"):
         "exit status 1 before its end",
     ("makings.new cc.AssetsManager", "1000000kB"):
@@ -505,30 +693,49 @@ KNOWN_FAILURES = {
         "exit status 1 before its end; tessaro: cannot make the memory it asked for (out of "
         "memory)",
     ("makings.new cc.AtlasNode", "4000000kB"):
-        "exit status 1 before its end; tessaro: cannot make the memory it asked for (out of "
-        "memory)",
+        "told: TypeError: cc.AtlasNode: cc.AtlasNode.create made nothing of these arguments; 1313"
+        " MiB resident, past 1.5 times the account",
     ("makings.new cc.BuilderAnimationManager", "1000000kB"):
         "SIGABRT before its end",
     ("makings.new cc.CallFunc", "1000000kB"):
         "290 MiB resident, past 1.5 times the account",
     ("makings.new cc.Camera", "1000000kB"):
         "still running after 40 s (120647 made); 353 MiB resident, past 1.5 times the account",
+    ("makings.new cc.Camera", "4000000kB"):
+        "still running after 40 s (685588 made); 1237 MiB resident, past 1.5 times the account",
     ("makings.new cc.CameraBackgroundBrush", "1000000kB"):
+        "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+    ("makings.new cc.CameraBackgroundBrush", "4000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.new cc.CameraBackgroundColorBrush", "1000000kB"):
         "still running after 40 s before its end",
+    ("makings.new cc.CameraBackgroundColorBrush", "4000000kB"):
+        "1221 MiB resident, past 1.5 times the account",
     ("makings.new cc.CameraBackgroundDepthBrush", "1000000kB"):
         "told: TypeError: cc.CameraBackgroundDepthBrush: cc.CameraBackgroundDepthBrush.create m; "
         "350 MiB resident, past 1.5 times the account",
+    ("makings.new cc.CameraBackgroundDepthBrush", "4000000kB"):
+        "1265 MiB resident, past 1.5 times the account",
     ("makings.new cc.CameraBackgroundSkyBoxBrush", "1000000kB"):
+        "exit status 1 before its end",
+    ("makings.new cc.CameraBackgroundSkyBoxBrush", "4000000kB"):
         "exit status 1 before its end",
     ("makings.new cc.CardinalSplineBy", "1000000kB"):
         "228 MiB resident, past 1.5 times the account",
+    ("makings.new cc.CardinalSplineBy", "4000000kB"):
+        "881 MiB resident, past 1.5 times the account",
     ("makings.new cc.CardinalSplineTo", "1000000kB"):
         "228 MiB resident, past 1.5 times the account",
+    ("makings.new cc.CardinalSplineTo", "4000000kB"):
+        "883 MiB resident, past 1.5 times the account",
     ("makings.new cc.ClippingNode", "1000000kB"):
         "SIGABRT before its end",
+    ("makings.new cc.ClippingNode", "4000000kB"):
+        "told: TypeError: cc.ClippingNode: cc.ClippingNode.create made nothing of these argumen; "
+        "1281 MiB resident, past 1.5 times the account",
     ("makings.new cc.Component", "1000000kB"):
+        "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+    ("makings.new cc.Component", "4000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.new cc.Control", "1000000kB"):
         "243 MiB resident, past 1.5 times the account",
@@ -545,9 +752,13 @@ KNOWN_FAILURES = {
     ("makings.new cc.DirectionLight", "1000000kB"):
         "told: TypeError: cc.DirectionLight: cc.DirectionLight.create made nothing of these arg; "
         "347 MiB resident, past 1.5 times the account",
+    ("makings.new cc.DirectionLight", "4000000kB"):
+        "still running after 40 s (1048575 made); 1236 MiB resident, past 1.5 times the account",
     ("makings.new cc.DrawNode", "1000000kB"):
         "exit status 1 before its end; tessaro: cannot make the memory it asked for (out of "
         "memory)",
+    ("makings.new cc.DrawNode", "4000000kB"):
+        "1242 MiB resident, past 1.5 times the account",
     ("makings.new cc.DrawNode3D", "1000000kB"):
         "exit status 1 before its end",
     ("makings.new cc.Effect3DOutline", "1000000kB"):
@@ -556,63 +767,100 @@ KNOWN_FAILURES = {
         "exit status 1 before its end",
     ("makings.new cc.Event", "1000000kB"):
         "341 MiB resident, past 1.5 times the account",
+    ("makings.new cc.Event", "4000000kB"):
+        "SIGSEGV (4128298 made); 1233 MiB resident, past 1.5 times the account",
     ("makings.new cc.EventAcceleration", "1000000kB"):
         "395 MiB resident, past 1.5 times the account",
+    ("makings.new cc.EventAcceleration", "4000000kB"):
+        "exit status 1 before its end",
     ("makings.new cc.EventCustom", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.new cc.EventDispatcher", "1000000kB"):
         "352 MiB resident, past 1.5 times the account",
     ("makings.new cc.EventFocus", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+    ("makings.new cc.EventFocus", "4000000kB"):
+        "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.new cc.EventKeyboard", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.new cc.EventMouse", "1000000kB"):
         "345 MiB resident, past 1.5 times the account",
+    ("makings.new cc.EventMouse", "4000000kB"):
+        "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.new cc.EventTouch", "1000000kB"):
         "350 MiB resident, past 1.5 times the account",
+    ("makings.new cc.EventTouch", "4000000kB"):
+        "SIGSEGV (2591958 made); 1217 MiB resident, past 1.5 times the account",
     ("makings.new cc.GLNode", "1000000kB"):
         "SIGSEGV (271009 made); 404 MiB resident, past 1.5 times the account",
     ("makings.new cc.GLProgram", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+    ("makings.new cc.GLProgram", "4000000kB"):
+        "exit status 1 before its end",
     ("makings.new cc.Image", "1000000kB"):
+        "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+    ("makings.new cc.Image", "4000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.new cc.Label", "1000000kB"):
         "237 MiB resident, past 1.5 times the account",
+    ("makings.new cc.Label", "4000000kB"):
+        "1018 MiB resident, past 1.5 times the account",
     ("makings.new cc.LabelAtlas", "1000000kB"):
         "exit status 1 before its end; tessaro: cannot make the memory it asked for (out of "
         "memory)",
+    ("makings.new cc.LabelAtlas", "4000000kB"):
+        "exit status 1 (180812 made); tessaro: cannot make the memory it asked for (out of "
+        "memory); 1297 MiB resident, past 1.5 times the account",
     ("makings.new cc.LabelTTF", "1000000kB"):
         "295 MiB resident, past 1.5 times the account",
+    ("makings.new cc.LabelTTF", "4000000kB"):
+        "SIGSEGV (267899 made); 1294 MiB resident, past 1.5 times the account",
     ("makings.new cc.Layer", "1000000kB"):
         "SIGSEGV (180488 made); 348 MiB resident, past 1.5 times the account",
     ("makings.new cc.Layer", "4000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.new cc.LayerColor", "1000000kB"):
         "SIGSEGV (151252 made); 376 MiB resident, past 1.5 times the account",
+    ("makings.new cc.LayerColor", "4000000kB"):
+        "SIGSEGV (869671 made); 1291 MiB resident, past 1.5 times the account",
     ("makings.new cc.LayerGradient", "1000000kB"):
         "SIGABRT (181601 made); 416 MiB resident, past 1.5 times the account",
+    ("makings.new cc.LayerGradient", "4000000kB"):
+        "SIGSEGV (858891 made); 1291 MiB resident, past 1.5 times the account",
     ("makings.new cc.LayerMultiplex", "1000000kB"):
         "SIGABRT before its end",
+    ("makings.new cc.LayerMultiplex", "4000000kB"):
+        "SIGSEGV (1046451 made); 1245 MiB resident, past 1.5 times the account",
     ("makings.new cc.LayerRGBA", "1000000kB"):
         "SIGSEGV (177440 made); 348 MiB resident, past 1.5 times the account",
     ("makings.new cc.LayerRGBA", "4000000kB"):
-        "SIGSEGV (1040986 made); 1245 MiB resident, past 1.5 times the account",
+        "told: TypeError: cc.LayerRGBA: cc.LayerRGBA.create made nothing of these arguments; 1282"
+        " MiB resident, past 1.5 times the account",
     ("makings.new cc.MenuItem", "1000000kB"):
         "SIGABRT before its end",
+    ("makings.new cc.MenuItem", "4000000kB"):
+        "exit status 1 before its end",
     ("makings.new cc.MenuItemAtlasFont", "1000000kB"):
         "exit status 1 before its end",
     ("makings.new cc.MenuItemFont", "1000000kB"):
         "294 MiB resident, past 1.5 times the account",
     ("makings.new cc.MenuItemImage", "1000000kB"):
         "exit status 127 before its end; cannot allocate memory for thread-local data",
+    ("makings.new cc.MenuItemImage", "4000000kB"):
+        "exit status 1 before its end",
     ("makings.new cc.MenuItemLabel", "1000000kB"):
         "322 MiB resident, past 1.5 times the account",
+    ("makings.new cc.MenuItemLabel", "4000000kB"):
+        "exit status 1 (72910 made); tessaro: cannot make the memory it asked for (out of "
+        "memory); 1311 MiB resident, past 1.5 times the account",
     ("makings.new cc.MenuItemToggle", "1000000kB"):
         "287 MiB resident, past 1.5 times the account",
     ("makings.new cc.MotionStreak", "1000000kB"):
         "SIGABRT before its end",
     ("makings.new cc.NodeGrid", "1000000kB"):
         "SIGSEGV (145451 made); 357 MiB resident, past 1.5 times the account",
+    ("makings.new cc.NodeGrid", "4000000kB"):
+        "SIGSEGV (833497 made); 1273 MiB resident, past 1.5 times the account",
     ("makings.new cc.NodeRGBA", "1000000kB"):
         "SIGABRT before its end",
     ("makings.new cc.ParallaxNode", "1000000kB"):
@@ -620,14 +868,21 @@ KNOWN_FAILURES = {
         "394 MiB resident, past 1.5 times the account",
     ("makings.new cc.ParticleBatchNode", "1000000kB"):
         "SIGABRT before its end",
+    ("makings.new cc.ParticleBatchNode", "4000000kB"):
+        "1259 MiB resident, past 1.5 times the account",
     ("makings.new cc.ParticleData", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+    ("makings.new cc.ParticleData", "4000000kB"):
+        "exit status 1 before its end",
     ("makings.new cc.PhysicsDebugNode", "1000000kB"):
         "exit status 1 before its end",
     ("makings.new cc.PhysicsSprite", "1000000kB"):
         "SIGABRT before its end",
     ("makings.new cc.PointLight", "1000000kB"):
         "SIGSEGV (183493 made); 352 MiB resident, past 1.5 times the account",
+    ("makings.new cc.PointLight", "4000000kB"):
+        "exit status 1 before its end; tessaro: cannot make the memory it asked for (out of "
+        "memory)",
     ("makings.new cc.ProtectedNode", "1000000kB"):
         "SIGSEGV (180487 made); 348 MiB resident, past 1.5 times the account",
     ("makings.new cc.RenderTexture", "1000000kB"):
@@ -638,31 +893,48 @@ KNOWN_FAILURES = {
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.new cc.Scheduler", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+    ("makings.new cc.Scheduler", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.new cc.ScrollView", "1000000kB"):
         "228 MiB resident, past 1.5 times the account",
     ("makings.new cc.ShaderCache", "1000000kB"):
         "exit status 1 before its end",
     ("makings.new cc.SpotLight", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+    ("makings.new cc.SpotLight", "4000000kB"):
+        "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.new cc.SpriteBatchNode", "1000000kB"):
         "told: TypeError: cc.SpriteBatchNode: cc.SpriteBatchNode.create made nothing of these a; "
         "358 MiB resident, past 1.5 times the account",
+    ("makings.new cc.SpriteBatchNode", "4000000kB"):
+        "told: TypeError: cc.SpriteBatchNode: cc.SpriteBatchNode.create made nothing of these a; "
+        "1303 MiB resident, past 1.5 times the account",
     ("makings.new cc.SpriteFrame", "1000000kB"):
         "349 MiB resident, past 1.5 times the account",
+    ("makings.new cc.SpriteFrame", "4000000kB"):
+        "1297 MiB resident, past 1.5 times the account",
     ("makings.new cc.TMXLayer", "1000000kB"):
+        "exit status 1 before its end",
+    ("makings.new cc.TMXLayer", "4000000kB"):
         "exit status 1 before its end",
     ("makings.new cc.TMXLayerInfo", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+    ("makings.new cc.TMXLayerInfo", "4000000kB"):
+        "1220 MiB resident, past 1.5 times the account",
     ("makings.new cc.TMXMapInfo", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.new cc.TMXObjectGroup", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
+    ("makings.new cc.TMXObjectGroup", "4000000kB"):
+        "1222 MiB resident, past 1.5 times the account",
     ("makings.new cc.TMXTiledMap", "1000000kB"):
         "SIGABRT before its end",
+    ("makings.new cc.TMXTiledMap", "4000000kB"):
+        "SIGSEGV (91288 made); 1259 MiB resident, past 1.5 times the account",
     ("makings.new cc.TMXTilesetInfo", "1000000kB"):
         "exit status 1 before its end",
     ("makings.new cc.TMXTilesetInfo", "4000000kB"):
-        "SIGSEGV (2702820 made); 1220 MiB resident, past 1.5 times the account",
+        "exit status 1 before its end",
     ("makings.new cc.TableView", "1000000kB"):
         "exit status 1 before its end",
     ("makings.new cc.TableViewCell", "1000000kB"):
@@ -671,32 +943,54 @@ KNOWN_FAILURES = {
         "still running after 40 s before its end",
     ("makings.new cc.Texture2D", "1000000kB"):
         "409 MiB resident, past 1.5 times the account",
+    ("makings.new cc.Texture2D", "4000000kB"):
+        "1220 MiB resident, past 1.5 times the account",
     ("makings.new cc.TextureCache", "1000000kB"):
         "351 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TextureCache", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.new cc.TileMapAtlas", "1000000kB"):
         "SIGSEGV before its end; [unhandlable oom] Failed to allocate new chunk during GC",
     ("makings.new cc.Touch", "1000000kB"):
         "exit status 1 before its end",
+    ("makings.new cc.Touch", "4000000kB"):
+        "exit status 1 before its end",
     ("makings.new cc.TransitionCrossFade", "1000000kB"):
         "still running after 40 s (16925 made); 322 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionCrossFade", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.new cc.TransitionFade", "1000000kB"):
         "still running after 40 s (16924 made); 413 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionFadeBL", "1000000kB"):
         "still running after 40 s (16478 made); 337 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionFadeBL", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.new cc.TransitionFadeDown", "1000000kB"):
         "still running after 40 s (16924 made); 336 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionFadeDown", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.new cc.TransitionFadeTR", "1000000kB"):
         "still running after 40 s (16926 made); 339 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionFadeTR", "4000000kB"):
+        "SIGABRT (123783 made); 1295 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionFadeUp", "1000000kB"):
         "still running after 40 s (16477 made); 344 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionFlipAngular", "1000000kB"):
         "still running after 40 s (16478 made); 328 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionFlipAngular", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.new cc.TransitionFlipX", "1000000kB"):
         "still running after 40 s (16476 made); 325 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionFlipX", "4000000kB"):
+        "exit status 1 before its end",
     ("makings.new cc.TransitionFlipY", "1000000kB"):
         "still running after 40 s (16477 made); 328 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionFlipY", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.new cc.TransitionJumpZoom", "1000000kB"):
         "still running after 40 s (16924 made); 324 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionJumpZoom", "4000000kB"):
+        "SIGABRT (137313 made); 1291 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionMoveInB", "1000000kB"):
         "still running after 40 s (16477 made); 304 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionMoveInB", "4000000kB"):
@@ -704,62 +998,100 @@ KNOWN_FAILURES = {
     ("makings.new cc.TransitionMoveInL", "1000000kB"):
         "still running after 40 s (16926 made); 307 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionMoveInL", "4000000kB"):
-        "exit status 1 (139953 made); tessaro: cannot make the memory it asked for (out of "
+        "exit status 1 (139951 made); tessaro: cannot make the memory it asked for (out of "
         "memory); 1290 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionMoveInR", "1000000kB"):
         "still running after 40 s (16478 made); 307 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionMoveInR", "4000000kB"):
-        "SIGABRT (132312 made); 1294 MiB resident, past 1.5 times the account",
+        "SIGABRT before its end",
     ("makings.new cc.TransitionMoveInT", "1000000kB"):
         "still running after 40 s (16925 made); 308 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionMoveInT", "4000000kB"):
-        "SIGABRT before its end",
+        "exit status 1 (139964 made); tessaro: cannot make the memory it asked for (out of "
+        "memory); 1290 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionPageTurn", "1000000kB"):
         "still running after 40 s (16476 made); 368 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionPageTurn", "4000000kB"):
+        "exit status 1 before its end; tessaro: cannot make the memory it asked for (out of "
+        "memory)",
     ("makings.new cc.TransitionProgress", "1000000kB"):
         "still running after 40 s (16477 made); 301 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionProgress", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.new cc.TransitionProgressHorizontal", "1000000kB"):
         "still running after 40 s (16924 made); 304 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionProgressHorizontal", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.new cc.TransitionProgressInOut", "1000000kB"):
         "still running after 40 s (16924 made); 305 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionProgressInOut", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.new cc.TransitionProgressOutIn", "1000000kB"):
         "still running after 40 s (16925 made); 304 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionProgressRadialCCW", "1000000kB"):
         "still running after 40 s (17823 made); 312 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionProgressRadialCCW", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.new cc.TransitionProgressRadialCW", "1000000kB"):
         "still running after 40 s (16925 made); 306 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionProgressVertical", "1000000kB"):
         "still running after 40 s (16476 made); 303 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionProgressVertical", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.new cc.TransitionRotoZoom", "1000000kB"):
         "still running after 40 s (16924 made); 328 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionRotoZoom", "4000000kB"):
+        "exit status 1 before its end; tessaro: cannot make the memory it asked for (out of "
+        "memory)",
     ("makings.new cc.TransitionScene", "1000000kB"):
         "still running after 40 s (16924 made); 297 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionScene", "4000000kB"):
-        "SIGABRT before its end",
+        "still running after 40 s (131071 made); 1229 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionSceneOriented", "1000000kB"):
         "still running after 40 s (17785 made); 302 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionSceneOriented", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.new cc.TransitionShrinkGrow", "1000000kB"):
         "still running after 40 s (16946 made); 317 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionShrinkGrow", "4000000kB"):
+        "exit status 1 before its end; uncaught exception: out of memory",
     ("makings.new cc.TransitionSlideInB", "1000000kB"):
         "still running after 40 s (16497 made); 312 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionSlideInL", "1000000kB"):
         "still running after 40 s (16924 made); 315 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionSlideInL", "4000000kB"):
+        "SIGABRT (137330 made); 1290 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionSlideInR", "1000000kB"):
         "still running after 40 s (16925 made); 315 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionSlideInT", "1000000kB"):
         "still running after 40 s (16477 made); 313 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionSlideInT", "4000000kB"):
+        "exit status 1 before its end; tessaro: cannot make the memory it asked for (out of "
+        "memory)",
     ("makings.new cc.TransitionSplitCols", "1000000kB"):
         "still running after 40 s (16925 made); 354 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionSplitCols", "4000000kB"):
+        "SIGSEGV (116625 made); 1297 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionSplitRows", "1000000kB"):
         "still running after 40 s (16478 made); 378 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionSplitRows", "4000000kB"):
+        "SIGABRT (123783 made); 1296 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionTurnOffTiles", "1000000kB"):
         "still running after 40 s (16924 made); 336 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionTurnOffTiles", "4000000kB"):
+        "SIGABRT (116611 made); 1296 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionZoomFlipAngular", "1000000kB"):
         "still running after 40 s (16924 made); 343 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionZoomFlipAngular", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.new cc.TransitionZoomFlipX", "1000000kB"):
         "still running after 40 s (16478 made); 337 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionZoomFlipX", "4000000kB"):
+        "SIGABRT (132312 made); 1297 MiB resident, past 1.5 times the account",
     ("makings.new cc.TransitionZoomFlipY", "1000000kB"):
         "still running after 40 s (17161 made); 346 MiB resident, past 1.5 times the account",
+    ("makings.new cc.TransitionZoomFlipY", "4000000kB"):
+        "SIGABRT before its end",
     ("makings.new cc._Reader", "1000000kB"):
         "SIGABRT before its end",
     ("makings.new ccs.ActionObject", "1000000kB"):
