@@ -58,11 +58,13 @@ tiled-soak: build
 	  tests/fixtures/tmx/generated $(BUILD)/tests/tmp/tiled-soak --count $(SEEDS) --first $(SEEDS_FROM) \
 	  --jobs $(JOBS) --record
 
-# Every kind a script makes grown to the engine's line under 1, 2 and 4 GB
-# of address space and a thread limit (the test run plays a short table);
+# Every kind a script makes, and every bound class's makings, grown to the
+# engine's line under 1, 2 and 4 GB of address space and a thread limit and
+# in memory groups, $(JOBS) games at once (the test run plays a short table);
 # the script heap grown in every shape, and in 300 seeded ones in a room.
 room: build
-	python3 -S tests/shell/check_room.py $(BUILD)/tessaro samples/demo $(BUILD)/tests/tmp/room-all
+	python3 -S tests/shell/check_room.py $(BUILD)/tessaro samples/demo --jobs=$(JOBS) \
+	  $(BUILD)/tests/tmp/room-all
 	$(WALK_MAKINGS) makings_refused_at_each_charge.js
 	$(WALK_MAKINGS) makings_out_of_memory_at_each_allocation.js
 	python3 -S tests/shell/check_script_heap_shapes.py $(BUILD)/tessaro samples/demo \

@@ -1,30 +1,40 @@
 #!/usr/bin/env python3
 """Grows, in the real `tessaro` headless, each kind of thing a script makes,
 by each road that makes or grows one (every such name of its binding table is
-a road or is said not to be one), by ten times a step (10, 100, 1,000, ...)
-under an address-space limit and a thread limit, until the engine refuses
-one: every kind ends in a line and a
-refusal the script catches, the game then ends with status 0, never with a
-signal or an uncaught exception, and the process's resident memory stays
-within 1.5 times what the account said all content may hold (with what the
-process holds before any content).
+a road or is said not to be one), and every making of every bound class
+(tests/js/lib/makings.js, which finds them from the binding tables), by ten
+times a step (10, 100, 1,000, ...) under an address-space limit and a thread
+limit, or in a memory group, until the engine refuses one: every kind ends in
+a line and a refusal the script catches, the game then ends with status 0,
+never with a signal or an uncaught exception, and the process's resident
+memory stays within 1.5 times what the account said all content may hold
+(with what the process holds before any content). A bound class a script can
+make that no row grows is a failure, unless it is left out with its reason.
 
-    check_room.py TESSARO DEMO_DIR [--short] [--kinds=A,B] [--rooms=KB,KB] WORK_DIR
+    check_room.py TESSARO DEMO_DIR [--short] [--kinds=A,B] [--rooms=KB,KB] [--seconds=S]
+                  [--groups=MIB,MIB] [--jobs=N] [--seed=N] WORK_DIR
 
---short plays the short table (a few kinds under 2 GB), --kinds=A,B (a kind,
-each of its roads, or one road as kind.road) and --rooms=KB,KB play the kinds
-and rooms named; without them every road of every kind is played under 1, 2
-and 4 GB.
+--short plays the short table (a few kinds under 2 GB and a seeded sample
+of the makings under 1 GB; --seed replays a sample), --kinds=A,B (a kind, each of
+its roads, or one road as kind.road; "makings" is every making, "makings.NAME"
+one) and --rooms=KB,KB / --groups=MIB,MIB play the kinds and rooms named;
+without them every road of every kind and every making is played under 1, 2
+and 4 GB and in memory groups of 512 MiB and 1 GiB (where this machine lets a
+process make one). --jobs plays that many rows at once (the cores by
+default), as many as the memory they may take leaves room for.
 """
 
 import json
 import os
+import random
 import re
 import resource
 import shutil
 import subprocess
 import sys
 import threading
+import time
+from concurrent.futures import ThreadPoolExecutor
 
 from check_content_memory_limit import armature_files, bmfont_files, sprite_files, write_png
 from script_game import make_script_game, report, start_peer
@@ -231,19 +241,230 @@ cc.log("room: %s stopped at " + made.length + ": " + refusal);
 LINES = ("past the limit of", "past the most of", "script heap ran out of memory")
 TOLD = ("Refused:", "out of memory")
 
-ALL_ROOMS_KB = (1000000, 2000000, 4000000)
-SHORT_ROOM_KB = 2000000
 # Of the draw node, its segments, its triangles and its points (`make room`
 # takes every road); of the label, the road that grows one.
 SHORT_KINDS = ("nodes", "nesting_depth", "sprites", "draw_node.drawSegment", "draw_node.drawTriangle",
                "draw_node.drawPoint", "label_letters.setString", "actions", "listeners", "timers",
                "render_textures", "armatures", "sockets", "local_storage")
-# Threads the game's user may start beyond those it runs now: the engine's
-# own threads (the GL driver's, the audio's, the network's) fit it.
+# Threads the game's user may start beyond those it runs now, a game: the
+# engine's own threads (the GL driver's, the audio's, the network's) fit it.
 THREAD_ROOM = 256
 # A room ends in seconds when its kind meets the account where it is made;
 # one that does not may run on for many minutes before the process runs out.
 ROOM_SECONDS = 180
+
+# The makings of every bound class: the module that lists them, and the
+# runner's files its makings read, are put in each such game.
+JS_TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "js")
+MAKINGS = "makings"
+
+
+# The forms of the toolkit's functions, which the list reads to build a
+# making's arguments: the script test runner answers them (bindingForms), so
+# the harness has it write them down once for the games, each of which is
+# given a bindingForms that answers them (the file, made by forms_file).
+FORMS = r"""var forms = {}, found = 0;
+Object.getOwnPropertyNames(globalThis).forEach(function (space) {
+    var d = Object.getOwnPropertyDescriptor(globalThis, space), ns = d && d.value;
+    if (!ns || typeof ns !== "object" || ns === globalThis) return;
+    Object.getOwnPropertyNames(ns).forEach(function (name) {
+        var c = Object.getOwnPropertyDescriptor(ns, name), cls = c && c.value;
+        if (typeof cls !== "function") return;
+        Object.getOwnPropertyNames(cls).forEach(function (fnName) {
+            var f = Object.getOwnPropertyDescriptor(cls, fnName), fn = f && f.value;
+            var said = typeof fn === "function" ? bindingForms(fn) : null;
+            if (said) { forms[space + "." + name + "." + fnName] = said; ++found; }
+        });
+    });
+});
+var path = jsb.fileUtils.getWritablePath() + "forms.json";
+assert(jsb.fileUtils.writeStringToFile(JSON.stringify(forms), path) && found > 0,
+       "the toolkit's forms were written down");
+"""
+FORMS_GIVEN = r"""(function () {
+    var forms = %s, of = new Map();
+    Object.keys(forms).forEach(function (path) {
+        var fn = path.split(".").reduce(function (o, k) { return o ? o[k] : undefined; },
+                                        globalThis);
+        if (typeof fn === "function") of.set(fn, forms[path]);
+    });
+    globalThis.bindingForms = function (fn) { return of.get(fn) || null; };
+})();
+"""
+FORMS_NAME = "binding_forms.js"
+
+
+def forms_file(runner, work):
+    """The file that gives a game the toolkit's forms (FORMS_GIVEN), from
+    what the test runner said of them."""
+    folder = os.path.join(work, "forms")
+    os.makedirs(os.path.join(folder, "writable"))
+    with open(os.path.join(folder, "forms.js"), "w") as f:
+        f.write(FORMS)
+    run = subprocess.run([runner, "--root", folder, "--writable", os.path.join(folder, "writable"),
+                          os.path.join(folder, "forms.js")], stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, timeout=120)
+    if run.returncode != 0:
+        raise SystemExit("room: the test runner did not write the toolkit's forms down "
+                         "(status %d): %s"
+                         % (run.returncode, run.stdout.decode("utf-8", "replace")[-3000:]))
+    with open(os.path.join(folder, "writable", "forms.json")) as f:
+        said = f.read()
+    path = os.path.join(folder, FORMS_NAME)
+    with open(path, "w") as f:
+        f.write(FORMS_GIVEN % said)
+    return path
+
+
+def makings_files(game, forms):
+    for folder in ("lib", "assets"):
+        shutil.copytree(os.path.join(JS_TESTS, folder), os.path.join(game, folder),
+                        copy_function=os.link)
+    os.link(forms, os.path.join(game, FORMS_NAME))
+
+
+# A making's row: the one at its place in the list, each made kept (held by
+# the scene, or by the script if it is no node). The list's use() is the
+# failure walk's: here it would time how a node that was used in a scene not
+# running is moved to the running one, not the making.
+MAKING = ("if (!made.making) { require('%s'); made.making = require('lib/makings.js').list[%d];"
+          " if (made.making[0] !== %s) throw new Error('the list moved: ' + made.making[0]); }"
+          " var o = made.making[1]();"
+          " if (o === null || o === undefined) throw new Error('made nothing');"
+          " if (o instanceof cc.Node && !o.getParent()) scene.addChild(o); made.push(o);")
+
+# A bound class a script can make that the list does not reach (its walk
+# takes the classes of the tables; a hand-bound native, the shell's own
+# classes, are found here) is grown by `new` with the arguments below, or
+# none: each of its rows makes one so.
+FOUND = ("var o = new %s(%s); if (o === null || o === undefined) throw new Error('made nothing');"
+         " if (o instanceof cc.Node && !o.getParent()) scene.addChild(o); made.push(o);")
+FOUND_ARGUMENTS = {"cc.EventKeyboard": "1, true"}
+# Bound classes a script can make that no making grows, each with its
+# reason (beside those the module itself leaves out).
+LEFT_OUT = {}
+# Makings that make nothing here at their first call, each with its reason
+# (a class that refuses `new` makes nothing by rule: its objects come from
+# the engine).
+NOT_GROWN = {}
+REFUSED_NEW = "cannot be constructed with new"
+
+# Rows that fail today in a room through a fault of the engine, not of the
+# harness, each with what was seen: their failures are said, not failed; one
+# that passes fails, so that it is taken off. The short table samples none.
+from room_known_failures import KNOWN_FAILURES  # noqa: E402
+
+# The rooms: an address-space limit in kB, or a memory group of MiB.
+ALL_ROOMS_KB = (1000000, 2000000, 4000000)
+ALL_GROUPS_MIB = (512, 1024)
+SHORT_ROOM_KB = 2000000
+# Makings the short table grows beside its kinds, drawn by its seed, in the
+# smallest room (where a making reaches its line soonest).
+SHORT_MAKINGS = 4
+SHORT_MAKINGS_ROOM_KB = 1000000
+
+# The discovery game: every bound class (a function of a namespace whose
+# prototype has its own _className, or a namespace's native constructor),
+# whether a script can make one (a create
+# of its own, or `new` not refused), and the makings' names, each made once.
+DISCOVER = r"""(function () {
+var FOUND_ARGUMENTS = %s;
+var bound = [], seen = [];
+[""].concat(Object.getOwnPropertyNames(globalThis)).forEach(function (space) {
+    var d = Object.getOwnPropertyDescriptor(globalThis, space);
+    var ns = space ? d && d.value : globalThis;
+    // The language's own namespaces (Intl) say what they are.
+    if (!ns || typeof ns !== "object" || (space && ns === globalThis)
+        || Object.prototype.toString.call(ns) !== "[object Object]") return;
+    Object.getOwnPropertyNames(ns).forEach(function (name) {
+        var c = Object.getOwnPropertyDescriptor(ns, name), cls = c && c.value;
+        if (typeof cls !== "function" || !cls.prototype) return;
+        // The tables' classes carry their name; the hand-bound ones of a
+        // namespace (the physics space's) are native constructors.
+        if (!Object.prototype.hasOwnProperty.call(cls.prototype, "_className")
+            && !(space && /\[native code\]/.test(Function.prototype.toString.call(cls)))) return;
+        var at = seen.indexOf(cls);
+        if (at < 0) { at = seen.length; seen.push(cls); bound.push({paths: [], makes: false}); }
+        bound[at].paths.push(space ? space + "." + name : name);
+    });
+});
+bound.forEach(function (b, at) {
+    var cls = seen[at];
+    b.makes = typeof cls.create === "function"
+        && Object.prototype.hasOwnProperty.call(cls, "create");
+    var made = "";
+    try {
+        var args = FOUND_ARGUMENTS[b.paths[0]];
+        args = args ? eval("[" + args + "]") : [];
+        made = new (Function.prototype.bind.apply(cls, [null].concat(args)))()
+            ? "" : "made nothing";
+    } catch (e) {
+        made = String(e);
+    }
+    b.makes = b.makes || made.indexOf("%s") < 0;
+    if (b.makes) cc.log("room class: " + b.paths.join(" ") + (made ? " :: " + made : ""));
+});
+require("%s");
+var module = require("lib/makings.js");
+var left = module.leftOut || {};
+(Array.isArray(left) ? left : Object.keys(left).map(function (k) { return [k, left[k]]; }))
+    .forEach(function (l) { cc.log("room left out: " + l[0] + ": " + l[1]); });
+module.list.forEach(function (m, at) {
+    var said = "";
+    try {
+        var o = m[1]();
+        if (o === null || o === undefined) said = "made nothing";
+    } catch (e) {
+        said = String(e);
+    }
+    cc.log("room making " + at + ": " + m[0] + (said ? " :: " + said : ""));
+});
+})();
+""" % (json.dumps(FOUND_ARGUMENTS), REFUSED_NEW, FORMS_NAME)
+
+
+class Room:
+    """Where a game plays: under an address-space limit (kb), or in a memory
+    group of `group` bytes."""
+
+    def __init__(self, kb=None, group=None):
+        self.kb, self.group = kb, group
+        self.name = "under %d kB" % kb if kb else "in a %d MiB memory group" % (group >> 20)
+        self.key = "%dkB" % kb if kb else "group%dMiB" % (group >> 20)
+        # What the account says at start when it is fitted to the room.
+        self.fitted = "by its address-space limit" if kb else "by its control group's memory limit"
+
+    def weight(self):
+        """The most memory a game in this room may take."""
+        return self.kb * 1024 if self.kb else self.group
+
+
+def own_memory_group():
+    """The folder of this process's memory group and its limit's file name,
+    where a process may make a child of it (cgroup v2, or v1's memory
+    hierarchy), or (None, why not)."""
+    with open("/proc/self/cgroup") as f:
+        lines = f.read().splitlines()
+    found = []
+    for line in lines:
+        _id, controllers, path = line.split(":", 2)
+        if controllers == "":
+            found.append((os.path.join("/sys/fs/cgroup", path.lstrip("/")), "memory.max"))
+        elif "memory" in controllers.split(","):
+            found.append((os.path.join("/sys/fs/cgroup/memory", path.lstrip("/")),
+                          "memory.limit_in_bytes"))
+    for folder, limit in reversed(found):
+        probe = os.path.join(folder, "room-probe-%d" % os.getpid())
+        try:
+            os.mkdir(probe)
+        except OSError:
+            continue
+        try:
+            if os.path.exists(os.path.join(probe, limit)):
+                return folder, limit
+        finally:
+            os.rmdir(probe)
+    return None, "no memory group this process may make a child of (%s)" % "; ".join(lines)
 
 
 def user_threads():
@@ -262,35 +483,66 @@ def user_threads():
     return total
 
 
-def play(tessaro, game, root, kb, threads):
-    def limit():
-        resource.setrlimit(resource.RLIMIT_AS, (kb * 1024, kb * 1024))
-        resource.setrlimit(resource.RLIMIT_NPROC, (threads, threads))
+def play(tessaro, game, root, room, threads, groups=None, seconds=ROOM_SECONDS):
+    """Plays the game in its room: the exit status, the log and the most
+    resident memory."""
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"))
     args = [tessaro, "--resources", game, "--writable", os.path.join(root, "writable"), "--headless",
             "--fixed-step", "--frames", "3"]
-    run = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
-                           preexec_fn=limit)
-    # A game that runs on past its room is ended, and said, not waited for.
-    watchdog = threading.Timer(ROOM_SECONDS, run.kill)
-    watchdog.start()
-    out = run.stdout.read().decode("utf-8", "replace")
-    _pid, status, usage = os.wait4(run.pid, 0)
-    ran_out = not watchdog.is_alive()
-    watchdog.cancel()
-    run.returncode = os.waitstatus_to_exitcode(status)
+    # The limits are set by prlimit, and the group joined by a shell that
+    # then becomes the game: no Python runs between fork and exec beside
+    # the other rows' threads.
+    limits = ["--nproc=%d" % threads] + (["--as=%d" % (room.kb * 1024)] if room.kb else [])
+    args = ["prlimit"] + limits + ["--"] + args
+    group = None
+    if room.group:
+        assert groups[0].startswith("/sys/fs/cgroup/"), groups
+        group = os.path.join(groups[0], "room-%d-%d" % (os.getpid(), threading.get_ident()))
+        os.mkdir(group)
+        with open(os.path.join(group, groups[1]), "w") as f:
+            f.write(str(room.group))
+        procs = os.path.join(group, "cgroup.procs")
+        args = ["sh", "-c", 'echo $$ > "$0" && exec "$@"', procs] + args
+    try:
+        run = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
+        # A game that runs on past its room is ended, and said, not waited for.
+        watchdog = threading.Timer(seconds, run.kill)
+        watchdog.start()
+        out = run.stdout.read().decode("utf-8", "replace")
+        _pid, status, usage = os.wait4(run.pid, 0)
+        ran_out = not watchdog.is_alive()
+        watchdog.cancel()
+        run.returncode = os.waitstatus_to_exitcode(status)
+    finally:
+        if group:
+            leave_group(group)
     if ran_out:
-        out += "\nroom: still running after %d s, ended\n" % ROOM_SECONDS
+        out += "\nroom: still running after %d s, ended\n" % seconds
     return run.returncode, out, usage.ru_maxrss * 1024
 
 
-def rows(kinds):
+def leave_group(group):
+    # The kernel lets a group go once its last process is reaped.
+    for _ in range(50):
+        try:
+            os.rmdir(group)
+            return
+        except OSError:
+            time.sleep(0.1)
+    os.rmdir(group)
+
+
+def rows(kinds, makings=None, forms=None):
     """The rows of the kinds named (a kind, or one road of it as
-    "kind.road"): (row, kind, script, files) for each road."""
+    "kind.road"; "makings" every making, "makings.NAME" one): (row, kind,
+    script, files) for each road."""
     found = []
     for name in kinds:
         kind, _, only = name.partition(".")
-        make, files = KINDS[kind]
+        if kind == MAKINGS:
+            make, files = makings, lambda game: makings_files(game, forms)
+        else:
+            make, files = KINDS[kind]
         roads = make if isinstance(make, dict) else {"": make}
         for road, script in roads.items():
             if not only or road == only:
@@ -300,18 +552,27 @@ def rows(kinds):
     return found
 
 
-def unlisted_roads(tessaro, work, threads):
+def discover(tessaro, work, threads, forms):
     """What the binding tables name that makes or grows an object of a kind
-    and is neither a road of it nor said not to be one."""
-    game = os.path.join(work, "roads", "game")
+    and is neither a road of it nor said not to be one; the makings that
+    make something, [(their place in the list, their row's name)]; and each
+    bound class a script can make that no making grows and none left out."""
+    game = os.path.join(work, "discover", "game")
     script = "cc.director.runWithScene(new cc.Scene());\n"
     for kind, names in BINDING_ROADS.items():
         for holder, pattern in names:
             script += ("cc.log('room roads: %s ' + Object.getOwnPropertyNames(%s).filter(function (n)"
                        " { return /%s/.test(n); }).join(' '));\n" % (kind, holder, pattern))
-    make_script_game(game, script)
-    _code, out, _resident = play(tessaro, game, os.path.join(work, "roads"), SHORT_ROOM_KB, threads)
+    make_script_game(game, script + DISCOVER + "cc.log('room: discovered');\n")
+    makings_files(game, forms)
+    code, out, _resident = play(tessaro, game, os.path.join(work, "discover"),
+                                Room(kb=SHORT_ROOM_KB), threads)
+    with open(os.path.join(work, "discover", "log.txt"), "w") as f:
+        f.write(out)
     problems = []
+    if code != 0 or "room: discovered" not in out:
+        problems.append("the discovery game ended with status %d before its end: %s"
+                        % (code, out[-3000:]))
     for kind in BINDING_ROADS:
         said = re.findall(r"^room roads: %s (.*)$" % kind, out, re.M)
         if len(said) != len(BINDING_ROADS[kind]):
@@ -321,7 +582,47 @@ def unlisted_roads(tessaro, work, threads):
             if name not in roads and name not in NOT_ROADS.get(kind, {}):
                 problems.append("%s: the binding's %s makes or grows one and is no road of the room"
                                 % (kind, name))
+    makings = {}
+    for at, name, said in re.findall(r"^room making (\d+): (.*?)(?: :: (.*))?$", out, re.M):
+        row = name
+        while row in makings or row in NOT_GROWN:
+            row += " #%d" % (len(row.split(" #")) + 1)
+        if not said:
+            makings[row] = MAKING % (FORMS_NAME, int(at), json.dumps(name))
+        elif REFUSED_NEW not in said and name not in NOT_GROWN:
+            problems.append("makings.%s makes nothing at its first call: %s" % (name, said))
+    if not makings and not problems:
+        problems.append("the makings' list was not read: %s" % out[-3000:])
+    left = dict(re.findall(r"^room left out: (\S+): (.*)$", out, re.M), **LEFT_OUT)
+    classes = []
+    for paths, said in re.findall(r"^room class: (.*?)(?: :: (.*))?$", out, re.M):
+        paths = paths.split()
+        classes.append((paths, said))
+        if not said and not any(covers(name, path) for name in makings for path in paths):
+            makings["new " + paths[0]] = FOUND % (paths[0], FOUND_ARGUMENTS.get(paths[0], ""))
+    found = [name for name, script in makings.items() if "require(" not in script]
+    print("room: %d makings grown (%d found here: %s), %d bound classes left out"
+          % (len(makings), len(found), ", ".join(found), len(left)), flush=True)
+    return problems, makings, classes, left
+
+
+def ungrown(classes, left, grown):
+    """The bound classes a script can make that no row of `grown` (the
+    makings' rows) grows and none left out."""
+    problems = []
+    for paths, said in classes:
+        if not any(covers(row[len(MAKINGS) + 1:], path) for row in grown for path in paths) \
+                and not any(p in left for p in paths):
+            tried = " (new %s: %s)" % (paths[0], said) if said else ""
+            problems.append("%s: a bound class a script can make that no making grows and none "
+                            "left out%s" % (" = ".join(paths), tried))
     return problems
+
+
+def covers(making, path):
+    """Whether a making's row ("new cc.Sprite", "cc.Label.createWithTTF",
+    "ccui.RichText with an element") grows the class of path."""
+    return re.search(r"(^|[ (])%s($|[ .(])" % re.escape(path), making) is not None
 
 
 def account_bytes(out):
@@ -332,73 +633,196 @@ def account_bytes(out):
     return int(float(said.group(1)) * {"KiB": 1 << 10, "MiB": 1 << 20, "GiB": 1 << 30}[said.group(2)])
 
 
+def row_problems(row, kind, room, code, out, resident, baseline):
+    """What is wrong with a row's game in its room."""
+    where = "%s %s" % (row, room.name)
+    stopped = re.search(r"room: %s stopped at (\d+): (.*)" % re.escape(row), out)
+    problems = []
+    if "room: still running after" in out:
+        problems.append("%s: still running after its time" % where)
+    if code != 0:
+        problems.append("%s: exit status %d" % (where, code))
+    if not stopped:
+        return problems + ["%s: the game did not run to its end" % where]
+    refusal = stopped.group(2)
+    if not any(told in refusal for told in TOLD):
+        problems.append("%s: the script was not told of a refusal: %s" % (where, refusal))
+    if not any(line in out for line in LINES):
+        problems.append("%s: no line of the limit that was met" % where)
+    if room.fitted not in out:
+        problems.append("%s: the account was not fitted to the room (no %r)" % (where, room.fitted))
+    if kind in KIND_LINES and KIND_LINES[kind] not in out:
+        problems.append("%s: no line of %r" % (where, KIND_LINES[kind]))
+    for fault in ("uncaught exception", "terminate called", "MOZ_CRASH", "bad_alloc"):
+        if fault in out:
+            problems.append("%s: %r" % (where, fault))
+    allowed = baseline + account_bytes(out) * 3 // 2
+    if resident > allowed:
+        problems.append("%s: %d MiB resident, past 1.5 times the account beside the %d MiB "
+                        "of an empty game" % (where, resident >> 20, baseline >> 20))
+    return problems
+
+
+class Slots:
+    """Rows at once: at most `jobs`, and as many as the memory their rooms
+    may take fits in `budget` bytes (one at least)."""
+
+    def __init__(self, jobs, budget):
+        self.jobs, self.budget = jobs, budget
+        self.running, self.taken = 0, 0
+        self.changed = threading.Condition()
+
+    def take(self, weight):
+        with self.changed:
+            self.changed.wait_for(lambda: self.running == 0 or (
+                self.running < self.jobs and self.taken + weight <= self.budget))
+            self.running += 1
+            self.taken += weight
+
+    def give(self, weight):
+        with self.changed:
+            self.running -= 1
+            self.taken -= weight
+            self.changed.notify_all()
+
+
+def available_memory():
+    with open("/proc/meminfo") as f:
+        said = re.search(r"^MemAvailable:\s+(\d+) kB", f.read(), re.M)
+    return int(said.group(1)) * 1024
+
+
+def options(flags):
+    """The options of the command line, by name (their defaults for the
+    short table when --short is given)."""
+    short = "--short" in flags
+    found = {"kinds": None, "rooms": None, "groups": None, "jobs": str(os.cpu_count() or 1),
+             "memory": None,
+             "runner": None, "seconds": str(ROOM_SECONDS),
+             "seed": str(random.SystemRandom().randrange(1 << 31))}
+    for flag in flags:
+        name, _, value = flag[2:].partition("=")
+        if name not in found and flag != "--short":
+            raise SystemExit("room: unknown option %s" % flag)
+        if value:
+            found[name] = value
+    found["short_rooms"] = short and found["rooms"] is None and found["groups"] is None
+    if found["rooms"] is None and found["groups"] is None:
+        found["rooms"] = str(SHORT_ROOM_KB) if short else ",".join(map(str, ALL_ROOMS_KB))
+        found["groups"] = "" if short else ",".join(map(str, ALL_GROUPS_MIB))
+    return short, found
+
+
 def main():
     tessaro, work = sys.argv[1], sys.argv[-1]
-    flags = sys.argv[3:-1]
-    short = "--short" in flags
-    kinds = SHORT_KINDS if short else tuple(KINDS)
-    rooms = (SHORT_ROOM_KB,) if short else ALL_ROOMS_KB
-    for flag in flags:
-        if flag.startswith("--kinds="):
-            kinds = tuple(flag[len("--kinds="):].split(","))
-        if flag.startswith("--rooms="):
-            rooms = tuple(int(kb) for kb in flag[len("--rooms="):].split(","))
-    threads = user_threads() + THREAD_ROOM
-    problems, logs = [], []
-    # What the process holds before any content, under each room.
+    short, given = options(sys.argv[3:-1])
+    rooms = [Room(kb=int(kb)) for kb in (given["rooms"] or "").split(",") if kb]
+    folder, limit = own_memory_group()
+    groups = (folder, limit) if folder else None
+    asked_groups = [int(mib) << 20 for mib in (given["groups"] or "").split(",") if mib]
+    if asked_groups and not groups:
+        print("room: the memory groups are not played: %s" % limit, flush=True)
+    rooms += [Room(group=bytes_) for bytes_ in asked_groups if groups]
+    threads = user_threads() + THREAD_ROOM * int(given["jobs"])
     shutil.rmtree(work, ignore_errors=True)
-    empty = os.path.join(work, "empty", "game")
-    make_script_game(empty, "cc.director.runWithScene(new cc.Scene());")
-    baseline = {}
-    for kb in rooms:
-        _code, _out, baseline[kb] = play(tessaro, empty, os.path.join(work, "empty", str(kb)), kb,
-                                         threads)
-    problems += unlisted_roads(tessaro, work, threads)
-    for row, kind, make, files in rows(kinds):
-        for kb in rooms:
-            where = "%s under %d kB" % (row, kb)
-            game = os.path.join(work, row, str(kb), "game")
+    runner = given["runner"] or os.path.join(os.path.dirname(tessaro), "tests", "mosaic_js_runner")
+    forms = forms_file(runner, work)
+    problems, makings, classes, left = discover(tessaro, work, threads, forms)
+    problems += ungrown(classes, left, [r[0] for r in rows((MAKINGS,), makings, forms)])
+    if given["kinds"]:
+        kinds = tuple(given["kinds"].split(","))
+    elif short:
+        known_rows = {row for row, _room in KNOWN_FAILURES}
+        # The same sample for the same seed, so that a failing one is played
+        # again by its seed.
+        sample = random.Random(int(given["seed"])).sample(
+            sorted(name for name in makings if MAKINGS + "." + name not in known_rows),
+            min(SHORT_MAKINGS, len(makings)))
+        print("room: the short table's makings by seed %s: %s" % (given["seed"], ", ".join(sample)),
+              flush=True)
+        kinds = SHORT_KINDS + tuple(MAKINGS + "." + name for name in sample)
+        if given["short_rooms"]:
+            rooms.append(Room(kb=SHORT_MAKINGS_ROOM_KB))
+    else:
+        kinds = tuple(KINDS) + (MAKINGS,)
+    slots = Slots(int(given["jobs"]), int(given.get("memory") or available_memory() * 3 // 4))
+    lock = threading.Lock()
+
+    def played(row, kind, script, files, room, name):
+        """Plays one game in its room, as soon as there is room for it."""
+        slots.take(room.weight())
+        try:
+            root = os.path.join(work, name, room.key)
+            game = os.path.join(root, "game")
             peer = start_peer(PEERS_DIR, PEERS[kind]) if kind in PEERS else None
             try:
                 if peer:
-                    make = make.replace("PEER", "127.0.0.1:%d" % int(peer.stdout.readline()))
-                make_script_game(game, GAME % (make, row, row))
+                    script = script.replace("PEER", "127.0.0.1:%d" % int(peer.stdout.readline()))
+                make_script_game(game, GAME % (script, row, row) if row else script)
                 if files:
                     files(game)
-                code, out, resident = play(tessaro, game, os.path.join(work, row, str(kb)), kb, threads)
+                code, out, resident = play(tessaro, game, root, room, threads, groups,
+                                           int(given["seconds"]))
+                with open(os.path.join(root, "log.txt"), "w") as f:
+                    f.write(out)
+                return code, out, resident
             finally:
                 if peer:
                     peer.kill()
                     peer.wait()
-            logs.append("--- %s (status %d, %d MiB resident)\n%s" % (where, code, resident >> 20,
-                                                                     out[-3000:]))
-            stopped = re.search(r"room: %s stopped at (\d+): (.*)" % re.escape(row), out)
-            print("room: %s: status %d, %d MiB resident, %s" % (
-                where, code, resident >> 20, stopped.group(0) if stopped else "no end"), flush=True)
-            if "room: still running after" in out:
-                problems.append("%s: still running after %d s" % (where, ROOM_SECONDS))
-            if code != 0:
-                problems.append("%s: exit status %d" % (where, code))
-            if not stopped:
-                problems.append("%s: the game did not run to its end" % where)
-                continue
-            refusal = stopped.group(2)
-            if not any(told in refusal for told in TOLD):
-                problems.append("%s: the script was not told of a refusal: %s" % (where, refusal))
-            if not any(line in out for line in LINES):
-                problems.append("%s: no line of the limit that was met" % where)
-            if kind in KIND_LINES and KIND_LINES[kind] not in out:
-                problems.append("%s: no line of %r" % (where, KIND_LINES[kind]))
-            for fault in ("uncaught exception", "terminate called", "MOZ_CRASH", "bad_alloc"):
-                if fault in out:
-                    problems.append("%s: %r" % (where, fault))
-            allowed = baseline[kb] + account_bytes(out) * 3 // 2
-            if resident > allowed:
-                problems.append("%s: %d MiB resident, past 1.5 times the account beside the %d MiB "
-                                "of an empty game" % (where, resident >> 20, baseline[kb] >> 20))
+        finally:
+            slots.give(room.weight())
+
+    # What the process holds before any content, in each room.
+    empty = "cc.director.runWithScene(new cc.Scene());"
+    with ThreadPoolExecutor(len(rooms)) as pool:
+        baseline = dict(zip((room.key for room in rooms), pool.map(
+            lambda room: played(None, None, empty, None, room, "empty")[2], rooms)))
+
+    logs, known = [], []
+
+    def grown(row, kind, script, files, room):
+        code, out, resident = played(row, kind, script, files, room, row.replace(" ", "_"))
+        found = row_problems(row, kind, room, code, out, resident, baseline[room.key])
+        stopped = re.search(r"room: %s stopped at (\d+): (.*)" % re.escape(row), out)
+        why = KNOWN_FAILURES.get((row, room.key))
+        excused = found if why else []
+        with lock:
+            print("room: %s %s: status %d, %d MiB resident, %s" % (
+                row, room.name, code, resident >> 20, stopped.group(0) if stopped else "no end"),
+                flush=True)
+            if found:
+                logs.append("--- %s %s (status %d, %d MiB resident)\n%s" % (
+                    row, room.name, code, resident >> 20, out[-3000:]))
+            # Each row's end, a line of JSON, for whoever keeps the table of
+            # known failures.
+            with open(os.path.join(work, "rows.jsonl"), "a") as f:
+                f.write(json.dumps({"row": row, "room": room.key, "status": code,
+                                    "resident": resident, "problems": found}) + "\n")
+            problems.extend(p for p in found if p not in excused)
+            known.extend("%s (known: %s)" % (p, why) for p in excused)
+            if why and not excused:
+                problems.append("%s %s: passes now: take its known failure (%s) off" % (
+                    row, room.name, why))
+
+    def rooms_of(kind):
+        # The short table's makings play in their room alone, its kinds in
+        # the rest.
+        if not (short and given["short_rooms"]) or given["kinds"]:
+            return rooms
+        return rooms[-1:] if kind == MAKINGS else rooms[:-1]
+
+    started = time.monotonic()
+    with ThreadPoolExecutor(int(given["jobs"])) as pool:
+        jobs = [(r, room) for r in rows(kinds, makings, forms) for room in rooms_of(r[1])]
+        for _ in pool.map(lambda job: grown(*job[0], job[1]), jobs):
+            pass
+    for line in known:
+        print("room: " + line)
     return report("\n".join(logs), problems,
-                  "room: %s grown to the engine's line under %s kB, each refusal caught"
-                  % (", ".join(kinds), ", ".join(map(str, rooms))))
+                  "room: %s grown to the engine's line %s, each refusal caught (%d s)"
+                  % (", ".join(kinds), ", ".join(room.name for room in rooms),
+                     time.monotonic() - started))
 
 
 if __name__ == "__main__":
