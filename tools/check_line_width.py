@@ -26,12 +26,6 @@ TEST_ENDINGS = (".py", ".js")
 ALLOWED = {
     "tests/js/node_links_refused.js:178":
         "a regular expression literal, which JS cannot break across lines",
-    "tests/shell/check_room.py": "rewritten beside this check; wrapped when that lands",
-    "tests/js/lib/makings.js": "rewritten beside this check; wrapped when that lands",
-    "tests/js/makings_out_of_memory_at_each_allocation.js":
-        "rewritten beside this check; wrapped when that lands",
-    "tests/js/makings_refused_at_each_charge.js":
-        "rewritten beside this check; wrapped when that lands",
 }
 
 

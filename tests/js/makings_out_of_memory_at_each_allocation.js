@@ -58,7 +58,8 @@ makings.forEach(function (making) {
             try {
                 use(result);
             } catch (e) {
-                faults.push(name + ", allocation " + k + " failed: what it made was not usable: " + e);
+                faults.push(name + ", allocation " + k + " failed: what it made was not usable: " +
+                            e);
             }
         }
     }

@@ -46,7 +46,8 @@ makings.forEach(function (making) {
         refusedSteps[name] = (refusedSteps[name] || 0) + 1;
         if (raised === null)
             faults.push(name + ", charge " + k + " refused: the making handed back " + made);
-        else if (!/Refused: (past the limit of all content|out of memory as it was made)/.test(raised))
+        else if (
+            !/Refused: (past the limit of all content|out of memory as it was made)/.test(raised))
             faults.push(name + ", charge " + k + " refused: the script was told " + raised);
     }
     faults.push(name + ": still refused after " + MOST_STEPS + " charges");
@@ -58,7 +59,8 @@ assertEqual(walked, makings.length,
 // Makings that ended games when a part was refused: the walk refused a part
 // of each.
 ["new ccui.CheckBox", "new ccui.Slider", "new ccui.Button", "ccui.Button.create", "new cc.Menu",
- "ccui.RichText with an element", "new cc.LabelTTF", "cc.Label.createWithSystemFont", "new ccui.ScrollView",
+ "ccui.RichText with an element", "new cc.LabelTTF", "cc.Label.createWithSystemFont",
+ "new ccui.ScrollView",
  "new ccui.Text"].forEach(function (name) {
     assert(made.all[name], name + " is among the makings");
     if (inSlice[name]) assert(refusedSteps[name] > 0, name + ": a part of it was refused");

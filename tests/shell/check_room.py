@@ -128,11 +128,11 @@ LABEL_ROADS = {
     # A thousand labels, each grown by setString a word at a time: nothing
     # else is made after the first thousand, and the texts are made once (a
     # heap of spent strings is the script's, outside the account).
-    "setString": "if (!made.labels) { made.labels = []; made.texts = [];"
-                 " for (var k = 0; k < 1000; ++k) { var l = cc.Label.createWithBMFont('grid.fnt', '');"
-                 " scene.addChild(l); made.labels.push(l); } } var words = Math.floor(i / 1000) + 1;"
-                 " var text = made.texts[words] || (made.texts[words] = %s.repeat(words));"
-                 " made.labels[i %% 1000].setString(text); made.push(i);" % LETTERS,
+    "setString": "if (!made.labels) { made.labels = []; made.texts = []; for (var k = 0; k < 1000; "
+                 "++k) { var l = cc.Label.createWithBMFont('grid.fnt', ''); scene.addChild(l); "
+                 "made.labels.push(l); } } var words = Math.floor(i / 1000) + 1; var text = "
+                 "made.texts[words] || (made.texts[words] = %s.repeat(words)); made.labels[i %% "
+                 "1000].setString(text); made.push(i);" % LETTERS,
 }
 # What the binding tables name that makes or grows an object of a kind
 # (the names of the object that match), and those of them that are no road,
@@ -159,9 +159,10 @@ NOT_ROADS = {
 # or its roads, and the files the game needs.
 KINDS = {
     "nodes": ("made.push(new cc.Node());", None),
-    "nesting_depth": ("var n = new cc.Node(); (made.length ? made[made.length - 1] : scene).addChild(n);"
-                      " made.push(n);", None),
-    "sprites": ("var s = new cc.Sprite('part.png'); scene.addChild(s); made.push(s);", sprite_files),
+    "nesting_depth": ("var n = new cc.Node(); (made.length ? made[made.length - 1] : "
+                      "scene).addChild(n); made.push(n);", None),
+    "sprites": ("var s = new cc.Sprite('part.png'); scene.addChild(s); made.push(s);",
+                sprite_files),
     "label_letters": (LABEL_ROADS, label_files),
     "draw_node": (DRAW_NODE_ROADS, None),
     "actions": ("made.push(cc.moveBy(1, cc.p(1, 1)));", None),
@@ -171,36 +172,41 @@ KINDS = {
     "timers": ("made.push(setTimeout(function () {}, 1e9));", None),
     "particles_2d": ("var p = new cc.ParticleSystem(1000); p.setDuration(-1); p.setLife(100);"
                      " p.setEmissionRate(1e6); scene.addChild(p); made.push(p);", None),
-    "render_textures": ("var r = new cc.RenderTexture(256, 256); scene.addChild(r); made.push(r);", None),
+    "render_textures": ("var r = new cc.RenderTexture(256, 256); scene.addChild(r); made.push(r);",
+                        None),
     "armatures": ("if (!made.read) { made.read = true; cc.spriteFrameCache.addSpriteFrame("
                   "new cc.SpriteFrame('part.png', cc.rect(0, 0, 8, 8)), 'part.png');"
                   " ccs.ArmatureDataManager.getInstance().addArmatureFileInfo('a.json'); }"
                   " var a = new ccs.Armature('a'); if (!a) throw new Error('no armature');"
                   " scene.addChild(a); made.push(a);", armature_files),
-    "textures": ("var t = cc.textureCache.addImage('t' + i + '.png'); if (!t) throw new Error('no texture');"
-                 " var s = new cc.Sprite(t); s.setPosition(i % 640, 320); scene.addChild(s); made.push(s);",
+    "textures": ("var t = cc.textureCache.addImage('t' + i + '.png'); if (!t) throw new Error('no "
+                 "texture'); var s = new cc.Sprite(t); s.setPosition(i % 640, 320); "
+                 "scene.addChild(s); made.push(s);",
                  texture_files),
-    "physics_bodies": ("if (!made.space) made.space = new cp.Space();"
-                       " var b = made.space.addBody(new cp.Body(1, cp.momentForCircle(1, 0, 4, {x: 0, y: 0})));"
-                       " b.setPosition({x: (i % 1000) * 10, y: Math.floor(i / 1000) * 10});"
-                       " made.space.addShape(new cp.CircleShape(b, 4, {x: 0, y: 0})); made.push(b);", None),
+    "physics_bodies": ("if (!made.space) made.space = new cp.Space(); var b = "
+                       "made.space.addBody(new cp.Body(1, cp.momentForCircle(1, 0, 4, {x: 0, y: "
+                       "0}))); b.setPosition({x: (i % 1000) * 10, y: Math.floor(i / 1000) * 10}); "
+                       "made.space.addShape(new cp.CircleShape(b, 4, {x: 0, y: 0})); "
+                       "made.push(b);", None),
     "skeletons": ("var k = new sp.SkeletonAnimation('sk.json', 'sk.atlas');"
                   " k.setAnimation(0, 'turn', true); scene.addChild(k); made.push(k);",
                   skeleton_files),
     # A quota raised past what the file asked, on each new system: refused
     # where raised, the old quota kept.
-    "particles_3d_quotas": ("var p = jsb.PUParticleSystem3D.create('fx.pu'); if (!p) throw new Error('no system');"
-                            " var t = p.getChildren()[0]; t.setParticleQuota(20000);"
-                            " if (t.getParticleQuota() !== 20000) throw new Error('quota ' + t.getParticleQuota());"
-                            " scene.addChild(p); p.startParticleSystem(); made.push(p);",
+    "particles_3d_quotas": ("var p = jsb.PUParticleSystem3D.create('fx.pu'); if (!p) throw new "
+                            "Error('no system'); var t = p.getChildren()[0]; "
+                            "t.setParticleQuota(20000); if (t.getParticleQuota() !== 20000) throw "
+                            "new Error('quota ' + t.getParticleQuota()); scene.addChild(p); "
+                            "p.startParticleSystem(); made.push(p);",
                             particle_script_files),
-    "particles_3d": ("var p = jsb.PUParticleSystem3D.create('fx.pu'); if (!p) throw new Error('no system');"
-                     " scene.addChild(p); p.startParticleSystem(); made.push(p);", particle_script_files),
+    "particles_3d": ("var p = jsb.PUParticleSystem3D.create('fx.pu'); if (!p) throw new Error('no "
+                     "system'); scene.addChild(p); p.startParticleSystem(); "
+                     "made.push(p);", particle_script_files),
     # Copies of one system a script keeps, as a game fills a screen with one effect.
-    "particles_3d_copies": ("if (!made.first) { made.first = jsb.PUParticleSystem3D.create('fx.pu');"
-                            " made.first.retain(); } var p = made.first.clone();"
-                            " if (!p) throw new Error('no copy');"
-                            " scene.addChild(p); p.startParticleSystem(); made.push(p);",
+    "particles_3d_copies": ("if (!made.first) { made.first = "
+                            "jsb.PUParticleSystem3D.create('fx.pu'); made.first.retain(); } var p "
+                            "= made.first.clone(); if (!p) throw new Error('no copy'); "
+                            "scene.addChild(p); p.startParticleSystem(); made.push(p);",
                             particle_script_files),
     # Sent to a loopback peer (PEER), every other one held there: a few
     # run at once, the rest wait their turn. Each request and each exchange
@@ -211,7 +217,8 @@ KINDS = {
                  "'slow?ms=20000')); x.onerror = function () {}; x.send(); made.push(x);", None),
     # Held open with a loopback peer (PEER): those past the most a game may
     # have open get an error and a close.
-    "sockets": ("var w = new WebSocket('ws://PEER/'); w.onerror = function () {}; made.push(w);", None),
+    "sockets": ("var w = new WebSocket('ws://PEER/'); w.onerror = function () {}; made.push(w);",
+                None),
     "local_storage": ("sys.localStorage.setItem('k' + i, 'v'.repeat(10000)); made.push(i);", None),
 }
 
@@ -243,7 +250,8 @@ TOLD = ("Refused:", "out of memory")
 
 # Of the draw node, its segments, its triangles and its points (`make room`
 # takes every road); of the label, the road that grows one.
-SHORT_KINDS = ("nodes", "nesting_depth", "sprites", "draw_node.drawSegment", "draw_node.drawTriangle",
+SHORT_KINDS = ("nodes", "nesting_depth", "sprites", "draw_node.drawSegment",
+               "draw_node.drawTriangle",
                "draw_node.drawPoint", "label_letters.setString", "actions", "listeners", "timers",
                "render_textures", "armatures", "sockets", "local_storage")
 # Threads the game's user may start beyond those it runs now, a game: the
@@ -487,7 +495,8 @@ def play(tessaro, game, root, room, threads, groups=None, seconds=ROOM_SECONDS):
     """Plays the game in its room: the exit status, the log and the most
     resident memory."""
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"))
-    args = [tessaro, "--resources", game, "--writable", os.path.join(root, "writable"), "--headless",
+    args = [tessaro, "--resources", game, "--writable", os.path.join(root, "writable"),
+            "--headless",
             "--fixed-step", "--frames", "3"]
     # The limits are set by prlimit, and the group joined by a shell that
     # then becomes the game: no Python runs between fork and exec beside
@@ -561,8 +570,8 @@ def discover(tessaro, work, threads, forms):
     script = "cc.director.runWithScene(new cc.Scene());\n"
     for kind, names in BINDING_ROADS.items():
         for holder, pattern in names:
-            script += ("cc.log('room roads: %s ' + Object.getOwnPropertyNames(%s).filter(function (n)"
-                       " { return /%s/.test(n); }).join(' '));\n" % (kind, holder, pattern))
+            script += ("cc.log('room roads: %s ' + Object.getOwnPropertyNames(%s).filter(function "
+                       "(n) { return /%s/.test(n); }).join(' '));\n" % (kind, holder, pattern))
     make_script_game(game, script + DISCOVER + "cc.log('room: discovered');\n")
     makings_files(game, forms)
     code, out, _resident = play(tessaro, game, os.path.join(work, "discover"),
@@ -630,7 +639,8 @@ def account_bytes(out):
     said = re.search(r"all loaded content may hold ([0-9.]+) (KiB|MiB|GiB)", out)
     if not said:
         return 1536 << 20
-    return int(float(said.group(1)) * {"KiB": 1 << 10, "MiB": 1 << 20, "GiB": 1 << 30}[said.group(2)])
+    return int(float(said.group(1)) *
+               {"KiB": 1 << 10, "MiB": 1 << 20, "GiB": 1 << 30}[said.group(2)])
 
 
 def row_problems(row, kind, room, code, out, resident, baseline):

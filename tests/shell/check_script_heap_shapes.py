@@ -107,7 +107,8 @@ def main():
                 plays, pool.map(lambda p: play(args.tessaro, args.work, *p), plays)):
             ended[(shape, kb)][how] += 1
             if how not in ("caught", "the run ended"):
-                problems.append("%s under %d kB, play %d: %s\n%s" % (shape, kb, i, how, out[-3000:]))
+                problems.append("%s under %d kB, play %d: %s\n%s" %
+                                (shape, kb, i, how, out[-3000:]))
     for (shape, kb), hows in sorted(ended.items()):
         print("%-18s %8d kB: %s" % (shape, kb, ", ".join("%d %s" % (n, how)
                                                         for how, n in sorted(hows.items()))))

@@ -87,8 +87,8 @@ def main():
         found += ["%r in the log" % fault for fault in FAULTS if fault in out]
         allowed = baseline[kb] + account_bytes(out) * 3 // 2
         if resident > allowed:
-            found.append("%d MiB resident, past 1.5 times the account beside the %d MiB of an empty "
-                         "game" % (resident >> 20, baseline[kb] >> 20))
+            found.append("%d MiB resident, past 1.5 times the account beside the %d MiB of an "
+                         "empty game" % (resident >> 20, baseline[kb] >> 20))
         print("watch: %s: status %d, %d MiB resident, %s" % (
             name, code, resident >> 20, made.group(0) if made else "no end"), flush=True)
         if found:
