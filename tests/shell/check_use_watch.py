@@ -19,7 +19,7 @@ import shutil
 import sys
 
 from check_content_memory_limit import write_png
-from check_room import account_bytes, play, user_threads
+from check_room import Room, account_bytes, play, user_threads
 from script_game import check_arguments, make_script_game, report
 
 GAME = """var scene = new cc.Scene();
@@ -70,8 +70,9 @@ def main():
         if kb not in baseline:
             empty = os.path.join(args.work, "empty%d" % kb, "game")
             make_script_game(empty, "cc.director.runWithScene(new cc.Scene());\n")
-            baseline[kb] = play(args.tessaro, empty, os.path.dirname(empty), kb, threads)[2]
-        code, out, resident = play(args.tessaro, game, os.path.join(args.work, name), kb, threads)
+            baseline[kb] = play(args.tessaro, empty, os.path.dirname(empty), Room(kb), threads)[2]
+        code, out, resident = play(args.tessaro, game, os.path.join(args.work, name), Room(kb),
+                                   threads)
         made = re.search(r"^watch: (\d+) made; (.*)$", out, re.M)
         found = [] if code == 0 else ["exit status %d" % code]
         if not made:
