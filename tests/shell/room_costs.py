@@ -18,7 +18,6 @@ shape, "makings" or one making as "makings.NAME", "calibration"); without
 them every row is played.
 """
 
-import json
 import os
 import re
 import shutil
@@ -30,7 +29,6 @@ from script_game import make_script_game, report, start_peer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAKINGS_JS = os.path.join(HERE, "..", "js", "lib", "makings.js")
-CARD_PNG = os.path.join(HERE, "..", "js", "assets", "ctors", "card.png")
 
 # A linear cost grows 10x from 10N to 100N, n log n about 12x, a quadratic
 # one 100x: 30x leaves room for the caches and the allocator growing with the
@@ -201,14 +199,17 @@ def triangle_obj(game):
         f.write("v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\n")
 
 
+# The file that gives a game the toolkit's forms, which the makings' list
+# reads (check_room.forms_file writes it once a run).
+FORMS = {}
+
+
 def makings_files(game):
-    os.makedirs(os.path.join(game, "assets", "ctors"), exist_ok=True)
-    shutil.copy(CARD_PNG, os.path.join(game, "assets", "ctors", "card.png"))
+    check_room.makings_files(game, FORMS["file"])
 
 
 def makings_prelude():
-    with open(MAKINGS_JS, encoding="utf-8") as f:
-        return "var makings = " + f.read().strip().rstrip(";") + ";"
+    return "require('%s'); var makings = require('lib/makings.js');" % check_room.FORMS_NAME
 
 
 def calibration_make(p, steps):
@@ -239,16 +240,18 @@ def making_names(tessaro, work):
     root = os.path.join(work, "makings-names")
     shutil.rmtree(root, ignore_errors=True)
     game = os.path.join(root, "game")
+    # A name a line: one line of them all would pass what a log line holds.
     make_script_game(game, makings_prelude() +
                      "\ncc.director.runWithScene(new cc.Scene());\n"
-                     "cc.log('costs makings: ' + JSON.stringify(makings.list.map(function (m)"
-                     " { return m[0]; })));\n")
+                     "makings.list.forEach(function (m) { cc.log('costs making: ' + m[0]); });\n"
+                     "cc.log('costs makings: ' + makings.list.length);\n")
     makings_files(game)
     _code, out = play(tessaro, game, root, 3)
-    said = re.search(r"^costs makings: (.*)$", out, re.M)
-    if not said:
+    said = re.search(r"^costs makings: (\d+)$", out, re.M)
+    names = re.findall(r"^costs making: (.*)$", out, re.M)
+    if not said or len(names) != int(said.group(1)):
         raise SystemExit("costs: the makings' names were not read:\n" + out[-3000:])
-    return json.loads(said.group(1))
+    return names
 
 
 def making_rows(names, only=None):
@@ -276,6 +279,9 @@ def named_rows(tessaro, work, names):
                                     prelude=CALIBRATION_PRELUDE, expect_fail=fails))
         elif kind == "makings":
             if os.path.exists(MAKINGS_JS):
+                if "file" not in FORMS:
+                    runner = os.path.join(os.path.dirname(tessaro), "tests", "mosaic_js_runner")
+                    FORMS["file"] = check_room.forms_file(runner, work)
                 makings = makings or making_names(tessaro, work)
                 rows += making_rows(makings, only or None)
         elif kind in SHAPES:
