@@ -100,10 +100,12 @@ bool EditBoxLinuxControl::init(EditBoxImplLinux* owner, const Rect& frame) {
 
     _label = Label::create();
     _placeholderLabel = Label::create();
+    // Held at once: a making that fails below is released whole, and the
+    // destructor gives back what it holds.
     _measure = Label::create();
+    if (_measure) _measure->retain();
     _caret = LayerColor::create(_textColor);
     if (!_label || !_placeholderLabel || !_measure || !_caret) return false;
-    _measure->retain();
     _placeholderLabel->setColor(kEditBoxControlPlaceholderGrey);
     _clip->addChild(_placeholderLabel);
     _clip->addChild(_label);
