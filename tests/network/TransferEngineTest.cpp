@@ -340,9 +340,9 @@ struct GiveUpCase {
     const char* heard;  // what each given-up request heard
 };
 
-class XhrGiveUpTest
-    : public network_test_support::WithHttpPeer<network_script_support::NetworkScriptTest>,
-      public ::testing::WithParamInterface<GiveUpCase> {
+// Scripts' XHRs to a loopback peer, each logging the events it hears.
+class XhrPeerScriptTest
+    : public network_test_support::WithHttpPeer<network_script_support::NetworkScriptTest> {
 protected:
     void SetUp() override {
         WithHttpPeer::SetUp();
@@ -365,6 +365,8 @@ protected:
     }
     std::string heard(const std::string& key) { return eval("logs['" + key + "'].join()"); }
 };
+
+class XhrGiveUpTest : public XhrPeerScriptTest, public ::testing::WithParamInterface<GiveUpCase> {};
 
 // Six requests to a server that trickles its answer hold the host's
 // places. Given up (aborted, timed out, or the script reset), each is
@@ -423,5 +425,41 @@ INSTANTIATE_TEST_SUITE_P(
                           GiveUpCase{"timeout", GiveUp::Timeout, "loadstart,timeout"},
                           GiveUpCase{"reset", GiveUp::Reset, ""}),
     [](const ::testing::TestParamInfo<GiveUpCase>& info) { return std::string(info.param.name); });
+
+// A request ends once, however its ends meet: an abort in the frame its
+// time-out passes, or after its time-out or its answer, is not heard as a
+// second end, and an aborted request's time-out never fires.
+struct EndsOnceCase {
+    const char* name;
+    const char* path;
+    int timeoutMs;
+    const char* abortWhen;  // script condition on logs.a after which it is aborted
+    const char* heard;
+};
+
+class XhrEndsOnceTest : public XhrPeerScriptTest, public ::testing::WithParamInterface<EndsOnceCase> {};
+
+TEST_P(XhrEndsOnceTest, ARequestIsHeardToEndOnce) {
+    const EndsOnceCase& c = GetParam();
+    eval("var a = make('a', '" + peer->url(c.path) + "', " + std::to_string(c.timeoutMs) + ");");
+    ASSERT_TRUE(pumpUntilTrue(c.abortWhen, 10)) << heard("a");
+    eval("a.abort();");
+    // A frame past the time-out at once, before the transfer's own end (the
+    // stopped transfer's) can come back: a time-out left running fires in it.
+    mosaic::Director::getInstance()->getScheduler()->update(c.timeoutMs / 1000.0f + 0.1f);
+    pumpFor(0.3);
+    EXPECT_EQ(heard("a"), c.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, XhrEndsOnceTest,
+    mosaic_params::Values(
+        EndsOnceCase{"abort_before_its_timeout", "/slow?ms=5000&a=1", 400, "logs.a.length == 1",
+                     "loadstart,abort"},
+        EndsOnceCase{"abort_after_its_timeout", "/slow?ms=5000&a=2", 100, "logs.a.length == 2",
+                     "loadstart,timeout"},
+        EndsOnceCase{"abort_after_its_answer", "/slow?ms=0&a=3", 0, "logs.a.length == 3",
+                     "loadstart,load,loadend"}),
+    [](const ::testing::TestParamInfo<EndsOnceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace transfer_engine_test

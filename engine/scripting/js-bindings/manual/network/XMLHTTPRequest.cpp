@@ -501,6 +501,7 @@ bool MinXmlHttpRequest::open(const std::string& method, const std::string& url) 
     _httpRequest->setUrl(url);
     _status = 0;
     _isAborted = false;
+    _ended = false;
     ++_exchange;
     return true;
 }
@@ -555,9 +556,14 @@ void MinXmlHttpRequest::stopTransfer() {
 
 void MinXmlHttpRequest::abort(JSContext*) {
     stopTransfer();
+    // Its time-out is over with it.
+    _elapsedTime = 0;
+    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
     _isAborted = true;
     _readyState = 0;
-    fireEvent(Handler::ABORT);
+    const bool ended = _ended;
+    _ended = true;
+    if (!ended) fireEvent(Handler::ABORT);
     _inFlight.reset();
 }
 
@@ -565,6 +571,7 @@ void MinXmlHttpRequest::update(float dt) {
     _elapsedTime += dt;
     if (static_cast<float>(_elapsedTime * 1000.0f) < static_cast<float>(_timeout)) return;
     stopTransfer();
+    _ended = true;
     fireEvent(Handler::TIMEOUT);
     _elapsedTime = 0;
     _readyState = 0;
@@ -587,6 +594,7 @@ void MinXmlHttpRequest::onResponse(network::HttpClient*, network::HttpResponse* 
         // without what a URL may carry that is nobody else's business.
         mosaic::log("XMLHttpRequest: %s %s failed: %s", methodForLog(_meth).c_str(),
                     urlForLog(_url).c_str(), response->getErrorBuffer());
+        _ended = true;
         fireEvent(Handler::ERROR);
         fireEvent(Handler::LOADEND);
         _inFlight.reset();
@@ -606,6 +614,7 @@ void MinXmlHttpRequest::onResponse(network::HttpClient*, network::HttpResponse* 
     // Taken, not copied: a body may be as large as the client allows.
     _data = std::move(*response->getResponseData());
     _jsonSaid = false;
+    _ended = true;
     fireEvent(Handler::READYSTATECHANGE);
     fireEvent(Handler::LOAD);
     fireEvent(Handler::LOADEND);

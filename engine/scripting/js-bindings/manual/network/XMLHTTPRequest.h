@@ -84,6 +84,9 @@ public:
     std::unordered_map<std::string, std::string> _httpHeader;
     std::unordered_map<std::string, std::string> _requestHeader;
     bool _isAborted = false;
+    // The exchange has ended (its answer, its error, its time-out, an abort):
+    // a script hears one end of each.
+    bool _ended = false;
     Scheduler* _scheduler = nullptr;
 
 private:
