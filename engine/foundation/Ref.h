@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <cstdint>
@@ -45,17 +46,27 @@ inline void setRetained(T*& slot, T* value) {
     slot = value;
 }
 
+// The deleter of MadeRef.
+struct RefRelease {
+    void operator()(Ref* object) const { object->release(); }
+};
+
+// The reference to an object just made that a function holds until it
+// hands it on: released however the function ends (memory that runs out
+// half-way unwinds through it).
+template <typename T>
+using MadeRef = std::unique_ptr<T, RefRelease>;
+
 // The body of a creation function: `object`, just made with
 // new (std::nothrow), goes to the autorelease pool once `init(*object)`
-// succeeds; otherwise it is released and the result is null.
+// succeeds; otherwise it is released and the result is null. An init (or
+// the pool) that runs out of memory releases it on the way out too.
 template <typename T, typename Init>
 inline T* initAutoreleased(T* object, Init&& init) {
-    if (object && init(*object)) {
-        object->autorelease();
-        return object;
-    }
-    if (object) object->release();
-    return nullptr;
+    MadeRef<T> made(object);
+    if (!made || !init(*made)) return nullptr;
+    made->autorelease();
+    return made.release();
 }
 
 // Holds `object` for a scope, released however the scope ends (a frame that

@@ -93,21 +93,16 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     auto it = _textures.find(fullpath);
     if (it != _textures.end()) return it->second;
 
-    Image* image = new (std::nothrow) Image();
-    if (!image) return nullptr;
-    Texture2D* texture = nullptr;
-    if (image->initWithImageFile(fullpath)) {
-        texture = new (std::nothrow) Texture2D();
-        if (texture && texture->initWithImage(image)) {
-            _textures.emplace(fullpath, texture);
-            readNinePatchInsets(texture, image, path);
-        } else {
-            if (texture) texture->release();
-            texture = nullptr;
-        }
-    }
-    image->release();
-    return texture;
+    MadeRef<Image> image(new (std::nothrow) Image());
+    if (!image || !image->initWithImageFile(fullpath)) return nullptr;
+    MadeRef<Texture2D> texture(new (std::nothrow) Texture2D());
+    if (!texture || !texture->initWithImage(image.get())) return nullptr;
+    // The cache's reference is the one made here.
+    Texture2D* cached = texture.get();
+    _textures.emplace(fullpath, cached);
+    texture.release();
+    readNinePatchInsets(cached, image.get(), path);
+    return cached;
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
@@ -115,18 +110,18 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
     if (it != _textures.end()) return it->second;
     if (image == nullptr) return nullptr;
 
-    Texture2D* texture = new (std::nothrow) Texture2D();
-    if (!texture) return nullptr;
+    MadeRef<Texture2D> texture(new (std::nothrow) Texture2D());
     // A texture whose upload failed would be handed out as a good one by
     // every later lookup of the key.
-    if (!texture->initWithImage(image)) {
-        texture->release();
-        return nullptr;
-    }
-    _textures.emplace(key, texture);
+    if (!texture || !texture->initWithImage(image)) return nullptr;
+    // The cache's reference beside the caller's, which the pool takes.
     texture->retain();
+    MadeRef<Texture2D> cached(texture.get());
     texture->autorelease();
-    return texture;
+    Texture2D* made = texture.release();
+    _textures.emplace(key, made);
+    cached.release();
+    return made;
 }
 
 void TextureCache::readNinePatchInsets(Texture2D* texture, Image* image, const std::string& path) {

@@ -162,14 +162,20 @@ Label::Label(TextHAlignment hAlignment, TextVAlignment vAlignment) {
         for (auto& entry : _letters) indexes.push_back(entry.first);
         for (int index : indexes) getLetter(index);
     });
-    // Kept until the destructor: a director reset may drop them from the
-    // dispatcher first.
-    if (_purgeTextureListener) _purgeTextureListener->retain();
-    if (_resetTextureListener) _resetTextureListener->retain();
     if (_eventDispatcher && _purgeTextureListener && _resetTextureListener) {
         _eventDispatcher->addEventListenerWithFixedPriority(_purgeTextureListener, 1);
-        _eventDispatcher->addEventListenerWithFixedPriority(_resetTextureListener, 2);
+        try {
+            _eventDispatcher->addEventListenerWithFixedPriority(_resetTextureListener, 2);
+        } catch (...) {
+            // Out of memory: the label is not made, and nothing calls into it.
+            _eventDispatcher->removeEventListener(_purgeTextureListener);
+            throw;
+        }
     }
+    // Kept until the destructor (a director reset may drop them from the
+    // dispatcher first); taken last, as nothing after can fail to release them.
+    if (_purgeTextureListener) _purgeTextureListener->retain();
+    if (_resetTextureListener) _resetTextureListener->retain();
 }
 
 Label::~Label() {

@@ -240,21 +240,23 @@ FontDefinition Label::makeFontDefinition() const {
 
 void Label::createSpriteForSystemFont(const FontDefinition& fontDef) {
     _currentLabelType = FontKind::SYSTEM_FONT;
-    auto* texture = new (std::nothrow) Texture2D();
+    MadeRef<Texture2D> texture(new (std::nothrow) Texture2D());
     if (!texture) return;
     texture->initWithString(_utf8Text.c_str(), fontDef);
-    _textSprite = Sprite::createWithTexture(texture);
-    texture->release();
+    _textSprite = Sprite::createWithTexture(texture.get());
+    texture.reset();
     if (!_textSprite) {
         setContentSize(Size(0.0f, 0.0f));
         return;
     }
+    // Held at once: the destructor releases what the slot names, whatever
+    // below runs out of memory.
+    _textSprite->retain();
     _textSprite->setCameraMask(getCameraMask());
     _textSprite->setGlobalZOrder(getGlobalZOrder());
     _textSprite->setAnchorPoint(Vec2::ZERO);
     setContentSize(_textSprite->getContentSize());
     if (_blendFuncDirty) _textSprite->setBlendFunc(_blendFunc);
-    _textSprite->retain();
     _textSprite->updateDisplayedColor(_displayedColor);
     _textSprite->updateDisplayedOpacity(_displayedOpacity);
 }

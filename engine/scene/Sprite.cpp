@@ -84,12 +84,7 @@ TextureCache* spriteTextureCache() {
 
 template <typename Init>
 Sprite* spriteCreateWith(Sprite* sprite, Init init) {
-    if (sprite && init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return initAutoreleased(sprite, [&](Sprite& made) { return init(&made); });
 }
 
 }  // namespace
@@ -261,11 +256,10 @@ void Sprite::setTexture(Texture2D* texture) {
             if (texture == nullptr) {
                 unsigned char pixels[16];
                 std::memset(pixels, 0xFF, sizeof(pixels));
-                Image* image = new (std::nothrow) Image();
+                MadeRef<Image> image(new (std::nothrow) Image());
                 if (image && image->initWithRawData(pixels, sizeof(pixels), 2, 2, 8, false)) {
-                    texture = cache->addImage(image, WHITE_TEXTURE_KEY);
+                    texture = cache->addImage(image.get(), WHITE_TEXTURE_KEY);
                 }
-                if (image) image->release();
             }
         }
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,69 @@ TEST_F(RefTest, SetRetainedRetainsNewBeforeReleasingOld) {
     a->release();
     b->release();
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+}
+
+// How a creation function's init ends, and whether it let another owner
+// take the object first (a parent, a dispatcher).
+enum class InitEnd { Made, Refused, RanOut };
+struct CreationCase {
+    const char* name;
+    InitEnd end;
+    bool heldElsewhere;
+};
+
+class InitAutoreleasedTest : public RefTest, public ::testing::WithParamInterface<CreationCase> {};
+
+// Only the maker's reference goes with a failed making, however the init
+// failed; a made object is the frame's until someone keeps it.
+TEST_P(InitAutoreleasedTest, GivesBackTheMakersReferenceHoweverInitEnds) {
+    const CreationCase& c = GetParam();
+    Logged* other = nullptr;
+    Logged* made = nullptr;
+    bool threw = false;
+    try {
+        made = initAutoreleased(new Logged("made"), [&](Logged& object) {
+            if (c.heldElsewhere) setRetained(other, &object);
+            if (c.end == InitEnd::RanOut) throw std::bad_alloc();
+            return c.end == InitEnd::Made;
+        });
+    } catch (const std::bad_alloc&) {
+        threw = true;
+    }
+    EXPECT_EQ(threw, c.end == InitEnd::RanOut);
+    EXPECT_EQ(made != nullptr, c.end == InitEnd::Made);
+    // Gone at once when it failed and nobody else holds it.
+    const bool goneAtOnce = c.end != InitEnd::Made && !c.heldElsewhere;
+    EXPECT_EQ(log, goneAtOnce ? std::vector<std::string>{"made"} : std::vector<std::string>{});
+    if (c.heldElsewhere) {
+        EXPECT_EQ(other->getReferenceCount(), c.end == InitEnd::Made ? 2u : 1u);
+    }
+    endFrame();
+    safeRelease(other);
+    EXPECT_EQ(log, std::vector<std::string>{"made"});
+}
+
+INSTANTIATE_TEST_SUITE_P(RefTest, InitAutoreleasedTest,
+                         mosaic_params::Values(CreationCase{"made", InitEnd::Made, false},
+                                               CreationCase{"refused", InitEnd::Refused, false},
+                                               CreationCase{"ranOut", InitEnd::RanOut, false},
+                                               CreationCase{"madeAndHeld", InitEnd::Made, true},
+                                               CreationCase{"refusedAndHeld", InitEnd::Refused, true},
+                                               CreationCase{"ranOutAndHeld", InitEnd::RanOut, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RefTest, MadeRefReleasesUnlessHandedOn) {
+    try {
+        MadeRef<Logged> made(new Logged("dropped"));
+        throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+    }
+    EXPECT_EQ(log, std::vector<std::string>{"dropped"});
+    MadeRef<Logged> kept(new Logged("kept"));
+    Logged* owner = kept.release();
+    EXPECT_EQ(log, std::vector<std::string>{"dropped"});
+    owner->release();
+    EXPECT_EQ(log, (std::vector<std::string>{"dropped", "kept"}));
 }
 
 }  // namespace ref_test

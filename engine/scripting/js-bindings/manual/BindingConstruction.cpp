@@ -17,6 +17,33 @@ namespace mosaic {
 
 namespace {
 
+// Gives back a native that no script object holds: released, or deleted
+// when it is not reference counted.
+void constructionGiveBack(void* native, const JsbNativeOps& ops) {
+    if (Ref* ref = ops.asRef(native))
+        ref->release();
+    else
+        ops.destroy(native);
+}
+
+// The native `new` made, given back however the binding of its script
+// object ends (out of memory in the proxy's tables as much as a null), until
+// kept.
+class MadeNative {
+public:
+    MadeNative(void* native, const JsbNativeOps& ops) : _native(native), _ops(ops) {}
+    ~MadeNative() {
+        if (_native) constructionGiveBack(_native, _ops);
+    }
+    MadeNative(const MadeNative&) = delete;
+    MadeNative& operator=(const MadeNative&) = delete;
+    void keep() { _native = nullptr; }
+
+private:
+    void* _native;
+    const JsbNativeOps& _ops;
+};
+
 // The native of `new` or "ctor": the factory's (a constructor with
 // arguments), else the default constructor's; null after an error (the
 // factory's, or no native at all: reported as out of memory).
@@ -53,12 +80,7 @@ void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, const JsbClassReco
     // What the account refused (it said its line) is the script's to catch,
     // and a native made without a refused part is not made at all.
     if (ContentAccount::process().refusals() != refusals) {
-        if (native) {
-            if (Ref* ref = ops.asRef(native))
-                ref->release();
-            else
-                ops.destroy(native);
-        }
+        if (native) constructionGiveBack(native, ops);
         JS_ReportErrorUTF8(cx, "%s: %s", name, ContentAccount::process().refusedText());
         return nullptr;
     }
@@ -489,24 +511,22 @@ ConstructionRule constructionByRule(JSContext* cx, JS::CallArgs& args, const Jsb
         if (i == 0 && !self) {
             void* native = jsbBindingMakeNative(cx, args, rec, rec->factory.get(), ops);
             if (!native) return ConstructionRule::Failed;
+            MadeNative owned(native, ops);
             if (ops.isRef) {
                 Ref* ref = ops.asRef(native);
                 made.set(jsbBindingNewObjectFor(cx, args, ops.typeOf(native), ref, true, nullptr,
                                                 rec->qualifiedName.c_str(), true));
-                if (!made) ref->release();
             } else {
                 made.set(jsbBindingNewObjectFor(cx, args, jsb_find_type_class(ops.type->name()),
                                                 native, false, ops.type, rec->qualifiedName.c_str(),
                                                 false));
-                if (made)
-                    JS::SetReservedSlot(made, 1, JS::PrivateValue(native));
-                else
-                    ops.destroy(native);
+                if (made) JS::SetReservedSlot(made, 1, JS::PrivateValue(native));
             }
             if (!made) {
                 JS_ReportOutOfMemory(cx);
                 return ConstructionRule::Failed;
             }
+            owned.keep();
         } else if (ops.isRef) {
             if (i == 0) made.set(self);
             if (!constructionBindPlain(cx, args, rec, ops, made)) return ConstructionRule::Failed;
@@ -551,13 +571,13 @@ bool jsbBindingConstructWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* 
     }
     void* native = jsbBindingMakeNative(cx, args, rec, rec->factory.get(), ops);
     if (!native) return false;
+    MadeNative owned(native, ops);
     JS::RootedObject obj(cx);
     if (ops.isRef) {
         Ref* ref = ops.asRef(native);
         obj = jsbBindingNewObjectFor(cx, args, ops.typeOf(native), ref, true, nullptr,
                                      rec->qualifiedName.c_str(), true);
         if (!obj) {
-            ref->release();
             JS_ReportOutOfMemory(cx);
             return false;
         }
@@ -567,12 +587,12 @@ bool jsbBindingConstructWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* 
         obj = jsbBindingNewObjectFor(cx, args, jsb_find_type_class(ops.type->name()), native, false,
                                      ops.type, rec->qualifiedName.c_str(), false);
         if (!obj) {
-            ops.destroy(native);
             JS_ReportOutOfMemory(cx);
             return false;
         }
         JS::SetReservedSlot(obj, 1, JS::PrivateValue(native));
     }
+    owned.keep();
     args.rval().setObject(*obj);
     return jsb_finish_construction(cx, obj, args, rec, native);
 }
