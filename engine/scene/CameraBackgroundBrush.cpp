@@ -19,10 +19,11 @@ CameraBackgroundBrush::CameraBackgroundBrush() {}
 CameraBackgroundBrush::~CameraBackgroundBrush() { safeRelease(_glProgramState); }
 
 CameraBackgroundBrush* CameraBackgroundBrush::createNoneBrush() {
-    return initAutoreleased(new (std::nothrow) CameraBackgroundBrush(), [](CameraBackgroundBrush& made) {
-        made.init();
-        return true;
-    });
+    return initAutoreleased(new (std::nothrow) CameraBackgroundBrush(),
+                            [](CameraBackgroundBrush& made) {
+                                made.init();
+                                return true;
+                            });
 }
 
 CameraBackgroundDepthBrush* CameraBackgroundBrush::createDepthBrush(float depth) {

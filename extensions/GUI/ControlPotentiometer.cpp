@@ -14,13 +14,15 @@ namespace extension {
 
 ControlPotentiometer* ControlPotentiometer::create(const char* backgroundFile, const char* progressFile,
                                                    const char* thumbFile) {
-    return initAutoreleased(new (std::nothrow) ControlPotentiometer(), [&](ControlPotentiometer& made) {
-        Sprite* track = backgroundFile ? Sprite::create(backgroundFile) : nullptr;
-        Sprite* thumb = thumbFile ? Sprite::create(thumbFile) : nullptr;
-        Sprite* progressSprite = progressFile ? Sprite::create(progressFile) : nullptr;
-        ProgressTimer* progress = progressSprite ? ProgressTimer::create(progressSprite) : nullptr;
-        return made.initWithTrackSprite_ProgressTimer_ThumbSprite(track, progress, thumb);
-    });
+    return initAutoreleased(
+        new (std::nothrow) ControlPotentiometer(), [&](ControlPotentiometer& made) {
+            Sprite* track = backgroundFile ? Sprite::create(backgroundFile) : nullptr;
+            Sprite* thumb = thumbFile ? Sprite::create(thumbFile) : nullptr;
+            Sprite* progressSprite = progressFile ? Sprite::create(progressFile) : nullptr;
+            ProgressTimer* progress =
+                progressSprite ? ProgressTimer::create(progressSprite) : nullptr;
+            return made.initWithTrackSprite_ProgressTimer_ThumbSprite(track, progress, thumb);
+        });
 }
 
 ControlPotentiometer::ControlPotentiometer() = default;

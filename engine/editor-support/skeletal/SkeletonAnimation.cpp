@@ -44,7 +44,8 @@ TrackEntryListeners* listenersOf(spTrackEntry* entry) {
 SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonDataFile, const std::string& atlasFile,
                                                      float scale) {
     return initAutoreleased(new (std::nothrow) SkeletonAnimation(), [&](SkeletonAnimation& made) {
-        return made.init() && made.initWithFile(skeletonDataFile, atlasFile, scale) && made.initialize();
+        return made.init() && made.initWithFile(skeletonDataFile, atlasFile, scale) &&
+               made.initialize();
     });
 }
 
