@@ -42,14 +42,9 @@ Animation3D::~Animation3D() {
 Animation3D* Animation3D::create(const std::string& filename, const std::string& animationName) {
     const std::string key = FileUtils::getInstance()->fullPathForFilename(filename) + "#" + animationName;
     if (Animation3D* cached = Animation3DCache::getInstance()->getAnimation(key)) return cached;
-    auto* animation = new (std::nothrow) Animation3D();
-    if (animation == nullptr) return nullptr;
-    if (!animation->initWithFile(filename, animationName)) {
-        delete animation;
-        return nullptr;
-    }
-    animation->autorelease();
-    return animation;
+    return initAutoreleased(new (std::nothrow) Animation3D(), [&](Animation3D& made) {
+        return made.initWithFile(filename, animationName);
+    });
 }
 
 bool Animation3D::initWithFile(const std::string& filename, const std::string& animationName) {

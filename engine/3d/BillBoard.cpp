@@ -10,38 +10,32 @@
 
 namespace mosaic {
 
-BillBoard* BillBoard::finishCreate(BillBoard* board, Mode mode, bool initialised) {
-    if (board == nullptr) return nullptr;
-    if (!initialised) {
-        board->release();
-        return nullptr;
-    }
-    // Stored directly: a new billboard needs no mode-change pass.
-    board->_mode = mode;
-    board->autorelease();
-    return board;
+template <typename Init>
+BillBoard* BillBoard::finishCreate(Mode mode, Init&& init) {
+    return initAutoreleased(new (std::nothrow) BillBoard(), [&](BillBoard& board) {
+        if (!init(board)) return false;
+        // Stored directly: a new billboard needs no mode-change pass.
+        board._mode = mode;
+        return true;
+    });
 }
 
 BillBoard::BillBoard() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
 
 BillBoard* BillBoard::create(Mode mode) {
-    auto* board = new (std::nothrow) BillBoard();
-    return finishCreate(board, mode, board && board->init());
+    return finishCreate(mode, [&](BillBoard& board) { return board.init(); });
 }
 
 BillBoard* BillBoard::create(const std::string& filename, Mode mode) {
-    auto* board = new (std::nothrow) BillBoard();
-    return finishCreate(board, mode, board && board->initWithFile(filename));
+    return finishCreate(mode, [&](BillBoard& board) { return board.initWithFile(filename); });
 }
 
 BillBoard* BillBoard::create(const std::string& filename, const Rect& rect, Mode mode) {
-    auto* board = new (std::nothrow) BillBoard();
-    return finishCreate(board, mode, board && board->initWithFile(filename, rect));
+    return finishCreate(mode, [&](BillBoard& board) { return board.initWithFile(filename, rect); });
 }
 
 BillBoard* BillBoard::createWithTexture(Texture2D* texture, Mode mode) {
-    auto* board = new (std::nothrow) BillBoard();
-    return finishCreate(board, mode, board && board->initWithTexture(texture));
+    return finishCreate(mode, [&](BillBoard& board) { return board.initWithTexture(texture); });
 }
 
 void BillBoard::setMode(Mode mode) {

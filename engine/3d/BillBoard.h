@@ -31,7 +31,8 @@ protected:
     ~BillBoard() override = default;
 
     void calculateBillboardTransform();
-    static BillBoard* finishCreate(BillBoard* board, Mode mode, bool initialised);
+    template <typename Init>
+    static BillBoard* finishCreate(Mode mode, Init&& init);
 
     Mat4 _camWorldMat;
     Mat4 _mvTransform;

@@ -31,14 +31,8 @@ void setPointers() {
 static_assert(sizeof(DrawNode3D::LineVertex) == 16, "the GL buffer layout is 16 bytes a vertex");
 
 DrawNode3D* DrawNode3D::create() {
-    auto* node = new (std::nothrow) DrawNode3D();
-    if (node == nullptr) return nullptr;
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return initAutoreleased(new (std::nothrow) DrawNode3D(),
+                            [&](DrawNode3D& made) { return made.init(); });
 }
 
 DrawNode3D::~DrawNode3D() {

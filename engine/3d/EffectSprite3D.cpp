@@ -12,14 +12,8 @@ namespace mosaic {
 Effect3D::~Effect3D() { safeRelease(_glProgramState); }
 
 EffectSprite3D* EffectSprite3D::create(const std::string& modelPath) {
-    auto* sprite = new (std::nothrow) EffectSprite3D();
-    if (sprite == nullptr) return nullptr;
-    if (!sprite->initWithFile(modelPath)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return initAutoreleased(new (std::nothrow) EffectSprite3D(),
+                            [&](EffectSprite3D& made) { return made.initWithFile(modelPath); });
 }
 
 EffectSprite3D* EffectSprite3D::createFromObjFileAndTexture(const std::string& objFilePath,

@@ -38,14 +38,8 @@ Sprite3D::~Sprite3D() {
 }
 
 Sprite3D* Sprite3D::create() {
-    auto* sprite = new (std::nothrow) Sprite3D();
-    if (sprite == nullptr) return nullptr;
-    if (!sprite->init()) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return initAutoreleased(new (std::nothrow) Sprite3D(),
+                            [&](Sprite3D& made) { return made.init(); });
 }
 
 Sprite3D* Sprite3D::create(const std::string& modelPath) {

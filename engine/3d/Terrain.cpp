@@ -104,14 +104,9 @@ Terrain::~Terrain() {
 }
 
 Terrain* Terrain::create(const TerrainData& data, CrackFixType type) {
-    auto* terrain = new (std::nothrow) Terrain();
-    if (terrain == nullptr) return nullptr;
-    if (!terrain->initWithTerrainData(data, type)) {
-        delete terrain;
-        return nullptr;
-    }
-    terrain->autorelease();
-    return terrain;
+    return initAutoreleased(new (std::nothrow) Terrain(), [&](Terrain& terrain) {
+        return terrain.initWithTerrainData(data, type);
+    });
 }
 
 bool Terrain::initWithTerrainData(const TerrainData& data, CrackFixType type) {

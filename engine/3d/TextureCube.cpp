@@ -18,6 +18,14 @@ struct TextureCubeFace {
     GLenum format = 0;               // GL_RGB or GL_RGBA; 0 when unfit
     const unsigned char* pixels = nullptr;
     unsigned char* converted = nullptr;  // malloc'd widening of a grey image
+    TextureCubeFace() = default;
+    TextureCubeFace(const TextureCubeFace&) = delete;
+    TextureCubeFace& operator=(const TextureCubeFace&) = delete;
+    // Given back however the build ends (a later face may run out of memory).
+    ~TextureCubeFace() {
+        std::free(converted);
+        safeRelease(image);
+    }
 };
 
 // The upload format and pixels of a face. Faces already in RGBA8888 or RGB888
@@ -107,13 +115,9 @@ Image* TextureCube::loadFaceImage(const std::string& path) {
     FileUtils* files = FileUtils::getInstance();
     const std::string fullPath = files ? files->fullPathForLoading(path) : std::string();
     if (fullPath.empty()) return nullptr;
-    Image* image = new (std::nothrow) Image();
-    if (!image) return nullptr;
-    if (!image->initWithImageFile(fullPath)) {
-        image->release();
-        return nullptr;
-    }
-    return image;
+    MadeRef<Image> image(new (std::nothrow) Image());
+    if (!image || !image->initWithImageFile(fullPath)) return nullptr;
+    return image.release();
 }
 
 bool TextureCube::buildFromPaths() {

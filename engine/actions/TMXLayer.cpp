@@ -37,14 +37,9 @@ Rect tmxLayerScaledRect(const Rect& rect, float scale) {
 }  // namespace
 
 TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
-    auto* layer = new (std::nothrow) TMXLayer();
-    if (!layer) return nullptr;
-    if (!layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initAutoreleased(new (std::nothrow) TMXLayer(), [&](TMXLayer& made) {
+        return made.initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo);
+    });
 }
 
 TMXLayer::TMXLayer()

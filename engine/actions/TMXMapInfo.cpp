@@ -220,25 +220,14 @@ TMXLayerInfo::~TMXLayerInfo() {
 // ---------------------------------------------------------------- TMXMapInfo
 
 TMXMapInfo* TMXMapInfo::create(const std::string& tmxFile) {
-    auto* info = new (std::nothrow) TMXMapInfo();
-    if (!info) return nullptr;
-    if (!info->initWithTMXFile(tmxFile)) {
-        delete info;
-        return nullptr;
-    }
-    info->autorelease();
-    return info;
+    return initAutoreleased(new (std::nothrow) TMXMapInfo(),
+                            [&](TMXMapInfo& made) { return made.initWithTMXFile(tmxFile); });
 }
 
 TMXMapInfo* TMXMapInfo::createWithXML(const std::string& tmxString, const std::string& resourcePath) {
-    auto* info = new (std::nothrow) TMXMapInfo();
-    if (!info) return nullptr;
-    if (!info->initWithXML(tmxString, resourcePath)) {
-        delete info;
-        return nullptr;
-    }
-    info->autorelease();
-    return info;
+    return initAutoreleased(new (std::nothrow) TMXMapInfo(), [&](TMXMapInfo& made) {
+        return made.initWithXML(tmxString, resourcePath);
+    });
 }
 
 TMXMapInfo::TMXMapInfo() : _budget(std::make_unique<LoadBudget>("TMX text")) {

@@ -16,25 +16,14 @@
 namespace mosaic {
 
 TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
-    auto* map = new (std::nothrow) TMXTiledMap();
-    if (!map) return nullptr;
-    if (!map->initWithTMXFile(tmxFile)) {
-        delete map;
-        return nullptr;
-    }
-    map->autorelease();
-    return map;
+    return initAutoreleased(new (std::nothrow) TMXTiledMap(),
+                            [&](TMXTiledMap& made) { return made.initWithTMXFile(tmxFile); });
 }
 
 TMXTiledMap* TMXTiledMap::createWithXML(const std::string& tmxString, const std::string& resourcePath) {
-    auto* map = new (std::nothrow) TMXTiledMap();
-    if (!map) return nullptr;
-    if (!map->initWithXML(tmxString, resourcePath)) {
-        delete map;
-        return nullptr;
-    }
-    map->autorelease();
-    return map;
+    return initAutoreleased(new (std::nothrow) TMXTiledMap(), [&](TMXTiledMap& made) {
+        return made.initWithXML(tmxString, resourcePath);
+    });
 }
 
 TMXTiledMap::TMXTiledMap() = default;

@@ -32,14 +32,9 @@ std::string tileMapAtlasCellKey(int x, int y) { return std::to_string(x) + "," +
 
 TileMapAtlas* TileMapAtlas::create(const std::string& tile, const std::string& mapFile, int tileWidth,
                                    int tileHeight) {
-    auto* atlas = new (std::nothrow) TileMapAtlas();
-    if (!atlas) return nullptr;
-    if (!atlas->initWithTileFile(tile, mapFile, tileWidth, tileHeight)) {
-        delete atlas;
-        return nullptr;
-    }
-    atlas->autorelease();
-    return atlas;
+    return initAutoreleased(new (std::nothrow) TileMapAtlas(), [&](TileMapAtlas& made) {
+        return made.initWithTileFile(tile, mapFile, tileWidth, tileHeight);
+    });
 }
 
 TileMapAtlas::TileMapAtlas() = default;

@@ -19,14 +19,8 @@ __Array::~__Array() {
 }
 
 __Array* __Array::create() {
-    auto* array = new (std::nothrow) __Array();
-    if (array == nullptr) return nullptr;
-    if (!array->init()) {
-        delete array;
-        return nullptr;
-    }
-    array->autorelease();
-    return array;
+    return initAutoreleased(new (std::nothrow) __Array(),
+                            [&](__Array& made) { return made.init(); });
 }
 
 bool __Array::init() {

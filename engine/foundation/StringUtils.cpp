@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "engine/foundation/ConvertUTF.h"
@@ -37,12 +38,13 @@ bool stringUtilsSplitUtf8(const std::string& text, StringUTF8::CharUTF8Store& ou
 
 std::string vformat(const char* format, va_list args) {
     if (format == nullptr) return std::string();
-    char* buffer = static_cast<char*>(std::malloc(stringUtilsFormatBufferSize));
+    // Freed however the copy into the result ends (it may run out of memory).
+    std::unique_ptr<char, void (*)(void*)> buffer(
+        static_cast<char*>(std::malloc(stringUtilsFormatBufferSize)), std::free);
     if (buffer == nullptr) return std::string();
     std::string result;
-    const int written = std::vsnprintf(buffer, stringUtilsFormatBufferSize, format, args);
-    if (written >= 0) result = buffer;
-    std::free(buffer);
+    const int written = std::vsnprintf(buffer.get(), stringUtilsFormatBufferSize, format, args);
+    if (written >= 0) result = buffer.get();
     return result;
 }
 

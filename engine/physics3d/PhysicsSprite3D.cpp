@@ -9,18 +9,15 @@ namespace mosaic {
 
 PhysicsSprite3D* PhysicsSprite3D::create(const std::string& modelPath, Physics3DRigidBodyDes* rigidDes,
                                          const Vec3& translateInPhysics, const Quaternion& rotInPhsyics) {
-    auto* sprite = new (std::nothrow) PhysicsSprite3D();
-    if (sprite == nullptr) return nullptr;
-    if (!sprite->initWithFile(modelPath)) {
-        delete sprite;
-        return nullptr;
-    }
-    Physics3DRigidBody* body = rigidDes ? Physics3DRigidBody::create(rigidDes) : nullptr;
-    sprite->_physicsComponent = Physics3DComponent::create(body, translateInPhysics, rotInPhsyics);
-    if (sprite->_physicsComponent) sprite->addComponent(sprite->_physicsComponent);
-    sprite->_contentSize = sprite->getBoundingBox().size;
-    sprite->autorelease();
-    return sprite;
+    return initAutoreleased(new (std::nothrow) PhysicsSprite3D(), [&](PhysicsSprite3D& sprite) {
+        if (!sprite.initWithFile(modelPath)) return false;
+        Physics3DRigidBody* body = rigidDes ? Physics3DRigidBody::create(rigidDes) : nullptr;
+        sprite._physicsComponent =
+            Physics3DComponent::create(body, translateInPhysics, rotInPhsyics);
+        if (sprite._physicsComponent) sprite.addComponent(sprite._physicsComponent);
+        sprite._contentSize = sprite.getBoundingBox().size;
+        return true;
+    });
 }
 
 Physics3DObject* PhysicsSprite3D::getPhysicsObj() const {

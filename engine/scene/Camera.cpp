@@ -31,28 +31,26 @@ Camera::~Camera() {
 }
 
 Camera* Camera::create() {
-    Camera* camera = new (std::nothrow) Camera();
-    if (!camera) return nullptr;
-    camera->initDefault();
-    camera->autorelease();
-    camera->setDepth(0);
+    Camera* camera = initAutoreleased(new (std::nothrow) Camera(), [](Camera& made) {
+        made.initDefault();
+        return true;
+    });
+    if (camera) camera->setDepth(0);
     return camera;
 }
 
 Camera* Camera::createPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane) {
-    Camera* camera = new (std::nothrow) Camera();
-    if (!camera) return nullptr;
-    camera->initPerspective(fieldOfView, aspectRatio, nearPlane, farPlane);
-    camera->autorelease();
-    return camera;
+    return initAutoreleased(new (std::nothrow) Camera(), [&](Camera& made) {
+        made.initPerspective(fieldOfView, aspectRatio, nearPlane, farPlane);
+        return true;
+    });
 }
 
 Camera* Camera::createOrthographic(float zoomX, float zoomY, float nearPlane, float farPlane) {
-    Camera* camera = new (std::nothrow) Camera();
-    if (!camera) return nullptr;
-    camera->initOrthographic(zoomX, zoomY, nearPlane, farPlane);
-    camera->autorelease();
-    return camera;
+    return initAutoreleased(new (std::nothrow) Camera(), [&](Camera& made) {
+        made.initOrthographic(zoomX, zoomY, nearPlane, farPlane);
+        return true;
+    });
 }
 
 Camera* Camera::getDefaultCamera() {

@@ -19,11 +19,11 @@ CameraBackgroundBrush::CameraBackgroundBrush() {}
 CameraBackgroundBrush::~CameraBackgroundBrush() { safeRelease(_glProgramState); }
 
 CameraBackgroundBrush* CameraBackgroundBrush::createNoneBrush() {
-    CameraBackgroundBrush* brush = new (std::nothrow) CameraBackgroundBrush();
-    if (!brush) return nullptr;
-    brush->init();
-    brush->autorelease();
-    return brush;
+    return initAutoreleased(new (std::nothrow) CameraBackgroundBrush(),
+                            [](CameraBackgroundBrush& made) {
+                                made.init();
+                                return true;
+                            });
 }
 
 CameraBackgroundDepthBrush* CameraBackgroundBrush::createDepthBrush(float depth) {
@@ -39,12 +39,12 @@ CameraBackgroundColorBrush* CameraBackgroundBrush::createColorBrush(const Color4
 CameraBackgroundDepthBrush::CameraBackgroundDepthBrush() {}
 
 CameraBackgroundDepthBrush* CameraBackgroundDepthBrush::create(float depth) {
-    CameraBackgroundDepthBrush* brush = new (std::nothrow) CameraBackgroundDepthBrush();
-    if (!brush) return nullptr;
-    brush->_depth = depth;
-    brush->init();
-    brush->autorelease();
-    return brush;
+    return initAutoreleased(new (std::nothrow) CameraBackgroundDepthBrush(),
+                            [&](CameraBackgroundDepthBrush& made) {
+                                made._depth = depth;
+                                made.init();
+                                return true;
+                            });
 }
 
 bool CameraBackgroundDepthBrush::init() {
@@ -149,13 +149,13 @@ void CameraBackgroundDepthBrush::drawBackground(Camera* camera) {
 CameraBackgroundColorBrush::CameraBackgroundColorBrush() {}
 
 CameraBackgroundColorBrush* CameraBackgroundColorBrush::create(const Color4F& color, float depth) {
-    CameraBackgroundColorBrush* brush = new (std::nothrow) CameraBackgroundColorBrush();
-    if (!brush) return nullptr;
-    brush->init();
-    brush->setColor(color);
-    brush->setDepth(depth);
-    brush->autorelease();
-    return brush;
+    return initAutoreleased(new (std::nothrow) CameraBackgroundColorBrush(),
+                            [&](CameraBackgroundColorBrush& made) {
+                                made.init();
+                                made.setColor(color);
+                                made.setDepth(depth);
+                                return true;
+                            });
 }
 
 bool CameraBackgroundColorBrush::init() {

@@ -40,13 +40,9 @@ Sprite::RefusableScope::RefusableScope() { ++t_refusableSprites; }
 Sprite::RefusableScope::~RefusableScope() { --t_refusableSprites; }
 
 Sprite* PlacingSprite::create(Texture2D* texture, const Rect& rect) {
-    auto* made = new (std::nothrow) PlacingSprite();
-    if (made && (texture ? made->initWithTexture(texture, rect, false) : made->init())) {
-        made->autorelease();
-        return made;
-    }
-    delete made;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) PlacingSprite(), [&](PlacingSprite& made) {
+        return texture ? made.initWithTexture(texture, rect, false) : made.init();
+    });
 }
 
 const char* const Sprite::WHITE_TEXTURE_KEY = "/cc_2x2_white_image";

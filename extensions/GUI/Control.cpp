@@ -18,13 +18,8 @@ constexpr int kControlEventCount = 9;
 }
 
 Control* Control::create() {
-    auto* control = new (std::nothrow) Control();
-    if (control && control->init()) {
-        control->autorelease();
-        return control;
-    }
-    delete control;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Control(),
+                            [&](Control& made) { return made.init(); });
 }
 
 Control::Control() { _dispatchTable.max_load_factor(1.0f); }

@@ -26,14 +26,9 @@ LabelProtocol* asLabel(Node* node) { return dynamic_cast<LabelProtocol*>(node); 
 
 template <class Create>
 ControlButton* ControlButton::createWith(Create&& initialise) {
-    auto* button = new (std::nothrow) ControlButton();
-    if (button && initialise(button)) {
-        button->autorelease();
-        return button;
-    }
     // A half-built button is no use to the caller.
-    delete button;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ControlButton(),
+                            [&](ControlButton& made) { return initialise(&made); });
 }
 
 ControlButton* ControlButton::create() {

@@ -17,13 +17,8 @@ const char* const ControlColourPicker::kSpriteSheetPlist = "extensions/CCControl
 const char* const ControlColourPicker::kSpriteSheetTexture = "extensions/CCControlColourPickerSpriteSheet.png";
 
 ControlColourPicker* ControlColourPicker::create() {
-    auto* picker = new (std::nothrow) ControlColourPicker();
-    if (picker && picker->init()) {
-        picker->autorelease();
-        return picker;
-    }
-    delete picker;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ControlColourPicker(),
+                            [&](ControlColourPicker& made) { return made.init(); });
 }
 
 ControlColourPicker::ControlColourPicker() = default;

@@ -11,13 +11,9 @@ namespace mosaic {
 namespace extension {
 
 ControlHuePicker* ControlHuePicker::create(Node* target, Vec2 pos) {
-    auto* picker = new (std::nothrow) ControlHuePicker();
-    if (picker && picker->initWithTargetAndPos(target, pos)) {
-        picker->autorelease();
-        return picker;
-    }
-    delete picker;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ControlHuePicker(), [&](ControlHuePicker& made) {
+        return made.initWithTargetAndPos(target, pos);
+    });
 }
 
 ControlHuePicker::ControlHuePicker() = default;

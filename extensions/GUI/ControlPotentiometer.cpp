@@ -14,18 +14,15 @@ namespace extension {
 
 ControlPotentiometer* ControlPotentiometer::create(const char* backgroundFile, const char* progressFile,
                                                    const char* thumbFile) {
-    auto* control = new (std::nothrow) ControlPotentiometer();
-    if (!control) return nullptr;
-    Sprite* track = backgroundFile ? Sprite::create(backgroundFile) : nullptr;
-    Sprite* thumb = thumbFile ? Sprite::create(thumbFile) : nullptr;
-    Sprite* progressSprite = progressFile ? Sprite::create(progressFile) : nullptr;
-    ProgressTimer* progress = progressSprite ? ProgressTimer::create(progressSprite) : nullptr;
-    if (control->initWithTrackSprite_ProgressTimer_ThumbSprite(track, progress, thumb)) {
-        control->autorelease();
-        return control;
-    }
-    delete control;
-    return nullptr;
+    return initAutoreleased(
+        new (std::nothrow) ControlPotentiometer(), [&](ControlPotentiometer& made) {
+            Sprite* track = backgroundFile ? Sprite::create(backgroundFile) : nullptr;
+            Sprite* thumb = thumbFile ? Sprite::create(thumbFile) : nullptr;
+            Sprite* progressSprite = progressFile ? Sprite::create(progressFile) : nullptr;
+            ProgressTimer* progress =
+                progressSprite ? ProgressTimer::create(progressSprite) : nullptr;
+            return made.initWithTrackSprite_ProgressTimer_ThumbSprite(track, progress, thumb);
+        });
 }
 
 ControlPotentiometer::ControlPotentiometer() = default;

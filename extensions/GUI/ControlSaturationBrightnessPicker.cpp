@@ -10,13 +10,10 @@ namespace mosaic {
 namespace extension {
 
 ControlSaturationBrightnessPicker* ControlSaturationBrightnessPicker::create(Node* target, Vec2 pos) {
-    auto* picker = new (std::nothrow) ControlSaturationBrightnessPicker();
-    if (picker && picker->initWithTargetAndPos(target, pos)) {
-        picker->autorelease();
-        return picker;
-    }
-    delete picker;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ControlSaturationBrightnessPicker(),
+                            [&](ControlSaturationBrightnessPicker& made) {
+                                return made.initWithTargetAndPos(target, pos);
+                            });
 }
 
 ControlSaturationBrightnessPicker::ControlSaturationBrightnessPicker() = default;

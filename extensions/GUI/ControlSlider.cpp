@@ -26,24 +26,17 @@ ControlSlider* ControlSlider::create(const char* bgFile, const char* progressFil
 }
 
 ControlSlider* ControlSlider::create(Sprite* backgroundSprite, Sprite* progressSprite, Sprite* thumbSprite) {
-    auto* slider = new (std::nothrow) ControlSlider();
-    if (slider && slider->initWithSprites(backgroundSprite, progressSprite, thumbSprite)) {
-        slider->autorelease();
-        return slider;
-    }
-    delete slider;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ControlSlider(), [&](ControlSlider& made) {
+        return made.initWithSprites(backgroundSprite, progressSprite, thumbSprite);
+    });
 }
 
 ControlSlider* ControlSlider::create(Sprite* backgroundSprite, Sprite* progressSprite, Sprite* thumbSprite,
                                      Sprite* selectedThumbSprite) {
-    auto* slider = new (std::nothrow) ControlSlider();
-    if (slider && slider->initWithSprites(backgroundSprite, progressSprite, thumbSprite, selectedThumbSprite)) {
-        slider->autorelease();
-        return slider;
-    }
-    delete slider;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ControlSlider(), [&](ControlSlider& made) {
+        return made.initWithSprites(backgroundSprite, progressSprite, thumbSprite,
+                                    selectedThumbSprite);
+    });
 }
 
 ControlSlider::ControlSlider() = default;

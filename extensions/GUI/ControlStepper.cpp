@@ -32,13 +32,9 @@ Label* stepperLabel(const char* text, const Color3B& colour, Sprite* half) {
 }  // namespace
 
 ControlStepper* ControlStepper::create(Sprite* minusSprite, Sprite* plusSprite) {
-    auto* stepper = new (std::nothrow) ControlStepper();
-    if (stepper && stepper->initWithMinusSpriteAndPlusSprite(minusSprite, plusSprite)) {
-        stepper->autorelease();
-        return stepper;
-    }
-    delete stepper;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ControlStepper(), [&](ControlStepper& made) {
+        return made.initWithMinusSpriteAndPlusSprite(minusSprite, plusSprite);
+    });
 }
 
 ControlStepper::ControlStepper() = default;

@@ -13,13 +13,11 @@ namespace extension {
 
 ControlSwitchSprite* ControlSwitchSprite::create(Sprite* maskSprite, Sprite* onSprite, Sprite* offSprite,
                                                  Sprite* thumbSprite, Label* onLabel, Label* offLabel) {
-    auto* sprite = new (std::nothrow) ControlSwitchSprite();
-    if (sprite && sprite->initWithMaskSprite(maskSprite, onSprite, offSprite, thumbSprite, onLabel, offLabel)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ControlSwitchSprite(),
+                            [&](ControlSwitchSprite& made) {
+                                return made.initWithMaskSprite(maskSprite, onSprite, offSprite,
+                                                               thumbSprite, onLabel, offLabel);
+                            });
 }
 
 ControlSwitchSprite::ControlSwitchSprite() = default;
@@ -114,13 +112,10 @@ ControlSwitch* ControlSwitch::create(Sprite* maskSprite, Sprite* onSprite, Sprit
 
 ControlSwitch* ControlSwitch::create(Sprite* maskSprite, Sprite* onSprite, Sprite* offSprite, Sprite* thumbSprite,
                                      Label* onLabel, Label* offLabel) {
-    auto* control = new (std::nothrow) ControlSwitch();
-    if (control && control->initWithMaskSprite(maskSprite, onSprite, offSprite, thumbSprite, onLabel, offLabel)) {
-        control->autorelease();
-        return control;
-    }
-    delete control;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ControlSwitch(), [&](ControlSwitch& made) {
+        return made.initWithMaskSprite(maskSprite, onSprite, offSprite, thumbSprite, onLabel,
+                                       offLabel);
+    });
 }
 
 ControlSwitch::ControlSwitch() = default;

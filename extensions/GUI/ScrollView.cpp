@@ -39,23 +39,14 @@ float scrollConvertDistanceFromPointToInch(float pointDistance) {
 }  // namespace
 
 ScrollView* ScrollView::create(Size size, Node* container) {
-    auto* view = new (std::nothrow) ScrollView();
-    if (view && view->initWithViewSize(size, container)) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ScrollView(), [&](ScrollView& made) {
+        return made.initWithViewSize(size, container);
+    });
 }
 
 ScrollView* ScrollView::create() {
-    auto* view = new (std::nothrow) ScrollView();
-    if (view && view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ScrollView(),
+                            [&](ScrollView& made) { return made.init(); });
 }
 
 ScrollView::ScrollView() = default;

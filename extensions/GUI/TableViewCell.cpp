@@ -6,13 +6,8 @@ namespace mosaic {
 namespace extension {
 
 TableViewCell* TableViewCell::create() {
-    auto* cell = new (std::nothrow) TableViewCell();
-    if (cell && cell->init()) {
-        cell->autorelease();
-        return cell;
-    }
-    delete cell;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) TableViewCell(),
+                            [&](TableViewCell& made) { return made.init(); });
 }
 
 }  // namespace extension

@@ -17,13 +17,8 @@ namespace mosaic {
 namespace skeletal {
 
 PolygonBatch* PolygonBatch::createWithCapacity(int capacity) {
-    auto* batch = new (std::nothrow) PolygonBatch();
-    if (batch && batch->initWithCapacity(capacity)) {
-        batch->autorelease();
-        return batch;
-    }
-    delete batch;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) PolygonBatch(),
+                            [&](PolygonBatch& made) { return made.initWithCapacity(capacity); });
 }
 
 PolygonBatch::PolygonBatch() = default;

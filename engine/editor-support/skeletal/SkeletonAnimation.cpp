@@ -43,14 +43,10 @@ TrackEntryListeners* listenersOf(spTrackEntry* entry) {
 
 SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonDataFile, const std::string& atlasFile,
                                                      float scale) {
-    auto* node = new (std::nothrow) SkeletonAnimation();
-    if (node && node->init() && node->initWithFile(skeletonDataFile, atlasFile, scale) &&
-        node->initialize()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) SkeletonAnimation(), [&](SkeletonAnimation& made) {
+        return made.init() && made.initWithFile(skeletonDataFile, atlasFile, scale) &&
+               made.initialize();
+    });
 }
 
 SkeletonAnimation::SkeletonAnimation() = default;

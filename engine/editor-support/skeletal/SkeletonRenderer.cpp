@@ -53,13 +53,9 @@ uint8_t colorByte(float value) {
 
 SkeletonRenderer* SkeletonRenderer::createWithFile(const std::string& skeletonDataFile, const std::string& atlasFile,
                                                    float scale) {
-    auto* node = new (std::nothrow) SkeletonRenderer();
-    if (node && node->init() && node->initWithFile(skeletonDataFile, atlasFile, scale)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) SkeletonRenderer(), [&](SkeletonRenderer& made) {
+        return made.init() && made.initWithFile(skeletonDataFile, atlasFile, scale);
+    });
 }
 
 SkeletonRenderer::SkeletonRenderer() = default;

@@ -9,14 +9,8 @@
 namespace mosaic {
 
 CCBScriptCallbackProxy* CCBScriptCallbackProxy::create() {
-    auto* proxy = new (std::nothrow) CCBScriptCallbackProxy();
-    if (!proxy) return nullptr;
-    if (!proxy->init()) {
-        delete proxy;
-        return nullptr;
-    }
-    proxy->autorelease();
-    return proxy;
+    return initAutoreleased(new (std::nothrow) CCBScriptCallbackProxy(),
+                            [&](CCBScriptCallbackProxy& made) { return made.init(); });
 }
 
 CCBScriptCallbackProxy::~CCBScriptCallbackProxy() { safeRelease(_owner); }
