@@ -15,8 +15,8 @@ COMPILERS  ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 # here keep it so; WERROR=OFF configures a build that only reports them.
 WERROR     ?= ON
 
-.PHONY: all deps fuzz-deps configure build test test-order tiled-soak update-soak transfer-soak json-plays events-soak \
-	release-soak room room-costs asan fuzz bench run install clean
+.PHONY: all deps fuzz-deps configure build test test-order tiled-soak update-soak transfer-soak \
+	json-plays events-soak release-soak room room-costs asan fuzz bench run install clean
 
 all: build
 
@@ -81,7 +81,8 @@ WALK_MAKINGS = $(BUILD)/tests/mosaic_js_runner --root $(CURDIR)/tests/js \
 # ten apart (the test run times a short table): a cost that grows faster
 # than the count fails its row.
 room-costs: build
-	python3 -S tests/shell/room_costs.py $(BUILD)/tessaro samples/demo $(BUILD)/tests/tmp/room-costs-all
+	python3 -S tests/shell/room_costs.py $(BUILD)/tessaro samples/demo \
+	  $(BUILD)/tests/tmp/room-costs-all
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOSAIC_SANITIZE=ON \

@@ -262,7 +262,8 @@ void weighing(benchmark::State& state, const std::function<std::string(size_t)>&
     for (size_t i = 0; text.size() < ContentLimits::kMaxResponseBodyBytes; ++i)
         text += (i ? "," : "") + item(i);
     text += close;
-    const size_t line = kShellHeapLimitBytes / 100 * ContentLimits::kJsonParseShareOfHeapRoomPercent;
+    const size_t line =
+        kShellHeapLimitBytes / 100 * ContentLimits::kJsonParseShareOfHeapRoomPercent;
     network::JsonWeight weight;
     for (auto _ : state)
         weight = network::weighJson(text.data(), text.size(), line,

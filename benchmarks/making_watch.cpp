@@ -28,7 +28,11 @@ void watchBenchRegister(JSContext* cx, JS::HandleObject global) {
 constexpr int kMakingsPerRun = 100000;
 
 const char* const kWatchBenchScript = R"JS(
-function runMakings(n) { var last = null; for (var i = 0; i < n; ++i) last = new cc.WatchBenchNode(); return last; }
+function runMakings(n) {
+    var last = null;
+    for (var i = 0; i < n; ++i) last = new cc.WatchBenchNode();
+    return last;
+}
 )JS";
 
 struct WatchBenchHost {

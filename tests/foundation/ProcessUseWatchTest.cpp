@@ -26,7 +26,9 @@ ProcessRoom injectedUse() {
     ++g_readings;
     return g_use;
 }
-long injectedClock() { return g_now; }
+long injectedClock() {
+    return g_now;
+}
 
 ProcessRoom useOfAll(size_t bytes) {
     ProcessRoom use;
@@ -36,7 +38,7 @@ ProcessRoom useOfAll(size_t bytes) {
 
 // Each case watches one limit; the others have none.
 struct WatchCase {
-    size_t limit;         // index in ProcessRoom::kLimits
+    size_t limit;           // index in ProcessRoom::kLimits
     long takenBeyondShare;  // bytes taken since the start beyond the share
     bool holds;
 };
@@ -84,7 +86,9 @@ TEST_P(ProcessUseWatch, RefusesAMakingOncePastTheShareOfALimit) {
         EXPECT_EQ(out, "");
         return;
     }
-    EXPECT_NE(out.find("cc.Image.initWithImageFile would take the process's own use past the limit of"), std::string::npos)
+    EXPECT_NE(
+        out.find("cc.Image.initWithImageFile would take the process's own use past the limit of"),
+        std::string::npos)
         << out;
     EXPECT_NE(out.find(limit.what), std::string::npos) << out;
     EXPECT_STREQ(account.refusedText(), ContentAccount::kRefusedText);
@@ -156,7 +160,8 @@ TEST(ProcessUse, IsTheProcesssMappedAndResidentPages) {
     const ProcessRoom before = ProcessRoom::readUse();
     ASSERT_GT(before.addressSpace, 0u);
     ASSERT_GT(before.controlGroup, 0u);
-    void* mapped = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapped =
+        mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(mapped, MAP_FAILED);
     const ProcessRoom reserved = ProcessRoom::readUse();
     std::memset(mapped, 1, kBytes);

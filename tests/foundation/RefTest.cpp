@@ -188,14 +188,15 @@ TEST_P(InitAutoreleasedTest, GivesBackTheMakersReferenceHoweverInitEnds) {
     EXPECT_EQ(log, std::vector<std::string>{"made"});
 }
 
-INSTANTIATE_TEST_SUITE_P(RefTest, InitAutoreleasedTest,
-                         mosaic_params::Values(CreationCase{"made", InitEnd::Made, false},
-                                               CreationCase{"refused", InitEnd::Refused, false},
-                                               CreationCase{"ranOut", InitEnd::RanOut, false},
-                                               CreationCase{"madeAndHeld", InitEnd::Made, true},
-                                               CreationCase{"refusedAndHeld", InitEnd::Refused, true},
-                                               CreationCase{"ranOutAndHeld", InitEnd::RanOut, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    RefTest, InitAutoreleasedTest,
+    mosaic_params::Values(CreationCase{"made", InitEnd::Made, false},
+                          CreationCase{"refused", InitEnd::Refused, false},
+                          CreationCase{"ranOut", InitEnd::RanOut, false},
+                          CreationCase{"madeAndHeld", InitEnd::Made, true},
+                          CreationCase{"refusedAndHeld", InitEnd::Refused, true},
+                          CreationCase{"ranOutAndHeld", InitEnd::RanOut, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RefTest, MadeRefReleasesUnlessHandedOn) {
     try {

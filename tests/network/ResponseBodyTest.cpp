@@ -232,7 +232,8 @@ TEST(JsonWeightTest, RunsOfSpaceAndDigitsEndAtTheMarkAfterThem) {
             for (size_t k = 0; k < space; ++k) gap += spaces[(k * 7 + digits) % spaces.size()];
             const std::string number = std::string(digits, '7');
             const std::string text = "[" + gap + number + gap + "," + gap + "\"x\"" + gap + ":" +
-                                     gap + "[" + number + "," + number + ".5e" + gap + "]" + gap + "]";
+                                     gap + "[" + number + "," + number + ".5e" + gap + "]" + gap +
+                                     "]";
             const JsonWeight w = weighJson(text.data(), text.size());
             EXPECT_EQ(w.values, 3u) << text;
             EXPECT_EQ(w.containers, 2u) << text;
@@ -289,16 +290,16 @@ INSTANTIATE_TEST_SUITE_P(
                          text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
                      return text + "}";
                  }},
-        LineCase{"one_long_string", [] { return "\"" + std::string(size_t(40) << 20, 'a') + "\""; }},
+        LineCase{"one_long_string",
+                 [] { return "\"" + std::string(size_t(40) << 20, 'a') + "\""; }},
         LineCase{"one_long_wide_string",
                  [] {
                      std::string text = "[\"";
                      for (int i = 0; i < (10 << 20); ++i) text += "\xC4\x81";
                      return text + "\"]";
                  }},
-        LineCase{"long_strings", [] {
-                     return repeated("[", "\"" + std::string(100000, 'b') + "\"", 400, "]");
-                 }}),
+        LineCase{"long_strings",
+                 [] { return repeated("[", "\"" + std::string(100000, 'b') + "\"", 400, "]"); }}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 // A text that ends inside a string, the string before it weighing past the

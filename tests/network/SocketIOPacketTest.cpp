@@ -180,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     mosaic_params::Values(
         HandshakeCase{
             "v10",
-            R"(97:0{"sid":"abc","upgrades":["websocket"],"pingInterval":25000,"pingTimeout":60000})",
+            R"(97:0{"sid":"abc","upgrades":["websocket"],)"
+            R"("pingInterval":25000,"pingTimeout":60000})",
             Version::V10x, "abc", 25, 85000},
         // The members read by name, in any order; without either, no watch.
         HandshakeCase{"v10_timeout_first",

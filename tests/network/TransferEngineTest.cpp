@@ -437,7 +437,8 @@ struct EndsOnceCase {
     const char* heard;
 };
 
-class XhrEndsOnceTest : public XhrPeerScriptTest, public ::testing::WithParamInterface<EndsOnceCase> {};
+class XhrEndsOnceTest : public XhrPeerScriptTest,
+                        public ::testing::WithParamInterface<EndsOnceCase> {};
 
 TEST_P(XhrEndsOnceTest, ARequestIsHeardToEndOnce) {
     const EndsOnceCase& c = GetParam();
@@ -453,13 +454,14 @@ TEST_P(XhrEndsOnceTest, ARequestIsHeardToEndOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, XhrEndsOnceTest,
-    mosaic_params::Values(
-        EndsOnceCase{"abort_before_its_timeout", "/slow?ms=5000&a=1", 400, "logs.a.length == 1",
-                     "loadstart,abort"},
-        EndsOnceCase{"abort_after_its_timeout", "/slow?ms=5000&a=2", 100, "logs.a.length == 2",
-                     "loadstart,timeout"},
-        EndsOnceCase{"abort_after_its_answer", "/slow?ms=0&a=3", 0, "logs.a.length == 3",
-                     "loadstart,load,loadend"}),
-    [](const ::testing::TestParamInfo<EndsOnceCase>& info) { return std::string(info.param.name); });
+    mosaic_params::Values(EndsOnceCase{"abort_before_its_timeout", "/slow?ms=5000&a=1", 400,
+                                       "logs.a.length == 1", "loadstart,abort"},
+                          EndsOnceCase{"abort_after_its_timeout", "/slow?ms=5000&a=2", 100,
+                                       "logs.a.length == 2", "loadstart,timeout"},
+                          EndsOnceCase{"abort_after_its_answer", "/slow?ms=0&a=3", 0,
+                                       "logs.a.length == 3", "loadstart,load,loadend"}),
+    [](const ::testing::TestParamInfo<EndsOnceCase>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace transfer_engine_test

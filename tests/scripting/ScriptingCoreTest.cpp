@@ -674,8 +674,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeapRoomRow{"BelowTheReserve", "DISABLED_GrowsTheHeapInARoomBelowTheCollectorsReserve",
                     ", ended for memory: 1", "run: caught"},
         HeapRoomRow{"PastTheReserve", "DISABLED_GrowsTheHeapInARoomPastTheCollectorsReserve",
-                    "run: caught out of memory, then made 1000, ended for memory: 0",
-                    "MOZ_CRASH"}),
+                    "run: caught out of memory, then made 1000, ended for memory: 0", "MOZ_CRASH"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A heap grown to its limit is collected there once (and at the steps of
@@ -698,9 +697,9 @@ TEST_P(ScriptHeapToItsLimit, IsCollectedAtItsLimitInAFewCollections) {
     const uint32_t limit = JS_GetGCParameter(cx, JSGC_MAX_BYTES);
     JS_SetGCParameter(cx, JSGC_MAX_BYTES, uint32_t(held + (kGrowthMiB << 20)));
     const uint32_t before = JS_GetGCParameter(cx, JSGC_MAJOR_GC_NUMBER);
-    const std::string ended = eval(std::string("var kept = [], n = 0; try { for (;; ++n) kept.push(") +
-                                   GetParam().maker +
-                                   "); } catch (e) { kept = null; 'caught ' + e }");
+    const std::string ended =
+        eval(std::string("var kept = [], n = 0; try { for (;; ++n) kept.push(") + GetParam().maker +
+             "); } catch (e) { kept = null; 'caught ' + e }");
     const uint32_t collections = JS_GetGCParameter(cx, JSGC_MAJOR_GC_NUMBER) - before;
     JS_SetGCParameter(cx, JSGC_MAX_BYTES, limit);
     EXPECT_EQ(ended, "caught out of memory");
@@ -711,10 +710,10 @@ TEST_P(ScriptHeapToItsLimit, IsCollectedAtItsLimitInAFewCollections) {
 
 INSTANTIATE_TEST_SUITE_P(
     Makers, ScriptHeapToItsLimit,
-    mosaic_params::Values(
-        HeapMakerRow{"Objects", "{i: n, a: [n]}"},
-        HeapMakerRow{"Closures", "(function (k) { return function () { return k; }; })(n)"},
-        HeapMakerRow{"Promises", "new Promise(function () {})"}),
+    mosaic_params::Values(HeapMakerRow{"Objects", "{i: n, a: [n]}"},
+                          HeapMakerRow{"Closures",
+                                       "(function (k) { return function () { return k; }; })(n)"},
+                          HeapMakerRow{"Promises", "new Promise(function () {})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What a seeded script keeps making, a few makers in turn: its objects'

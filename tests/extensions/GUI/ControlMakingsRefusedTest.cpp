@@ -27,7 +27,9 @@ struct MakingCase {
     // What a whole one has: its parts made.
     std::function<bool(Node*)> whole;
 };
-void PrintTo(const MakingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MakingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ControlMakingsRefused : public uitest::UiSceneTest,
                               public ::testing::WithParamInterface<MakingCase> {};
@@ -84,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         MakingCase{"editBox",
                    [] {
                        auto* background = ui::Scale9Sprite::create(
-                           uitest::uiTestPng("box.png", 16, 16, {90, 90, 90, 255}), Rect(0, 0, 16, 16));
+                           uitest::uiTestPng("box.png", 16, 16, {90, 90, 90, 255}),
+                           Rect(0, 0, 16, 16));
                        return static_cast<Node*>(ui::EditBox::create(Size(160, 40), background));
                    },
                    [](Node* n) { return static_cast<ui::EditBox*>(n)->isTouchEnabled(); }}),

@@ -388,8 +388,7 @@ bool bindingToolkitLinkRefused(JSContext* cx, const JsbNativeRecord* record, con
 // making (a new object, a create, an init): what it made lacks the part and
 // is never handed over as whole.
 bool bindingToolkitGaveRefusedPart(const JsbNativeRecord* record, const JS::Value& result) {
-    if (result.isBoolean() && !result.toBoolean()) return false;
-    return result.isNullOrUndefined() || record->making;
+    return jsb_call_gave_refused_part(record->making, result);
 }
 
 // A call of a bound native: what it makes is the script's (ScriptMaking).

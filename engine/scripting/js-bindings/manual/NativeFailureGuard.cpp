@@ -47,8 +47,8 @@ bool guardTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
     // Both slots are read before the call: the result overwrites the callee.
     JSObject* callee = &vp[0].toObject();
     auto native = reinterpret_cast<JSNative>(js::GetFunctionNativeReserved(callee, kGuardNativeSlot).toPrivate());
-    const auto* guard =
-        static_cast<const GuardName*>(js::GetFunctionNativeReserved(callee, kGuardNameSlot).toPrivate());
+    const auto* guard = static_cast<const GuardName*>(
+        js::GetFunctionNativeReserved(callee, kGuardNameSlot).toPrivate());
     const std::string* name = &guard->name;
     const size_t refusals = ContentAccount::process().refusals();
     const size_t ranOut = MemoryRanOut::count();
@@ -74,9 +74,7 @@ bool guardTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
     // fails it the same way, in its own words.
     const bool refused = ContentAccount::process().refusals() != refusals;
     if (refused || MemoryRanOut::count() != ranOut) {
-        const size_t dot = name->rfind('.');
-        const char* method = name->c_str() + (dot == std::string::npos ? 0 : dot + 1);
-        if (ran && !jsb_call_gave_refused_part(method, vp[0])) return true;
+        if (ran && !jsb_call_gave_refused_part(guard->making, vp[0])) return true;
         if (refused) return guardRefused(cx, *name);
         if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
         JS_ReportErrorUTF8(cx, "%s: out of memory", name->c_str());
@@ -90,8 +88,9 @@ JSObject* guardNewFunction(JSContext* cx, const char* name, JSNative native, uns
     if (!fn) return nullptr;
     JSObject* obj = JS_GetFunctionObject(fn);
     js::SetFunctionNativeReserved(obj, kGuardNativeSlot, JS::PrivateValue(reinterpret_cast<void*>(native)));
-    js::SetFunctionNativeReserved(obj, kGuardNameSlot,
-                                  JS::PrivateValue(const_cast<GuardName*>(guardInternName(owner, name))));
+    js::SetFunctionNativeReserved(
+        obj, kGuardNameSlot,
+        JS::PrivateValue(const_cast<GuardName*>(guardInternName(owner, name))));
     return obj;
 }
 
@@ -111,9 +110,9 @@ JSNative jsb_guarded_native(JSObject* function) {
         js::GetFunctionNativeReserved(function, kGuardNativeSlot).toPrivate());
 }
 
-bool jsb_call_gave_refused_part(const char* method, const JS::Value& result) {
+bool jsb_call_gave_refused_part(bool making, const JS::Value& result) {
     if (result.isBoolean() && !result.toBoolean()) return false;
-    return result.isNullOrUndefined() || jsb_names_a_making(method);
+    return result.isNullOrUndefined() || making;
 }
 
 bool jsb_raise_if_silent(JSContext* cx, const char* name) {

@@ -30,10 +30,11 @@ inline bool jsb_names_a_making(const char* method) {
 // Whether a call during which the content account refused a charge gave
 // the script something without its refused part: nothing (null, or no
 // answer: a step that makes parts, as a layout's background), or the answer
-// of a making (`method` a create*, an init* or a ctor). An initialiser that
+// of a making (`making`: a create*, an init* or a ctor, jsb_names_a_making).
+// An initialiser that
 // answered false said so itself (a sprite whose picture was refused is an
 // empty sprite, as one whose file is missing).
-bool jsb_call_gave_refused_part(const char* method, const JS::Value& result);
+bool jsb_call_gave_refused_part(bool making, const JS::Value& result);
 
 // Raises the guard's error for `name` (the script-facing "cc.Label.create")
 // unless an exception is pending. Returns false.
