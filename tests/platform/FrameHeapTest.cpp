@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/linux/FrameHeap.h"
+#include "support/AddressSpaceLeft.h"
 
 namespace mosaic {
 namespace frame_heap_test {
@@ -52,6 +53,30 @@ TEST(FrameHeapTest, LaterFramesReuseEarlierFramesPages) {
     const long faults = threadMinorFaults() - before;
     const long pages = static_cast<long>(blockBytes / page) * kBlocks;
     EXPECT_LT(faults, pages / 20) << faults << " page faults for " << pages << " pages reused";
+}
+
+// What the frame heap keeps at its free top is mapped already, so a step
+// given room beyond what is mapped must not find it there as well: the
+// network tests' reads past their room passed or failed with the blocks
+// earlier tests had freed (seeds 10 and 31 of test_network's shuffle).
+TEST(FrameHeapTest, TheKeptFreeTopIsNoRoomForAStepInASmallProcess) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator stands in for glibc's";
+#endif
+    ASSERT_TRUE(keepFreedMemoryForFrames());
+    // Two blocks under the mapping threshold come from the heap's top and,
+    // freed, stay there untrimmed.
+    const size_t blockBytes = kFrameHeapMmapThreshold - (12u << 20);
+    void* first = std::malloc(blockBytes);
+    void* second = std::malloc(blockBytes);
+    ASSERT_TRUE(first && second);
+    std::free(second);
+    std::free(first);
+    const size_t room = size_t(16) << 20;
+    void* past =
+        testing::withAddressSpaceLeft(room, [&] { return std::malloc(2 * blockBytes + room / 2); });
+    EXPECT_EQ(past, nullptr) << "a block past the room was made of the heap's kept top";
+    std::free(past);
 }
 
 TEST(FrameHeapTest, SecondCallKeepsTheFirstOutcome) {

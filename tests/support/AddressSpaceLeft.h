@@ -2,7 +2,11 @@
 // Runs a step as it runs in a player's small process: the address space may
 // grow by only `bytes` beyond what is mapped now, so an allocation past it
 // fails as it does on a machine out of memory. The limit is given back after.
+// malloc's free memory at the top of its heap, which the frame heap's trim
+// threshold keeps mapped, is given back first: a step's allocation would
+// otherwise take it beside the room, by as much as earlier steps had freed.
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstddef>
@@ -13,6 +17,7 @@ namespace testing {
 
 template <typename Act>
 auto withAddressSpaceLeft(size_t bytes, Act act) -> decltype(act()) {
+    malloc_trim(0);
     rlimit old{};
     getrlimit(RLIMIT_AS, &old);
     size_t used = 0;
