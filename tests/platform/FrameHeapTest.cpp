@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/platform/linux/FrameHeap.h"
 #include "support/AddressSpaceLeft.h"
+#include "support/ChildOfThisBinary.h"
 
 namespace mosaic {
 namespace frame_heap_test {
@@ -58,11 +60,10 @@ TEST(FrameHeapTest, LaterFramesReuseEarlierFramesPages) {
 // What the frame heap keeps at its free top is mapped already, so a step
 // given room beyond what is mapped must not find it there as well: the
 // network tests' reads past their room passed or failed with the blocks
-// earlier tests had freed (seeds 10 and 31 of test_network's shuffle).
-TEST(FrameHeapTest, TheKeptFreeTopIsNoRoomForAStepInASmallProcess) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer's allocator stands in for glibc's";
-#endif
+// earlier tests had freed (seeds 10 and 31 of test_network's shuffle). In a
+// process of its own, whose main thread allocates from the heap's top (one
+// that met a failed allocation may have moved to another arena).
+TEST(FrameHeapTest, DISABLED_KeptFreeTopBesideTheRoom) {
     ASSERT_TRUE(keepFreedMemoryForFrames());
     // Two blocks under the mapping threshold come from the heap's top and,
     // freed, stay there untrimmed.
@@ -77,6 +78,17 @@ TEST(FrameHeapTest, TheKeptFreeTopIsNoRoomForAStepInASmallProcess) {
         testing::withAddressSpaceLeft(room, [&] { return std::malloc(2 * blockBytes + room / 2); });
     EXPECT_EQ(past, nullptr) << "a block past the room was made of the heap's kept top";
     std::free(past);
+}
+
+TEST(FrameHeapTest, TheKeptFreeTopIsNoRoomForAStepInASmallProcess) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator stands in for glibc's";
+#endif
+    int status = -1;
+    const std::string out =
+        testing::runInAChildOfThisBinary("FrameHeapTest.DISABLED_KeptFreeTopBesideTheRoom", "", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }
 
 TEST(FrameHeapTest, SecondCallKeepsTheFirstOutcome) {
