@@ -52,8 +52,8 @@ namespace content_cost_test {
 // software GL driver's copies of them, one a rasteriser thread: with none
 // (on one core) they held a third of what they hold with two. The costs
 // are measured as a machine of two cores draws, whatever this one has (set
-// before the binary's first GL display; LP_NUM_THREADS given outside wins).
-[[maybe_unused]] const bool kTwoDriverThreads = ::setenv("LP_NUM_THREADS", "2", 0) == 0;
+// before the binary's first GL display, whatever the run asked for).
+[[maybe_unused]] const bool kTwoDriverThreads = ::setenv("LP_NUM_THREADS", "2", 1) == 0;
 
 std::string scratch(const std::string& name) {
     return std::string(MOSAIC_TEST_TMP_DIR) + "/content-cost-" + std::to_string(::getpid()) + "-" +

@@ -14,8 +14,8 @@ make that no row grows is a failure, unless it is left out with its reason.
     check_room.py TESSARO DEMO_DIR [--short] [--kinds=A,B] [--rooms=KB,KB] [--seconds=S]
                   [--groups=MIB,MIB] [--jobs=N] [--seed=N] WORK_DIR
 
---short plays the short table (a few kinds under 2 GB and a seeded sample
-of the makings under 1 GB; --seed replays a sample), --kinds=A,B (a kind, each of
+--short plays the short table (a few kinds and a seeded sample of the
+makings under 1 GB; --seed replays a sample), --kinds=A,B (a kind, each of
 its roads, or one road as kind.road; "makings" is every making, "makings.NAME"
 one) and --rooms=KB,KB / --groups=MIB,MIB play the kinds and rooms named;
 without them every road of every kind and every making is played under 1, 2
@@ -365,11 +365,11 @@ from room_known_failures import KNOWN_FAILURES  # noqa: E402
 # The rooms: an address-space limit in kB, or a memory group of MiB.
 ALL_ROOMS_KB = (1000000, 2000000, 4000000)
 ALL_GROUPS_MIB = (512, 1024)
-SHORT_ROOM_KB = 2000000
-# Makings the short table grows beside its kinds, drawn by its seed, in the
-# smallest room (where a making reaches its line soonest).
+# The short table plays in the smallest room, where a kind reaches its line
+# soonest (the larger rooms are `make room`'s).
+SHORT_ROOM_KB = 1000000
+# Makings the short table grows beside its kinds, drawn by its seed.
 SHORT_MAKINGS = 4
-SHORT_MAKINGS_ROOM_KB = 1000000
 
 # The discovery game: every bound class (a function of a namespace whose
 # prototype has its own _className, or a namespace's native constructor),
@@ -716,7 +716,6 @@ def options(flags):
             raise SystemExit("room: unknown option %s" % flag)
         if value:
             found[name] = value
-    found["short_rooms"] = short and found["rooms"] is None and found["groups"] is None
     if found["rooms"] is None and found["groups"] is None:
         found["rooms"] = str(SHORT_ROOM_KB) if short else ",".join(map(str, ALL_ROOMS_KB))
         found["groups"] = "" if short else ",".join(map(str, ALL_GROUPS_MIB))
@@ -751,8 +750,6 @@ def main():
         print("room: the short table's makings by seed %s: %s" % (given["seed"], ", ".join(sample)),
               flush=True)
         kinds = SHORT_KINDS + tuple(MAKINGS + "." + name for name in sample)
-        if given["short_rooms"]:
-            rooms.append(Room(kb=SHORT_MAKINGS_ROOM_KB))
     else:
         kinds = tuple(KINDS) + (MAKINGS,)
     slots = Slots(int(given["jobs"]), int(given.get("memory") or available_memory() * 3 // 4))
@@ -815,16 +812,9 @@ def main():
                 problems.append("%s %s: passes now: take its known failure (%s) off" % (
                     row, room.name, why))
 
-    def rooms_of(kind):
-        # The short table's makings play in their room alone, its kinds in
-        # the rest.
-        if not (short and given["short_rooms"]) or given["kinds"]:
-            return rooms
-        return rooms[-1:] if kind == MAKINGS else rooms[:-1]
-
     started = time.monotonic()
     with ThreadPoolExecutor(int(given["jobs"])) as pool:
-        jobs = [(r, room) for r in rows(kinds, makings, forms) for room in rooms_of(r[1])]
+        jobs = [(r, room) for r in rows(kinds, makings, forms) for room in rooms]
         for _ in pool.map(lambda job: grown(*job[0], job[1]), jobs):
             pass
     for line in known:

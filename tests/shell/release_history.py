@@ -236,8 +236,11 @@ def capture(tessaro, game, writable, env, lines):
     path = os.path.join(writable, CAPTURE)
     if os.path.exists(path):
         os.remove(path)
-    code, log = run_headless(tessaro, game, writable, 600, ["--size", "%dx%d" % SIZE], env=env,
-                             timeout=120)
+    # The game ends itself once it has drawn; the frames only bound a run
+    # that never does (at a fixed step they come as fast as the machine
+    # draws them, and an update's files come in real time).
+    code, log = run_headless(tessaro, game, writable, 100000, ["--size", "%dx%d" % SIZE],
+                             env=env, timeout=120)
     lines.append(log)
     if code != 0 or not os.path.exists(path):
         return None

@@ -7,12 +7,8 @@ first 387 under 4 GB, each within 40 s. The other makings under 4 GB, and
 the makings under 2 GB and in memory groups, wait to be played."""
 
 KNOWN_FAILURES = {
-    ("draw_node.drawPoint", "1000000kB"):
-        "218 MiB resident, past 1.5 times the account",
     ("label_letters.createWithTTF", "1000000kB"):
         "231 MiB resident, past 1.5 times the account",
-    ("label_letters.setString", "1000000kB"):
-        "261 MiB resident, past 1.5 times the account",
     ("makings.cc.ActionFloat.create", "1000000kB"):
         "228 MiB resident, past 1.5 times the account",
     ("makings.cc.ActionFloat.create", "4000000kB"):
