@@ -257,9 +257,11 @@ def play_game(tessaro, work, main_js, on_line=None, files=None, env=None):
         write(os.path.join(game, name), data)
     env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"),
                **(env or {}))
+    # Frames in real time, as a waiting player's come: the plan is timed by
+    # the clock, and a fixed step would draw frames as fast as the machine
+    # can for the whole play.
     args = [tessaro, "--resources", game, "--writable", os.path.join(work, "writable"),
-            "--headless",
-            "--fixed-step", "--frames", "100000000"]
+            "--headless", "--size", "64x48", "--frames", "100000000"]
     proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
     os.set_blocking(proc.stdout.fileno(), False)
     lines, pending, ready, most = [], b"", None, [0, 0]
