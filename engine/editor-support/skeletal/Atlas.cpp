@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/editor-support/skeletal/SkeletalAlloc.h"
@@ -151,7 +152,9 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
     atlasFailedForPageImage = false;
     if (!data || length < 0) return nullptr;
     if (!dir) dir = "";
-    spAtlas* self = allocZeroed<spAtlas>();
+    // Disposed however the reading ends, until it is handed back.
+    std::unique_ptr<spAtlas, void (*)(spAtlas*)> atlas(allocZeroed<spAtlas>(), spAtlas_dispose);
+    spAtlas* self = atlas.get();
     if (!self) return nullptr;
     self->rendererObject = rendererObject;
     AtlasCursor cursor = {data, data + length};
@@ -160,10 +163,6 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
     spAtlasRegion* lastRegion = nullptr;
     AtlasText line;
     AtlasText tuple[4];
-    auto fail = [&]() -> spAtlas* {
-        spAtlas_dispose(self);
-        return nullptr;
-    };
     while (readAtlasLine(&cursor, &line)) {
         if (line.begin == line.end) {
             page = nullptr;
@@ -171,7 +170,7 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
         }
         if (!page) {
             page = allocZeroed<spAtlasPage>();
-            if (!page) return fail();
+            if (!page) return nullptr;
             page->atlas = self;
             page->name = copyAtlasText(line);
             page->format = page->minFilter = page->magFilter = -1;
@@ -180,43 +179,43 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
             else
                 self->pages = page;
             lastPage = page;
-            if (!page->name) return fail();
+            if (!page->name) return nullptr;
 
             int count = readAtlasTuple(&cursor, tuple);
-            if (count == 0) return fail();
+            if (count == 0) return nullptr;
             if (count == 2) {
                 page->width = atlasInt(tuple[0]);
                 page->height = atlasInt(tuple[1]);
                 count = readAtlasTuple(&cursor, tuple);
-                if (count == 0) return fail();
+                if (count == 0) return nullptr;
             }
             page->format = indexOfAtlasName(formatNames, 7, tuple[0]);
-            if (readAtlasTuple(&cursor, tuple) < 2) return fail();
+            if (readAtlasTuple(&cursor, tuple) < 2) return nullptr;
             page->minFilter = indexOfAtlasName(filterNames, 7, tuple[0]);
             page->magFilter = indexOfAtlasName(filterNames, 7, tuple[1]);
             AtlasText repeat;
-            if (!readAtlasValue(&cursor, &repeat)) return fail();
+            if (!readAtlasValue(&cursor, &repeat)) return nullptr;
             if (!atlasValueIs(repeat, "none")) {
                 const char first = repeat.begin < repeat.end ? *repeat.begin : '\0';
                 page->uWrap = first == 'y' ? SP_ATLAS_CLAMPTOEDGE : SP_ATLAS_REPEAT;
                 page->vWrap = first == 'x' ? SP_ATLAS_CLAMPTOEDGE : SP_ATLAS_REPEAT;
             }
-            char* path = atlasPagePath(dir, page->name);
-            if (!path) return fail();
-            spAtlasPage_createTexture(page, path);
+            HeldBlock<char> path(atlasPagePath(dir, page->name));
+            if (!path) return nullptr;
+            spAtlasPage_createTexture(page, path.get());
             if (!page->rendererObject) {
-                atlasFailedPageImage = path;
+                atlasFailedPageImage = path.get();
                 atlasFailedForPageImage = true;
             }
-            std::free(path);
+            path.reset();
             // A page without a texture would give infinite texture
             // coordinates and draw nothing: the atlas is of no use.
-            if (!page->rendererObject || page->width <= 0 || page->height <= 0) return fail();
+            if (!page->rendererObject || page->width <= 0 || page->height <= 0) return nullptr;
             continue;
         }
 
         spAtlasRegion* region = allocZeroed<spAtlasRegion>();
-        if (!region) return fail();
+        if (!region) return nullptr;
         if (lastRegion)
             lastRegion->next = region;
         else
@@ -224,15 +223,15 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
         lastRegion = region;
         region->page = page;
         region->name = copyAtlasText(line);
-        if (!region->name) return fail();
+        if (!region->name) return nullptr;
 
         AtlasText rotate;
-        if (!readAtlasValue(&cursor, &rotate)) return fail();
+        if (!readAtlasValue(&cursor, &rotate)) return nullptr;
         region->rotate = atlasValueIs(rotate, "true");
-        if (readAtlasTuple(&cursor, tuple) != 2) return fail();
+        if (readAtlasTuple(&cursor, tuple) != 2) return nullptr;
         region->x = atlasInt(tuple[0]);
         region->y = atlasInt(tuple[1]);
-        if (readAtlasTuple(&cursor, tuple) != 2) return fail();
+        if (readAtlasTuple(&cursor, tuple) != 2) return nullptr;
         region->width = atlasInt(tuple[0]);
         region->height = atlasInt(tuple[1]);
         region->uMin = float(region->x) / float(page->width);
@@ -246,17 +245,17 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
         }
 
         int count = readAtlasTuple(&cursor, tuple);
-        if (count == 0) return fail();
+        if (count == 0) return nullptr;
         if (count == 4) {
             region->splits = copyFourInts(tuple);
-            if (!region->splits) return fail();
+            if (!region->splits) return nullptr;
             count = readAtlasTuple(&cursor, tuple);
-            if (count == 0) return fail();
+            if (count == 0) return nullptr;
             if (count == 4) {
                 region->pads = copyFourInts(tuple);
-                if (!region->pads) return fail();
+                if (!region->pads) return nullptr;
                 count = readAtlasTuple(&cursor, tuple);
-                if (count == 0) return fail();
+                if (count == 0) return nullptr;
             }
         }
         region->originalWidth = atlasInt(tuple[0]);
@@ -266,10 +265,10 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
         if (count > 0) region->offsetX = atlasInt(tuple[0]);
         if (count > 1) region->offsetY = atlasInt(tuple[1]);
         AtlasText index;
-        if (!readAtlasValue(&cursor, &index)) return fail();
+        if (!readAtlasValue(&cursor, &index)) return nullptr;
         region->index = atlasInt(index);
     }
-    return self;
+    return atlas.release();
 }
 
 spAtlas* spAtlas_createFromFile(const char* path, void* rendererObject) {
@@ -279,16 +278,13 @@ spAtlas* spAtlas_createFromFile(const char* path, void* rendererObject) {
     const char* last = slash > backslash ? slash : backslash;
     size_t dirLength = 0;
     if (last) dirLength = last == path ? 1 : size_t(last - path);
-    char* dir = static_cast<char*>(allocBytes(dirLength + 1));
+    HeldBlock<char> dir(static_cast<char*>(allocBytes(dirLength + 1)));
     if (!dir) return nullptr;
-    std::memcpy(dir, path, dirLength);
-    dir[dirLength] = '\0';
+    std::memcpy(dir.get(), path, dirLength);
+    dir.get()[dirLength] = '\0';
     int length = 0;
-    char* data = spReadFile(path, &length);
-    spAtlas* atlas = data ? spAtlas_create(data, length, dir, rendererObject) : nullptr;
-    std::free(data);
-    std::free(dir);
-    return atlas;
+    HeldBlock<char> data(spReadFile(path, &length));
+    return data ? spAtlas_create(data.get(), length, dir.get(), rendererObject) : nullptr;
 }
 
 void spAtlas_dispose(spAtlas* self) {
