@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "engine/editor-support/skeletal/SkeletalAlloc.h"
@@ -152,9 +151,7 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
     atlasFailedForPageImage = false;
     if (!data || length < 0) return nullptr;
     if (!dir) dir = "";
-    // Disposed however the reading ends, until it is handed back.
-    std::unique_ptr<spAtlas, void (*)(spAtlas*)> atlas(allocZeroed<spAtlas>(), spAtlas_dispose);
-    spAtlas* self = atlas.get();
+    spAtlas* self = allocZeroed<spAtlas>();
     if (!self) return nullptr;
     self->rendererObject = rendererObject;
     AtlasCursor cursor = {data, data + length};
@@ -163,6 +160,10 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
     spAtlasRegion* lastRegion = nullptr;
     AtlasText line;
     AtlasText tuple[4];
+    auto fail = [&]() -> spAtlas* {
+        spAtlas_dispose(self);
+        return nullptr;
+    };
     while (readAtlasLine(&cursor, &line)) {
         if (line.begin == line.end) {
             page = nullptr;
@@ -170,7 +171,7 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
         }
         if (!page) {
             page = allocZeroed<spAtlasPage>();
-            if (!page) return nullptr;
+            if (!page) return fail();
             page->atlas = self;
             page->name = copyAtlasText(line);
             page->format = page->minFilter = page->magFilter = -1;
@@ -179,43 +180,43 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
             else
                 self->pages = page;
             lastPage = page;
-            if (!page->name) return nullptr;
+            if (!page->name) return fail();
 
             int count = readAtlasTuple(&cursor, tuple);
-            if (count == 0) return nullptr;
+            if (count == 0) return fail();
             if (count == 2) {
                 page->width = atlasInt(tuple[0]);
                 page->height = atlasInt(tuple[1]);
                 count = readAtlasTuple(&cursor, tuple);
-                if (count == 0) return nullptr;
+                if (count == 0) return fail();
             }
             page->format = indexOfAtlasName(formatNames, 7, tuple[0]);
-            if (readAtlasTuple(&cursor, tuple) < 2) return nullptr;
+            if (readAtlasTuple(&cursor, tuple) < 2) return fail();
             page->minFilter = indexOfAtlasName(filterNames, 7, tuple[0]);
             page->magFilter = indexOfAtlasName(filterNames, 7, tuple[1]);
             AtlasText repeat;
-            if (!readAtlasValue(&cursor, &repeat)) return nullptr;
+            if (!readAtlasValue(&cursor, &repeat)) return fail();
             if (!atlasValueIs(repeat, "none")) {
                 const char first = repeat.begin < repeat.end ? *repeat.begin : '\0';
                 page->uWrap = first == 'y' ? SP_ATLAS_CLAMPTOEDGE : SP_ATLAS_REPEAT;
                 page->vWrap = first == 'x' ? SP_ATLAS_CLAMPTOEDGE : SP_ATLAS_REPEAT;
             }
-            HeldBlock<char> path(atlasPagePath(dir, page->name));
-            if (!path) return nullptr;
-            spAtlasPage_createTexture(page, path.get());
+            char* path = atlasPagePath(dir, page->name);
+            if (!path) return fail();
+            spAtlasPage_createTexture(page, path);
             if (!page->rendererObject) {
-                atlasFailedPageImage = path.get();
+                atlasFailedPageImage = path;
                 atlasFailedForPageImage = true;
             }
-            path.reset();
+            std::free(path);
             // A page without a texture would give infinite texture
             // coordinates and draw nothing: the atlas is of no use.
-            if (!page->rendererObject || page->width <= 0 || page->height <= 0) return nullptr;
+            if (!page->rendererObject || page->width <= 0 || page->height <= 0) return fail();
             continue;
         }
 
         spAtlasRegion* region = allocZeroed<spAtlasRegion>();
-        if (!region) return nullptr;
+        if (!region) return fail();
         if (lastRegion)
             lastRegion->next = region;
         else
@@ -223,15 +224,15 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
         lastRegion = region;
         region->page = page;
         region->name = copyAtlasText(line);
-        if (!region->name) return nullptr;
+        if (!region->name) return fail();
 
         AtlasText rotate;
-        if (!readAtlasValue(&cursor, &rotate)) return nullptr;
+        if (!readAtlasValue(&cursor, &rotate)) return fail();
         region->rotate = atlasValueIs(rotate, "true");
-        if (readAtlasTuple(&cursor, tuple) != 2) return nullptr;
+        if (readAtlasTuple(&cursor, tuple) != 2) return fail();
         region->x = atlasInt(tuple[0]);
         region->y = atlasInt(tuple[1]);
-        if (readAtlasTuple(&cursor, tuple) != 2) return nullptr;
+        if (readAtlasTuple(&cursor, tuple) != 2) return fail();
         region->width = atlasInt(tuple[0]);
         region->height = atlasInt(tuple[1]);
         region->uMin = float(region->x) / float(page->width);
@@ -245,17 +246,17 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
         }
 
         int count = readAtlasTuple(&cursor, tuple);
-        if (count == 0) return nullptr;
+        if (count == 0) return fail();
         if (count == 4) {
             region->splits = copyFourInts(tuple);
-            if (!region->splits) return nullptr;
+            if (!region->splits) return fail();
             count = readAtlasTuple(&cursor, tuple);
-            if (count == 0) return nullptr;
+            if (count == 0) return fail();
             if (count == 4) {
                 region->pads = copyFourInts(tuple);
-                if (!region->pads) return nullptr;
+                if (!region->pads) return fail();
                 count = readAtlasTuple(&cursor, tuple);
-                if (count == 0) return nullptr;
+                if (count == 0) return fail();
             }
         }
         region->originalWidth = atlasInt(tuple[0]);
@@ -265,10 +266,10 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
         if (count > 0) region->offsetX = atlasInt(tuple[0]);
         if (count > 1) region->offsetY = atlasInt(tuple[1]);
         AtlasText index;
-        if (!readAtlasValue(&cursor, &index)) return nullptr;
+        if (!readAtlasValue(&cursor, &index)) return fail();
         region->index = atlasInt(index);
     }
-    return atlas.release();
+    return self;
 }
 
 spAtlas* spAtlas_createFromFile(const char* path, void* rendererObject) {
