@@ -34,31 +34,28 @@ Animate3D* makeAnimate(Animation3D* animation, Init init) {
 
 Animate3D* Animate3D::create(Animation3D* animation) {
     return makeAnimate(animation, [animation]() {
-        auto* action = new (std::nothrow) Animate3D();
-        if (action == nullptr) return static_cast<Animate3D*>(nullptr);
-        action->init(animation);
-        action->autorelease();
-        return action;
+        return initAutoreleased(new (std::nothrow) Animate3D(), [&](Animate3D& made) {
+            made.init(animation);
+            return true;
+        });
     });
 }
 
 Animate3D* Animate3D::create(Animation3D* animation, float fromTime, float duration) {
     return makeAnimate(animation, [=]() {
-        auto* action = new (std::nothrow) Animate3D();
-        if (action == nullptr) return static_cast<Animate3D*>(nullptr);
-        action->init(animation, fromTime, duration);
-        action->autorelease();
-        return action;
+        return initAutoreleased(new (std::nothrow) Animate3D(), [&](Animate3D& made) {
+            made.init(animation, fromTime, duration);
+            return true;
+        });
     });
 }
 
 Animate3D* Animate3D::createWithFrames(Animation3D* animation, int startFrame, int endFrame, float frameRate) {
     return makeAnimate(animation, [=]() {
-        auto* action = new (std::nothrow) Animate3D();
-        if (action == nullptr) return static_cast<Animate3D*>(nullptr);
-        action->initWithFrames(animation, startFrame, endFrame, frameRate);
-        action->autorelease();
-        return action;
+        return initAutoreleased(new (std::nothrow) Animate3D(), [&](Animate3D& made) {
+            made.initWithFrames(animation, startFrame, endFrame, frameRate);
+            return true;
+        });
     });
 }
 

@@ -7,15 +7,11 @@
 namespace mosaic {
 
 AttachNode* AttachNode::create(Bone3D* attachBone) {
-    auto* node = new (std::nothrow) AttachNode();
-    if (node == nullptr) return nullptr;
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->_attachBone = attachBone;
-    node->autorelease();
-    return node;
+    return initAutoreleased(new (std::nothrow) AttachNode(), [attachBone](AttachNode& made) {
+        if (!made.init()) return false;
+        made._attachBone = attachBone;
+        return true;
+    });
 }
 
 const Mat4& AttachNode::getNodeToParentTransform() const {

@@ -43,15 +43,11 @@ Sprite3D* Sprite3D::create() {
 }
 
 Sprite3D* Sprite3D::create(const std::string& modelPath) {
-    auto* sprite = new (std::nothrow) Sprite3D();
-    if (sprite == nullptr) return nullptr;
-    if (!sprite->initWithFile(modelPath)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->_contentSize = sprite->getBoundingBox().size;
-    sprite->autorelease();
-    return sprite;
+    return initAutoreleased(new (std::nothrow) Sprite3D(), [&](Sprite3D& made) {
+        if (!made.initWithFile(modelPath)) return false;
+        made._contentSize = made.getBoundingBox().size;
+        return true;
+    });
 }
 
 Sprite3D* Sprite3D::create(const std::string& modelPath, const std::string& texturePath) {

@@ -122,38 +122,35 @@ bool Terrain::initWithTerrainData(const TerrainData& data, CrackFixType type) {
 }
 
 bool Terrain::readHeightMap(const std::string& path, LoadedMap& map) const {
-    auto* image = new (std::nothrow) Image();
+    // Released however the read ends, until the map takes it.
+    MadeRef<Image> image(new (std::nothrow) Image());
     if (image == nullptr) return false;
-    auto refuse = [image]() {
-        image->release();
-        return false;
-    };
-    if (path.empty() || !image->initWithImageFile(path)) return refuse();
+    if (path.empty() || !image->initWithImageFile(path)) return false;
     const int width = image->getWidth();
     const int height = image->getHeight();
     const bool powers = isPowerOfTwo(width) && isPowerOfTwo(height);
     const bool powersPlusOne = width >= 2 && height >= 2 && isPowerOfTwo(width - 1) && isPowerOfTwo(height - 1);
-    if (width < 1 || !(powers || powersPlusOne)) return refuse();
+    if (width < 1 || !(powers || powersPlusOne)) return false;
     const int stride = image->isCompressed() ? 0 : heightMapStride(image->getRenderFormat());
     if (stride == 0 || image->getData() == nullptr ||
         image->getDataLen() < static_cast<ssize_t>(stride) * width * height)
-        return refuse();
+        return false;
 
     // The chunk grid holds at most 256 x 256 chunks and a chunk's vertices
     // are reached by 16-bit indices.
     // The script's chunk size is any number: held to an int before anything
     // is counted with it.
-    if (!(_chunkSize.width >= 1.0f) || !(_chunkSize.height >= 1.0f)) return refuse();
+    if (!(_chunkSize.width >= 1.0f) || !(_chunkSize.height >= 1.0f)) return false;
     const long long chunkW = saturatingCast<int>(_chunkSize.width);
     const long long chunkH = saturatingCast<int>(_chunkSize.height);
     const int rows = saturatingCast<int>(static_cast<float>(height) / _chunkSize.height);
     const int cols = saturatingCast<int>(static_cast<float>(width) / _chunkSize.width);
-    if (rows < 1 || cols < 1 || rows > kMaxChunkGrid || cols > kMaxChunkGrid) return refuse();
+    if (rows < 1 || cols < 1 || rows > kMaxChunkGrid || cols > kMaxChunkGrid) return false;
     long long vertexCount = (chunkW + 1) * (chunkH + 1);
     if (_crackFixType == CrackFixType::SKIRTS) vertexCount += 2LL * (chunkW + 1) + 2LL * (chunkH + 1);
-    if (vertexCount >= 65536) return refuse();
+    if (vertexCount >= 65536) return false;
 
-    map.image = image;
+    map.image = image.release();
     map.width = width;
     map.height = height;
     map.stride = stride;
@@ -375,10 +372,17 @@ Terrain::QuadTree::QuadTree(int px, int py, int w, int h, Terrain* owner)
     : x(px), y(py), height(h), width(w), terrain(owner) {
     const Size& chunkSize = owner->_chunkSize;
     if (chunkSize.width < w && chunkSize.height < h) {
-        children[0] = new QuadTree(x, y, w / 2, h / 2, owner);
-        children[1] = new QuadTree(x + w / 2, y, w / 2, h / 2, owner);
-        children[2] = new QuadTree(x, y + h / 2, w / 2, h / 2, owner);
-        children[3] = new QuadTree(x + w / 2, y + h / 2, w / 2, h / 2, owner);
+        try {
+            children[0] = new QuadTree(x, y, w / 2, h / 2, owner);
+            children[1] = new QuadTree(x + w / 2, y, w / 2, h / 2, owner);
+            children[2] = new QuadTree(x, y + h / 2, w / 2, h / 2, owner);
+            children[3] = new QuadTree(x + w / 2, y + h / 2, w / 2, h / 2, owner);
+        } catch (...) {
+            // A constructor that throws runs no destructor: the children
+            // made before memory ran out go here.
+            for (QuadTree* child : children) delete child;
+            throw;
+        }
         for (QuadTree* child : children) {
             child->parent = this;
             localAABB.merge(child->localAABB);

@@ -146,15 +146,12 @@ GLProgram* GLProgram::createWithByteArrays(const GLchar* vShaderByteArray, const
 
 GLProgram* GLProgram::createWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray,
                                            const std::string& compileTimeDefines) {
-    auto* program = new (std::nothrow) GLProgram();
-    if (!program) return nullptr;
-    if (!program->initWithByteArrays(vShaderByteArray, fShaderByteArray, compileTimeDefines) || !program->link()) {
-        delete program;
-        return nullptr;
-    }
-    program->updateUniforms();
-    program->autorelease();
-    return program;
+    return initAutoreleased(new (std::nothrow) GLProgram(), [&](GLProgram& made) {
+        if (!made.initWithByteArrays(vShaderByteArray, fShaderByteArray, compileTimeDefines) || !made.link())
+            return false;
+        made.updateUniforms();
+        return true;
+    });
 }
 
 GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename) {
@@ -163,15 +160,12 @@ GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename, co
 
 GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename,
                                           const std::string& compileTimeDefines) {
-    auto* program = new (std::nothrow) GLProgram();
-    if (!program) return nullptr;
-    if (!program->initWithFilenames(vShaderFilename, fShaderFilename, compileTimeDefines) || !program->link()) {
-        delete program;
-        return nullptr;
-    }
-    program->updateUniforms();
-    program->autorelease();
-    return program;
+    return initAutoreleased(new (std::nothrow) GLProgram(), [&](GLProgram& made) {
+        if (!made.initWithFilenames(vShaderFilename, fShaderFilename, compileTimeDefines) || !made.link())
+            return false;
+        made.updateUniforms();
+        return true;
+    });
 }
 
 GLProgram::GLProgram() {

@@ -312,36 +312,35 @@ GLProgramState::GLProgramState() = default;
 GLProgramState::~GLProgramState() { safeRelease(_glprogram); }
 
 GLProgramState* GLProgramState::clone() const {
-    auto* copy = new (std::nothrow) GLProgramState();
-    if (!copy) return nullptr;
-
-    copy->_glprogram = _glprogram;
-    if (copy->_glprogram) copy->_glprogram->retain();
-    copy->_attributes = _attributes;
-    copy->_vertexAttribsFlags = _vertexAttribsFlags;
-    copy->_uniformsByName = _uniformsByName;
-    copy->_uniforms = _uniforms;
-    copy->_uniformAttributeValueDirty = _uniformAttributeValueDirty;
-    copy->_textureUnitIndex = _textureUnitIndex;
-    copy->_boundTextureUnits = _boundTextureUnits;
-    copy->_autoBindings = _autoBindings;
-    copy->_nodeBinding = nullptr;
-    // Copied uniforms that point at this state's own arrays get arrays of
-    // their own: this state may go first.
-    for (const auto& entry : _ownedUniformArrays) {
-        auto it = copy->_uniforms.find(entry.first);
-        if (it == copy->_uniforms.end() || it->second._type != UniformValue::Kind::POINTER) continue;
-        const float* ours = entry.second.values.data();
-        const bool pointsHere = entry.second.components == 2 ? it->second._value.v2f.pointer == ours
-                                                               : it->second._value.v3f.pointer == ours;
-        if (!pointsHere) continue;
-        copy->storeUniformArrayCopy(&it->second, entry.first, ours,
-                                    entry.second.values.size() / std::size_t(entry.second.components),
-                                    entry.second.components);
-    }
-
-    copy->autorelease();
-    return copy;
+    // Copying the tables may run out of memory: the copy is released then.
+    return initAutoreleased(new (std::nothrow) GLProgramState(), [this](GLProgramState& made) {
+        GLProgramState* copy = &made;
+        copy->_glprogram = _glprogram;
+        if (copy->_glprogram) copy->_glprogram->retain();
+        copy->_attributes = _attributes;
+        copy->_vertexAttribsFlags = _vertexAttribsFlags;
+        copy->_uniformsByName = _uniformsByName;
+        copy->_uniforms = _uniforms;
+        copy->_uniformAttributeValueDirty = _uniformAttributeValueDirty;
+        copy->_textureUnitIndex = _textureUnitIndex;
+        copy->_boundTextureUnits = _boundTextureUnits;
+        copy->_autoBindings = _autoBindings;
+        copy->_nodeBinding = nullptr;
+        // Copied uniforms that point at this state's own arrays get arrays of
+        // their own: this state may go first.
+        for (const auto& entry : _ownedUniformArrays) {
+            auto it = copy->_uniforms.find(entry.first);
+            if (it == copy->_uniforms.end() || it->second._type != UniformValue::Kind::POINTER) continue;
+            const float* ours = entry.second.values.data();
+            const bool pointsHere = entry.second.components == 2 ? it->second._value.v2f.pointer == ours
+                                                                   : it->second._value.v3f.pointer == ours;
+            if (!pointsHere) continue;
+            copy->storeUniformArrayCopy(&it->second, entry.first, ours,
+                                        entry.second.values.size() / std::size_t(entry.second.components),
+                                        entry.second.components);
+        }
+        return true;
+    });
 }
 
 bool GLProgramState::init(GLProgram* glprogram) {

@@ -13,17 +13,13 @@ Technique* Technique::create(Material* parent) {
 }
 
 Technique* Technique::createWithGLProgramState(Material* parent, GLProgramState* state) {
-    auto* technique = new (std::nothrow) Technique();
-    if (technique && technique->init(parent)) {
-        Pass* pass = Pass::createWithGLProgramState(technique, state);
-        if (pass) {
-            technique->addPass(pass);
-            technique->autorelease();
-            return technique;
-        }
-    }
-    delete technique;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Technique(), [&](Technique& technique) {
+        if (!technique.init(parent)) return false;
+        Pass* pass = Pass::createWithGLProgramState(&technique, state);
+        if (!pass) return false;
+        technique.addPass(pass);
+        return true;
+    });
 }
 
 Technique::~Technique() = default;
@@ -40,17 +36,16 @@ Pass* Technique::getPassByIndex(ssize_t index) const {
 }
 
 Technique* Technique::clone() const {
-    auto* technique = new (std::nothrow) Technique();
-    if (!technique) return nullptr;
-    RenderState::cloneInto(technique);
-    for (Pass* pass : _passes) {
-        Pass* copy = pass->clone();
-        if (!copy) continue;
-        copy->setOwner(technique);
-        technique->_passes.pushBack(copy);
-    }
-    technique->autorelease();
-    return technique;
+    return initAutoreleased(new (std::nothrow) Technique(), [this](Technique& technique) {
+        RenderState::cloneInto(&technique);
+        for (Pass* pass : _passes) {
+            Pass* copy = pass->clone();
+            if (!copy) continue;
+            copy->setOwner(&technique);
+            technique._passes.pushBack(copy);
+        }
+        return true;
+    });
 }
 
 }  // namespace mosaic

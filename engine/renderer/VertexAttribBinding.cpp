@@ -60,19 +60,15 @@ VertexAttribBinding* VertexAttribBinding::create(MeshIndexData* meshIndexData, G
     auto& cache = vertexAttribBindingCache();
     const auto found = cache.find({meshIndexData, glProgramState});
     if (found != cache.end()) return found->second;
-    auto* binding = new (std::nothrow) VertexAttribBinding();
-    if (binding && binding->init(meshIndexData, glProgramState)) {
+    return initAutoreleased(new (std::nothrow) VertexAttribBinding(), [&](VertexAttribBinding& made) {
+        if (!made.init(meshIndexData, glProgramState)) return false;
         try {
-            cache.emplace(VertexAttribBindingKey{meshIndexData, glProgramState}, binding);
+            cache.emplace(VertexAttribBindingKey{meshIndexData, glProgramState}, &made);
         } catch (const std::bad_alloc&) {
-            binding->release();
-            return nullptr;
+            return false;
         }
-        binding->autorelease();
-        return binding;
-    }
-    delete binding;
-    return nullptr;
+        return true;
+    });
 }
 
 std::size_t VertexAttribBinding::getCachedBindingCount() { return vertexAttribBindingCache().size(); }

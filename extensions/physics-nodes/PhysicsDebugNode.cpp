@@ -92,12 +92,11 @@ void drawConstraint(cpConstraint* constraint, void* data) {
 }  // namespace
 
 PhysicsDebugNode* PhysicsDebugNode::create(cpSpace* space) {
-    auto* node = new (std::nothrow) PhysicsDebugNode();
-    if (node == nullptr) return nullptr;
-    node->init();
-    node->_spacePtr = space;
-    node->autorelease();
-    return node;
+    return initAutoreleased(new (std::nothrow) PhysicsDebugNode(), [space](PhysicsDebugNode& made) {
+        made.init();
+        made._spacePtr = space;
+        return true;
+    });
 }
 
 void PhysicsDebugNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {

@@ -279,16 +279,13 @@ spAtlas* spAtlas_createFromFile(const char* path, void* rendererObject) {
     const char* last = slash > backslash ? slash : backslash;
     size_t dirLength = 0;
     if (last) dirLength = last == path ? 1 : size_t(last - path);
-    char* dir = static_cast<char*>(allocBytes(dirLength + 1));
+    HeldBlock<char> dir(static_cast<char*>(allocBytes(dirLength + 1)));
     if (!dir) return nullptr;
-    std::memcpy(dir, path, dirLength);
-    dir[dirLength] = '\0';
+    std::memcpy(dir.get(), path, dirLength);
+    dir.get()[dirLength] = '\0';
     int length = 0;
-    char* data = spReadFile(path, &length);
-    spAtlas* atlas = data ? spAtlas_create(data, length, dir, rendererObject) : nullptr;
-    std::free(data);
-    std::free(dir);
-    return atlas;
+    HeldBlock<char> data(spReadFile(path, &length));
+    return data ? spAtlas_create(data.get(), length, dir.get(), rendererObject) : nullptr;
 }
 
 void spAtlas_dispose(spAtlas* self) {

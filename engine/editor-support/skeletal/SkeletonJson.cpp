@@ -958,14 +958,12 @@ void spSkeletonJson_dispose(spSkeletonJson* self) {
 
 spSkeletonData* spSkeletonJson_readSkeletonDataFile(spSkeletonJson* self, const char* path) {
     int length = 0;
-    char* json = spReadFile(path, &length);
+    HeldBlock<char> json(spReadFile(path, &length));
     if (!json) {
         setJsonError(self, "Unable to read skeleton file: ", path);
         return nullptr;
     }
-    spSkeletonData* data = spSkeletonJson_readSkeletonDataNamed(self, json, path);
-    std::free(json);
-    return data;
+    return spSkeletonJson_readSkeletonDataNamed(self, json.get(), path);
 }
 
 spSkeletonData* spSkeletonJson_readSkeletonData(spSkeletonJson* self, const char* json) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <memory>
 #include <new>
 #include <unordered_map>
 
@@ -61,18 +62,27 @@ SkeletonRenderer* SkeletonRenderer::createWithFile(const std::string& skeletonDa
 SkeletonRenderer::SkeletonRenderer() = default;
 
 SkeletonRenderer::SkeletonRenderer(const std::string& skeletonDataFile, const std::string& atlasFile, float scale) {
-    init();
-    initWithFile(skeletonDataFile, atlasFile, scale);
+    try {
+        init();
+        initWithFile(skeletonDataFile, atlasFile, scale);
+    } catch (...) {
+        releaseModel();
+        throw;
+    }
 }
 
-SkeletonRenderer::~SkeletonRenderer() {
+SkeletonRenderer::~SkeletonRenderer() { releaseModel(); }
+
+void SkeletonRenderer::releaseModel() {
     if (_skeleton) {
         spSkeletonData* data = _skeleton->data;
         spSkeleton_dispose(_skeleton);
         if (_ownsSkeletonData) spSkeletonData_dispose(data);
+        _skeleton = nullptr;
     }
     spAtlas_dispose(_atlas);
-    if (_batch) _batch->release();
+    _atlas = nullptr;
+    safeRelease(_batch);
 }
 
 bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const std::string& atlasFile, float scale) {
@@ -89,7 +99,10 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
         _refusedForContent = true;
         return false;
     }
-    spAtlas* atlas = spAtlas_createFromFile(atlasFile.c_str(), nullptr);
+    // What the files make is freed however the reading ends, until this
+    // node holds it.
+    std::unique_ptr<spAtlas, void (*)(spAtlas*)> atlas(spAtlas_createFromFile(atlasFile.c_str(), nullptr),
+                                                       spAtlas_dispose);
     if (!atlas) {
         if (const char* page = spAtlas_getFailedPageImage()) {
             const std::string caller = FileUtils::callerLocation();
@@ -101,23 +114,22 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
         }
         return false;
     }
-    spSkeletonJson* json = spSkeletonJson_create(atlas);
+    std::unique_ptr<spSkeletonJson, void (*)(spSkeletonJson*)> json(spSkeletonJson_create(atlas.get()),
+                                                                    spSkeletonJson_dispose);
     if (!json) {
         log("Skeleton: out of memory for reading the skeleton file %s", skeletonDataFile.c_str());
-        spAtlas_dispose(atlas);
         return false;
     }
     json->scale = scale;
-    spSkeletonData* data = spSkeletonJson_readSkeletonDataFile(json, skeletonDataFile.c_str());
+    std::unique_ptr<spSkeletonData, void (*)(spSkeletonData*)> data(
+        spSkeletonJson_readSkeletonDataFile(json.get(), skeletonDataFile.c_str()), spSkeletonData_dispose);
     if (!data) {
         if (!json->errorSaid)
             log("Skeleton: Error reading skeleton file %s: %s", skeletonDataFile.c_str(),
                 json->error ? json->error : "");
-        spSkeletonJson_dispose(json);
-        spAtlas_dispose(atlas);
         return false;
     }
-    spSkeletonJson_dispose(json);
+    json.reset();
     // Many small skeletons meet the limit of all loaded content one large
     // one does: an instance past it is refused here.
     const size_t records = ContentCosts::kSkeletonInstanceBytes +
@@ -128,21 +140,17 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
                                (std::to_string(data->bonesCount) + " bones and " +
                                 std::to_string(data->slotsCount) + " slots of a skeleton")
                                    .c_str())) {
-        spSkeletonData_dispose(data);
-        spAtlas_dispose(atlas);
         _refusedForContent = true;
         return false;
     }
-    _atlas = atlas;
     _dataFile = skeletonDataFile;
-    _skeleton = spSkeleton_create(data);
+    _skeleton = spSkeleton_create(data.get());
     if (!_skeleton) {
         log("Skeleton: out of memory for the skeleton of %s", skeletonDataFile.c_str());
-        spSkeletonData_dispose(data);
-        _atlas = nullptr;
-        spAtlas_dispose(atlas);
         return false;
     }
+    _atlas = atlas.release();
+    data.release();
     _ownsSkeletonData = true;
     initialize();
     if (!_batch) {

@@ -94,6 +94,9 @@ protected:
     // Room for count floats of world vertices.
     float* worldVertices(int count);
     void drawDebug(const Mat4& transform);
+    // Frees the skeleton, its data, the atlas and the batch: the
+    // destructor's work, and a throwing constructor's, which runs none.
+    void releaseModel();
 
     bool _ownsSkeletonData = false;
     spAtlas* _atlas = nullptr;

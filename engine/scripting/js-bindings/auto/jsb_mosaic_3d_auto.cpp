@@ -1,5 +1,7 @@
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_auto.h"
 
+#include <memory>
+
 #include "engine/scripting/js-bindings/auto/Binding3DArgs.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 
@@ -22,14 +24,18 @@ void jsb_3d_unbind_before_delete(void* native) {
 }
 
 JS::Value JsbRet<Bundle3DOwned>::to(JSContext* cx, const Bundle3DOwned& v, const JsbMethodInfo*) {
-    if (!v.bundle) return JS::NullValue();
-    JSObject* obj = jsb_non_ref_create_jsobject_typed(cx, v.bundle, &typeid(Bundle3D), js_get_type_class<Bundle3D>(),
-                                                      "mosaic::Bundle3D");
-    if (!obj) {
-        Bundle3D::destroyBundle(v.bundle);
-        return JS::NullValue();
-    }
-    JS::SetReservedSlot(obj, 1, JS::PrivateValue(v.bundle));
+    // Deleted here until the object's slot holds it, however this ends (its
+    // object's record may run out of memory).
+    auto unbindAndDestroy = [](Bundle3D* bundle) {
+        jsb_3d_unbind_before_delete(bundle);
+        Bundle3D::destroyBundle(bundle);
+    };
+    std::unique_ptr<Bundle3D, decltype(unbindAndDestroy)> bundle(v.bundle, unbindAndDestroy);
+    if (!bundle) return JS::NullValue();
+    JSObject* obj = jsb_non_ref_create_jsobject_typed(cx, bundle.get(), &typeid(Bundle3D),
+                                                      js_get_type_class<Bundle3D>(), "mosaic::Bundle3D");
+    if (!obj) return JS::NullValue();
+    JS::SetReservedSlot(obj, 1, JS::PrivateValue(bundle.release()));
     return JS::ObjectValue(*obj);
 }
 

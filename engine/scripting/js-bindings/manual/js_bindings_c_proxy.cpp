@@ -1,5 +1,6 @@
 #include "engine/scripting/js-bindings/manual/js_bindings_c_proxy.h"
 
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -86,14 +87,15 @@ bool jsb_set_c_proxy_for_jsobject(JSObject* jsobj, void* handle, unsigned long l
     if (!jsobj || !cProxyClassHasSlot(jsobj)) return false;
     cProxyAttach();
     if (!cProxyAttachedContext) return false;
-    auto* record = new jsb_c_proxy_s();
+    // Freed with the function if the list of records has no room for it.
+    std::unique_ptr<jsb_c_proxy_s> record(new jsb_c_proxy_s());
     record->flags = flags;
     record->handle = handle;
     record->scriptObject = jsobj;
     // An earlier record of this object would be unreachable from now on.
     jsb_del_c_proxy_for_jsobject(jsobj);
-    cProxyRecords().insert(record);
-    JS::SetReservedSlot(jsobj, kJsbCProxySlot, JS::PrivateValue(record));
+    cProxyRecords().insert(record.get());
+    JS::SetReservedSlot(jsobj, kJsbCProxySlot, JS::PrivateValue(record.release()));
     return true;
 }
 

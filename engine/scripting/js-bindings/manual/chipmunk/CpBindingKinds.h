@@ -473,10 +473,7 @@ bool cpConstructWith(JSContext* cx, JS::CallArgs& args, R (*fn)(A...), std::inde
     std::tuple<CpStorage<A>...> values{};
     if (!cpConvertAll<CpForm::Objects, Opts>(cx, args, values, seq, nullptr))
         return cpReport(cx, kCpClassesFile, __LINE__, function, "Error processing arguments");
-    R native = fn(std::get<I>(values)...);
-    if (!CpCreates::after(native)) return cpRefuseForContent(cx);
-    jsb_set_jsobject_for_proxy(obj, native);
-    jsb_set_c_proxy_for_jsobject(obj, native, kJsbCProxyOwnsHandle);
+    if (!cpAdoptNew(cx, obj, fn(std::get<I>(values)...), CpPointerKind<R>::kind)) return false;
     args.rval().setObject(*obj);
     return true;
 }

@@ -508,7 +508,36 @@ void cpFinalize(JS::GCContext*, JSObject* obj) {
     cpReleaseOwned(handle, CpKind::Constraint);
 }
 
+// A native just made that no script object owns yet, freed with the scope
+// that made it unless handed on.
+struct CpUnownedNative {
+    void* native;
+    CpKind kind;
+    ~CpUnownedNative() {
+        if (!native) return;
+        if (kind == CpKind::Space)
+            cpjsSpaceFree(static_cast<cpSpace*>(native));
+        else
+            cpFreeNow(native, kind);
+    }
+};
+
 }  // namespace
+
+bool cpAdoptNew(JSContext* cx, JS::HandleObject obj, void* native, CpKind kind) {
+    CpUnownedNative made{native, kind};
+    if (kind == CpKind::Space)
+        cpRegistryAddSpace(static_cast<cpSpace*>(native));
+    else if (!cpRegistryAdd(native, kind))
+        return cpRefuseForContent(cx);
+    if (!jsb_set_c_proxy_for_jsobject(obj, native, kJsbCProxyOwnsHandle)) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    made.native = nullptr;
+    jsb_set_jsobject_for_proxy(obj, native);
+    return true;
+}
 
 void cpReleaseOrphanedBody(cpBody* body) {
     CpEntry* entry = cpRegistryFind(body);
@@ -1202,12 +1231,7 @@ bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (!ok) return CP_FAIL(cx, fn, "Error processing arguments");
     const bool isStatic = m == INFINITY && i == INFINITY;
     if (!isStatic && !CpPreBodyNew::check(m, i)) return CP_FAIL(cx, fn, "Error processing arguments");
-    cpBody* body = isStatic ? cpBodyNewStatic() : cpBodyNew(m, i);
-    if (!cpRegistryAdd(body, CpKind::Body)) {
-        cpBodyFree(body);
-        return cpRefuseForContent(cx);
-    }
-    cpBindNew(cx, obj, body, kJsbCProxyOwnsHandle);
+    if (!cpAdoptNew(cx, obj, isStatic ? cpBodyNewStatic() : cpBodyNew(m, i), CpKind::Body)) return false;
     args.rval().setObject(*obj);
     return true;
 }
@@ -1241,12 +1265,7 @@ bool JSB_cpPolyShape_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
                   std::isfinite(t.tx) && std::isfinite(t.ty) && std::isfinite(radius) && v.count >= 3;
     for (int k = 0; finite && k < v.count; ++k) finite = cpFinite(v.verts[k]);
     if (!finite) return CP_FAIL(cx, fn, "Error processing arguments");
-    cpShape* shape = cpPolyShapeNew(body, v.count, v.verts, t, radius);
-    if (!cpRegistryAdd(shape, CpKind::Shape)) {
-        cpShapeFree(shape);
-        return cpRefuseForContent(cx);
-    }
-    cpBindNew(cx, obj, shape, kJsbCProxyOwnsHandle);
+    if (!cpAdoptNew(cx, obj, cpPolyShapeNew(body, v.count, v.verts, t, radius), CpKind::Shape)) return false;
     args.rval().setObject(*obj);
     return true;
 }

@@ -6,6 +6,8 @@
 // space, iteration, queries, post-step callbacks, arbiter members, the
 // cp.Body and cp.PolyShape constructors, body user data, polygon functions).
 
+#include <cstdint>
+
 #include <jsapi.h>
 
 #include <chipmunk/chipmunk.h>
@@ -30,6 +32,8 @@ JS::Value cpSegmentQueryInfo_to_jsval(JSContext* cx, const cpSegmentQueryInfo& i
 void JSB_cp_register_all(JSContext* cx, JS::HandleObject global);
 
 namespace cpjs {
+
+enum class CpKind : uint8_t;
 
 // The cp classes, in registration order.
 enum CpClassId {
@@ -91,6 +95,13 @@ bool cpNativeFits(void* native, CpClassId id);
 // traced values, its handle-table entry, and the record of its object,
 // which keeps no handle afterwards (so its finalizer frees nothing).
 void cpForgetNative(void* native);
+
+// Gives a native just made to the new object `obj` that stands for it:
+// registers it (charged to the account), then stores the object's owning
+// record, from which the object's finalizer frees it. Until the record is
+// stored the native is freed however this ends: the account refusing it
+// (said to the script; false) or memory running out on the way.
+bool cpAdoptNew(JSContext* cx, JS::HandleObject obj, void* native, CpKind kind);
 
 // Removes every member of the space, then frees it (or only its memory,
 // when destroy already released the rest). Drops its collision records.
