@@ -1,6 +1,7 @@
 #include "engine/actions/ActionCatmullRom.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "engine/scene/Node.h"
@@ -48,11 +49,22 @@ void PointArray::deletePoints() {
     _controlPoints->clear();
 }
 
-void PointArray::addControlPoint(const Vec2& controlPoint) { _controlPoints->push_back(new Vec2(controlPoint)); }
+// The list owns a point once it holds it; a list that cannot grow frees the
+// point it was given.
+void PointArray::insertPoint(std::size_t index, const Vec2& controlPoint) {
+    auto point = std::make_unique<Vec2>(controlPoint);
+    _controlPoints->insert(_controlPoints->begin() + static_cast<std::ptrdiff_t>(index),
+                           point.get());
+    point.release();
+}
+
+void PointArray::addControlPoint(const Vec2& controlPoint) {
+    insertPoint(_controlPoints->size(), controlPoint);
+}
 
 void PointArray::insertControlPoint(const Vec2& controlPoint, std::ptrdiff_t index) {
     if (index < 0 || static_cast<std::size_t>(index) > _controlPoints->size()) return;
-    _controlPoints->insert(_controlPoints->begin() + index, new Vec2(controlPoint));
+    insertPoint(static_cast<std::size_t>(index), controlPoint);
 }
 
 void PointArray::replaceControlPoint(const Vec2& controlPoint, std::ptrdiff_t index) {
@@ -74,33 +86,24 @@ void PointArray::removeControlPointAtIndex(std::ptrdiff_t index) {
     _controlPoints->erase(at);
 }
 
+// The copy is autoreleased before it takes its points: one that runs out of
+// memory half-way goes with the pool.
 PointArray* PointArray::reverse() const {
-    auto* list = new std::vector<Vec2*>();
-    list->reserve(_controlPoints->size());
-    for (auto it = _controlPoints->rbegin(); it != _controlPoints->rend(); ++it) list->push_back(new Vec2(**it));
     PointArray* reversed = PointArray::create(0);
-    if (!reversed) {
-        for (Vec2* point : *list) delete point;
-        delete list;
-        return nullptr;
-    }
-    reversed->setControlPoints(list);
+    if (!reversed) return nullptr;
+    reversed->_controlPoints->reserve(_controlPoints->size());
+    for (auto it = _controlPoints->rbegin(); it != _controlPoints->rend(); ++it)
+        reversed->addControlPoint(**it);
     return reversed;
 }
 
 void PointArray::reverseInline() { std::reverse(_controlPoints->begin(), _controlPoints->end()); }
 
 PointArray* PointArray::clone() const {
-    auto* list = new std::vector<Vec2*>();
-    list->reserve(_controlPoints->size());
-    for (const Vec2* point : *_controlPoints) list->push_back(new Vec2(*point));
     PointArray* copy = PointArray::create(0);
-    if (!copy) {
-        for (Vec2* point : *list) delete point;
-        delete list;
-        return nullptr;
-    }
-    copy->setControlPoints(list);
+    if (!copy) return nullptr;
+    copy->_controlPoints->reserve(_controlPoints->size());
+    for (const Vec2* point : *_controlPoints) copy->addControlPoint(*point);
     return copy;
 }
 

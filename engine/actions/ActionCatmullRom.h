@@ -46,6 +46,7 @@ public:
 
 private:
     void deletePoints();
+    void insertPoint(std::size_t index, const Vec2& controlPoint);
 
     std::vector<Vec2*>* _controlPoints = nullptr;
 };

@@ -388,7 +388,7 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
     } else if (element == "layer") {
         startLayer(attributes);
     } else if (element == "objectgroup") {
-        auto* group = new (std::nothrow) TMXObjectGroup();
+        const MadeRef<TMXObjectGroup> group(new (std::nothrow) TMXObjectGroup());
         if (!group) return;
         group->setGroupName(tmxStringOf(attributes, "name"));
         Vec2 offset(tmxAttributeOf(attributes, "x").asFloat() * _tileSize.width,
@@ -401,8 +401,7 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
             offset = Vec2::ZERO;
         }
         group->setPositionOffset(offset);
-        _objectGroups.pushBack(group);
-        group->release();
+        _objectGroups.pushBack(group.get());
         _parentElement = TMXPropertyObjectGroup;
     } else if (element == "group") {
         startGroup(attributes);
@@ -555,7 +554,7 @@ void TMXMapInfo::startTileset(const ValueMap& attributes) {
         _recordFirstGID = true;
         return;
     }
-    auto* tileset = new (std::nothrow) TMXTilesetInfo();
+    const MadeRef<TMXTilesetInfo> tileset(new (std::nothrow) TMXTilesetInfo());
     if (!tileset) return;
     tileset->_name = tmxStringOf(attributes, "name");
     if (_recordFirstGID) {
@@ -571,15 +570,14 @@ void TMXMapInfo::startTileset(const ValueMap& attributes) {
     tileset->_declaredTileCount = declared > 0 ? uint32_t(declared) : 0;
     tileset->_tileSize =
         Size(tmxAttributeOf(attributes, "tilewidth").asFloat(), tmxAttributeOf(attributes, "tileheight").asFloat());
-    _tilesets.pushBack(tileset);
-    tileset->release();
+    _tilesets.pushBack(tileset.get());
 }
 
 void TMXMapInfo::startLayer(const ValueMap& attributes) {
     _parentElement = TMXPropertyLayer;
     _inCutLayer = !_budget->next(_layerCount);
     if (_inCutLayer) return;
-    auto* layer = new (std::nothrow) TMXLayerInfo();
+    const MadeRef<TMXLayerInfo> layer(new (std::nothrow) TMXLayerInfo());
     if (!layer) return;
     layer->_name = tmxStringOf(attributes, "name");
     layer->_layerSize = Size(tmxAttributeOf(attributes, "width").asFloat(), tmxAttributeOf(attributes, "height").asFloat());
@@ -596,8 +594,7 @@ void TMXMapInfo::startLayer(const ValueMap& attributes) {
         layer->_opacity = static_cast<unsigned char>(static_cast<unsigned long long>(whole) & 0xFFu);
     }
     layer->_offset = Vec2(tmxAttributeOf(attributes, "x").asFloat(), tmxAttributeOf(attributes, "y").asFloat());
-    _layers.pushBack(layer);
-    layer->release();
+    _layers.pushBack(layer.get());
     _parentElement = TMXPropertyLayer;
 }
 

@@ -25,28 +25,29 @@ using PropertyListNode = std::unique_ptr<void, PropertyListNodeDeleter>;
 // types a Value cannot hold are skipped.
 bool propertyListToValue(plist_t node, int depth, Value* out, bool* keep);
 
+// What libplist hands back to be freed with free(): the iterator and each
+// key, freed however the walk ends (a value that runs out of memory unwinds
+// through them).
+struct PropertyListFree {
+    void operator()(void* bytes) const { std::free(bytes); }
+};
+
 bool propertyListDictToMap(plist_t node, int depth, ValueMap* map) {
-    plist_dict_iter iter = nullptr;
-    plist_dict_new_iter(node, &iter);
+    plist_dict_iter iterator = nullptr;
+    plist_dict_new_iter(node, &iterator);
+    const std::unique_ptr<void, PropertyListFree> iter(iterator);
     if (iter == nullptr) return true;
-    bool ok = true;
     for (;;) {
-        char* key = nullptr;
+        char* keyText = nullptr;
         plist_t item = nullptr;
-        plist_dict_next_item(node, iter, &key, &item);
-        if (item == nullptr) {
-            std::free(key);
-            break;
-        }
+        plist_dict_next_item(node, iter.get(), &keyText, &item);
+        const std::unique_ptr<char, PropertyListFree> key(keyText);
+        if (item == nullptr) return true;
         Value value;
         bool keep = false;
-        ok = propertyListToValue(item, depth + 1, &value, &keep);
-        if (ok && keep && key != nullptr) (*map)[key] = std::move(value);
-        std::free(key);
-        if (!ok) break;
+        if (!propertyListToValue(item, depth + 1, &value, &keep)) return false;
+        if (keep && key != nullptr) (*map)[key.get()] = std::move(value);
     }
-    std::free(iter);
-    return ok;
 }
 
 bool propertyListArrayToVector(plist_t node, int depth, ValueVector* vector) {

@@ -173,8 +173,10 @@ float PolygonInfo::getArea() const {
 
 AutoPolygon::AutoPolygon(const std::string& filename) : _fileName(filename) {
     _contentScale = Director::getInstance()->getContentScaleFactor();
-    _image = new (std::nothrow) Image();
-    if (!_image || !_image->initWithImageFile(filename)) return;
+    // Held here until read: a constructor that throws runs no destructor.
+    MadeRef<Image> image(new (std::nothrow) Image());
+    if (!image || !image->initWithImageFile(filename)) return;
+    _image = image.release();
     // Tracing reads the alpha byte of 4-byte pixels; anything else has no
     // outline we could find safely.
     if (_image->isCompressed() || _image->getBitPerPixel() != 32 || _image->getData() == nullptr ||

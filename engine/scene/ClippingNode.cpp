@@ -30,7 +30,6 @@ ClippingNode::~ClippingNode() {
         _stencil->release();
         _stencil = nullptr;
     }
-    delete _stencilStateManager;
 }
 
 ClippingNode* ClippingNode::create() {
@@ -123,7 +122,7 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     load.addVertices(FrameLoad::Kind::Clipping, ContentCosts::kQuadVertices);
     load.addCover(FrameLoad::Kind::Clipping, load.viewArea());
 
-    StencilStateManager* manager = _stencilStateManager;
+    StencilStateManager* manager = _stencilStateManager.get();
     _beforeVisitCmd.init(_globalZOrder);
     _beforeVisitCmd.func = [manager]() { manager->onBeforeVisit(); };
     renderer->addCommand(&_beforeVisitCmd);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/foundation/Mat4.h"
 #include "engine/renderer/CustomCommand.h"
@@ -53,7 +54,9 @@ protected:
     ClippingNode();
 
     Node* _stencil = nullptr;
-    StencilStateManager* _stencilStateManager = nullptr;
+    // Owned by a member: a command below that runs out of memory as the node
+    // is made gives it back (no destructor runs for a half-made node).
+    std::unique_ptr<StencilStateManager> _stencilStateManager;
     GroupCommand _groupCommand;
     CustomCommand _beforeVisitCmd;
     CustomCommand _afterDrawStencilCmd;

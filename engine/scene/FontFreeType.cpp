@@ -91,15 +91,12 @@ std::u16string fontFreeTypeGlyphString(GlyphCollection collection, const std::st
 
 FontFreeType* FontFreeType::create(const std::string& fontName, float fontSize, GlyphCollection glyphs,
                                    const char* customGlyphs, bool distanceFieldEnabled, float outline) {
-    auto* font = new (std::nothrow) FontFreeType(distanceFieldEnabled, outline);
+    MadeRef<FontFreeType> font(new (std::nothrow) FontFreeType(distanceFieldEnabled, outline));
     if (!font) return nullptr;
     font->_usedGlyphs = glyphs;
     if (glyphs == GlyphCollection::CUSTOM && customGlyphs) font->_customGlyphs = customGlyphs;
-    if (!font->loadFontFace(fontName, fontSize)) {
-        delete font;
-        return nullptr;
-    }
-    return font;
+    if (!font->loadFontFace(fontName, fontSize)) return nullptr;
+    return font.release();
 }
 
 FontFreeType::FontFreeType(bool distanceFieldEnabled, float outline)

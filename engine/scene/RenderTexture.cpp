@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "engine/foundation/Configuration.h"
@@ -119,7 +120,10 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
         account.sayRefused(Texture2D::chargeFor(dataLen), name, "its pixels");
         return false;
     }
-    void* data = std::calloc(dataLen, 1);
+    // Freed however the making ends: a texture that runs out of memory
+    // half-way unwinds through it.
+    const std::unique_ptr<void, decltype(&std::free)> cleared(std::calloc(dataLen, 1), &std::free);
+    void* data = cleared.get();
     if (!data) {
         _charge.reset();
         log("RenderTexture: %d x %d needs %s of memory, which the process cannot have; refused",
@@ -186,7 +190,6 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
 
     glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(oldRBO));
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(oldFBO));
-    std::free(data);
 
     if (!ok) {
         _charge.reset();

@@ -743,32 +743,19 @@ void Sprite::sortAllChildren() {
 
 Sprite* utils::createSpriteFromBase64(const char* base64) {
     if (!base64) return nullptr;
-    unsigned char* decoded = nullptr;
+    unsigned char* decodedBytes = nullptr;
     const int length = base64Decode(reinterpret_cast<const unsigned char*>(base64),
-                                    static_cast<unsigned int>(std::strlen(base64)), &decoded);
+                                    static_cast<unsigned int>(std::strlen(base64)), &decodedBytes);
+    // Held until the image is read: a read that runs out of memory frees it.
+    const std::unique_ptr<unsigned char, decltype(&std::free)> decoded(decodedBytes, &std::free);
     // Text that is not base64, or bytes that are no image, give no sprite.
-    if (length <= 0 || !decoded) {
-        std::free(decoded);
-        return nullptr;
-    }
-    Image* image = new (std::nothrow) Image();
-    const bool decodedImage = image && image->initWithImageData(decoded, length);
-    std::free(decoded);
-    if (!decodedImage) {
-        if (image) image->release();
-        return nullptr;
-    }
-    Texture2D* texture = new (std::nothrow) Texture2D();
-    const bool uploaded = texture && texture->initWithImage(image);
-    image->release();
-    if (!uploaded) {
-        if (texture) texture->release();
-        return nullptr;
-    }
+    if (length <= 0 || !decoded) return nullptr;
+    const MadeRef<Image> image(new (std::nothrow) Image());
+    if (!image || !image->initWithImageData(decoded.get(), length)) return nullptr;
+    const MadeRef<Texture2D> texture(new (std::nothrow) Texture2D());
+    if (!texture || !texture->initWithImage(image.get())) return nullptr;
     texture->setAliasTexParameters();
-    Sprite* sprite = Sprite::createWithTexture(texture);
-    texture->release();
-    return sprite;
+    return Sprite::createWithTexture(texture.get());
 }
 
 }  // namespace mosaic

@@ -24,37 +24,29 @@ Rect spriteFrameRectScaled(const Rect& rect, float factor) {
 }  // namespace
 
 SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect) {
-    SpriteFrame* frame = new (std::nothrow) SpriteFrame();
-    if (!frame) return nullptr;
-    frame->initWithTextureFilename(filename, rect);
-    frame->autorelease();
-    return frame;
+    return initAutoreleased(new (std::nothrow) SpriteFrame(), [&](SpriteFrame& frame) {
+        return frame.initWithTextureFilename(filename, rect);
+    });
 }
 
 SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect, bool rotated, const Vec2& offset,
                                  const Size& originalSize) {
-    SpriteFrame* frame = new (std::nothrow) SpriteFrame();
-    if (!frame) return nullptr;
-    frame->initWithTextureFilename(filename, rect, rotated, offset, originalSize);
-    frame->autorelease();
-    return frame;
+    return initAutoreleased(new (std::nothrow) SpriteFrame(), [&](SpriteFrame& frame) {
+        return frame.initWithTextureFilename(filename, rect, rotated, offset, originalSize);
+    });
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect) {
-    SpriteFrame* frame = new (std::nothrow) SpriteFrame();
-    if (!frame) return nullptr;
-    frame->initWithTexture(texture, rect);
-    frame->autorelease();
-    return frame;
+    return initAutoreleased(new (std::nothrow) SpriteFrame(), [&](SpriteFrame& frame) {
+        return frame.initWithTexture(texture, rect);
+    });
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                             const Size& originalSize) {
-    SpriteFrame* frame = new (std::nothrow) SpriteFrame();
-    if (!frame) return nullptr;
-    frame->initWithTexture(texture, rect, rotated, offset, originalSize);
-    frame->autorelease();
-    return frame;
+    return initAutoreleased(new (std::nothrow) SpriteFrame(), [&](SpriteFrame& frame) {
+        return frame.initWithTexture(texture, rect, rotated, offset, originalSize);
+    });
 }
 
 SpriteFrame::SpriteFrame() {}

@@ -24,13 +24,7 @@ Control* Control::create() {
 
 Control::Control() { _dispatchTable.max_load_factor(1.0f); }
 
-Control::~Control() {
-    for (auto& entry : _dispatchTable) {
-        entry.second->clear();
-        delete entry.second;
-    }
-    _dispatchTable.clear();
-}
+Control::~Control() = default;
 
 bool Control::init() {
     if (!Layer::init()) return false;
@@ -52,8 +46,9 @@ bool Control::init() {
 }
 
 void Control::sendActionsForControlEvents(EventType controlEvents) {
-    // A handler may drop the last outside reference to us.
-    retain();
+    // A handler may drop the last outside reference to us; held however the
+    // dispatch ends (a handler that runs out of memory unwinds through it).
+    const ScopedRetain self(this);
     const int events = static_cast<int>(controlEvents);
     for (int i = 0; i < kControlEventCount; ++i) {
         if (!(events & (1 << i))) continue;
@@ -67,7 +62,6 @@ void Control::sendActionsForControlEvents(EventType controlEvents) {
             if (auto* engine = ScriptEngineManager::getInstance()->getScriptEngine()) engine->sendEvent(&event);
         }
     }
-    release();
 }
 
 void Control::addTargetWithActionForControlEvents(Ref* target, Handler action, EventType controlEvents) {
@@ -99,11 +93,8 @@ void Control::removeTargetWithActionForControlEvents(Ref* target, Handler action
 }
 
 Vector<Invocation*>& Control::dispatchListForControlEvent(int controlEvent) {
-    auto found = _dispatchTable.find(controlEvent);
-    if (found != _dispatchTable.end()) return *found->second;
-    auto* list = new Vector<Invocation*>();
-    _dispatchTable.emplace(controlEvent, list);
-    return *list;
+    // The table holds its lists: one it cannot take in is not made at all.
+    return _dispatchTable[controlEvent];
 }
 
 Vec2 Control::getTouchLocation(Touch* touch) { return convertToNodeSpace(touch->getLocation()); }

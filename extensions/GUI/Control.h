@@ -73,7 +73,7 @@ protected:
     bool _enabled = false;
     bool _selected = false;
     bool _highlighted = false;
-    std::unordered_map<int, Vector<Invocation*>*> _dispatchTable;
+    std::unordered_map<int, Vector<Invocation*>> _dispatchTable;
     bool _isOpacityModifyRGB = false;
     State _state = State::NORMAL;
 };

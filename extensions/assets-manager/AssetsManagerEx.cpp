@@ -272,7 +272,12 @@ AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::stri
     // An update stopped while its files moved into place is finished before
     // the cached manifest is read.
     finishPendingUpdate(_storagePath);
-    createManifests();
+    try {
+        createManifests();
+    } catch (...) {
+        releaseManifests();
+        throw;
+    }
 }
 
 void AssetsManagerEx::makeDownloader() {
@@ -299,9 +304,13 @@ AssetsManagerEx::~AssetsManagerEx() {
     _downloader->onTaskError = nullptr;
     _downloader->onFileTaskSuccess = nullptr;
     _downloader->onTaskProgress = nullptr;
-    if (_localManifest) _localManifest->release();
-    if (_tempManifest && _tempManifest != _localManifest && _tempManifest != _remoteManifest) _tempManifest->release();
-    if (_remoteManifest) _remoteManifest->release();
+    releaseManifests();
+}
+
+void AssetsManagerEx::releaseManifests() {
+    if (_tempManifest == _localManifest || _tempManifest == _remoteManifest)
+        _tempManifest = nullptr;
+    for (Manifest** m : {&_localManifest, &_tempManifest, &_remoteManifest}) safeRelease(*m);
 }
 
 bool AssetsManagerEx::finishPendingUpdate(const std::string& storagePath) {
@@ -344,10 +353,7 @@ void AssetsManagerEx::createManifests() {
     _remoteManifest = new (std::nothrow) Manifest();
     if (!_localManifest || !_tempManifest || !_remoteManifest) {
         _initialized = false;
-        for (Manifest** m : {&_localManifest, &_tempManifest, &_remoteManifest}) {
-            if (*m) (*m)->release();
-            *m = nullptr;
-        }
+        releaseManifests();
     }
 }
 

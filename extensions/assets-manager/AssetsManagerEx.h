@@ -166,6 +166,9 @@ private:
     bool makeRemoteManifestCurrent();
 
     void createManifests();
+    // Gives back the manifests held: the destructor's, and a constructor's
+    // that runs out of memory half-way (no destructor runs for it).
+    void releaseManifests();
     bool ensureRemoteManifest();
     void chooseLocalManifest();
     void downloadVersion();

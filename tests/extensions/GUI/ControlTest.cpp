@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,23 @@ TEST_F(Controls, StaysAliveWhileAHandlerDropsTheLastReference) {
     EXPECT_EQ(m.ran, 1);
     EXPECT_EQ(m.seenCount, 1u);  // the dispatch's own reference
     EXPECT_EQ(controlTestJoined(a.log), "a1");
+}
+
+// A handler that runs out of memory: the dispatch ends with the exception.
+class Spender : public Ref {
+public:
+    void runOut(Ref*, ET) { throw std::bad_alloc(); }
+};
+
+TEST_F(Controls, AHandlerThatRunsOutOfMemoryLeavesTheControlHeldAsBefore) {
+    Control* c = makeControl();
+    Spender s;
+    c->addTargetWithActionForControlEvents(&s, controlSelector(&Spender::runOut), ET::TOUCH_DOWN);
+    const unsigned int held = c->getReferenceCount();
+    EXPECT_THROW(c->sendActionsForControlEvents(ET::TOUCH_DOWN), std::bad_alloc);
+    // The dispatch's own reference went with it: no hold the control never
+    // gives back.
+    EXPECT_EQ(c->getReferenceCount(), held);
 }
 
 TEST_F(Controls, FlagsAndState) {

@@ -79,15 +79,16 @@ void propertiesBindingsDropTrees() {
 }
 
 Properties* propertiesBindingsCreate(const std::string& url) {
-    Properties* tree = Properties::createNonRefCounted(url);
+    // Owned from the start: a list that cannot grow frees the tree.
+    std::unique_ptr<Properties> tree(Properties::createNonRefCounted(url));
     if (!tree) return nullptr;
     PropertiesBindingsTrees& state = propertiesBindingsTrees();
     if (!state.hooked) {
         ScriptingCore::getInstance()->addCleanupHook(propertiesBindingsDropTrees);
         state.hooked = true;
     }
-    state.trees.emplace_back(tree);
-    return tree;
+    state.trees.push_back(std::move(tree));
+    return state.trees.back().get();
 }
 
 }  // namespace
