@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/foundation/ConvertUTF.h"
+#include "engine/foundation/MallocedBlock.h"
 
 namespace mosaic {
 namespace StringUtils {
@@ -39,8 +40,7 @@ bool stringUtilsSplitUtf8(const std::string& text, StringUTF8::CharUTF8Store& ou
 std::string vformat(const char* format, va_list args) {
     if (format == nullptr) return std::string();
     // Freed however the copy into the result ends (it may run out of memory).
-    std::unique_ptr<char, void (*)(void*)> buffer(
-        static_cast<char*>(std::malloc(stringUtilsFormatBufferSize)), std::free);
+    const MallocedBlock<char> buffer(static_cast<char*>(std::malloc(stringUtilsFormatBufferSize)));
     if (buffer == nullptr) return std::string();
     std::string result;
     const int written = std::vsnprintf(buffer.get(), stringUtilsFormatBufferSize, format, args);

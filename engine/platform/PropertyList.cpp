@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/foundation/Log.h"
+#include "engine/foundation/MallocedBlock.h"
 #include "engine/platform/BinaryPropertyList.h"
 
 namespace mosaic {
@@ -25,23 +26,19 @@ using PropertyListNode = std::unique_ptr<void, PropertyListNodeDeleter>;
 // types a Value cannot hold are skipped.
 bool propertyListToValue(plist_t node, int depth, Value* out, bool* keep);
 
-// What libplist hands back to be freed with free(): the iterator and each
-// key, freed however the walk ends (a value that runs out of memory unwinds
-// through them).
-struct PropertyListFree {
-    void operator()(void* bytes) const { std::free(bytes); }
-};
-
+// What libplist hands back to be freed with free(), the iterator and each
+// key, is held as a MallocedBlock: freed however the walk ends (a value that
+// runs out of memory unwinds through them).
 bool propertyListDictToMap(plist_t node, int depth, ValueMap* map) {
     plist_dict_iter iterator = nullptr;
     plist_dict_new_iter(node, &iterator);
-    const std::unique_ptr<void, PropertyListFree> iter(iterator);
+    const MallocedBlock<void> iter(iterator);
     if (iter == nullptr) return true;
     for (;;) {
         char* keyText = nullptr;
         plist_t item = nullptr;
         plist_dict_next_item(node, iter.get(), &keyText, &item);
-        const std::unique_ptr<char, PropertyListFree> key(keyText);
+        const MallocedBlock<char> key(keyText);
         if (item == nullptr) return true;
         Value value;
         bool keep = false;

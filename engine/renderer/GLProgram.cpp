@@ -147,7 +147,8 @@ GLProgram* GLProgram::createWithByteArrays(const GLchar* vShaderByteArray, const
 GLProgram* GLProgram::createWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray,
                                            const std::string& compileTimeDefines) {
     return initAutoreleased(new (std::nothrow) GLProgram(), [&](GLProgram& made) {
-        if (!made.initWithByteArrays(vShaderByteArray, fShaderByteArray, compileTimeDefines) || !made.link())
+        if (!made.initWithByteArrays(vShaderByteArray, fShaderByteArray, compileTimeDefines) ||
+            !made.link())
             return false;
         made.updateUniforms();
         return true;
@@ -161,7 +162,8 @@ GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename, co
 GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename,
                                           const std::string& compileTimeDefines) {
     return initAutoreleased(new (std::nothrow) GLProgram(), [&](GLProgram& made) {
-        if (!made.initWithFilenames(vShaderFilename, fShaderFilename, compileTimeDefines) || !made.link())
+        if (!made.initWithFilenames(vShaderFilename, fShaderFilename, compileTimeDefines) ||
+            !made.link())
             return false;
         made.updateUniforms();
         return true;

@@ -330,14 +330,17 @@ GLProgramState* GLProgramState::clone() const {
         // their own: this state may go first.
         for (const auto& entry : _ownedUniformArrays) {
             auto it = copy->_uniforms.find(entry.first);
-            if (it == copy->_uniforms.end() || it->second._type != UniformValue::Kind::POINTER) continue;
+            if (it == copy->_uniforms.end() || it->second._type != UniformValue::Kind::POINTER)
+                continue;
             const float* ours = entry.second.values.data();
-            const bool pointsHere = entry.second.components == 2 ? it->second._value.v2f.pointer == ours
-                                                                   : it->second._value.v3f.pointer == ours;
+            const bool pointsHere = entry.second.components == 2
+                                        ? it->second._value.v2f.pointer == ours
+                                        : it->second._value.v3f.pointer == ours;
             if (!pointsHere) continue;
-            copy->storeUniformArrayCopy(&it->second, entry.first, ours,
-                                        entry.second.values.size() / std::size_t(entry.second.components),
-                                        entry.second.components);
+            copy->storeUniformArrayCopy(
+                &it->second, entry.first, ours,
+                entry.second.values.size() / std::size_t(entry.second.components),
+                entry.second.components);
         }
         return true;
     });

@@ -60,15 +60,16 @@ VertexAttribBinding* VertexAttribBinding::create(MeshIndexData* meshIndexData, G
     auto& cache = vertexAttribBindingCache();
     const auto found = cache.find({meshIndexData, glProgramState});
     if (found != cache.end()) return found->second;
-    return initAutoreleased(new (std::nothrow) VertexAttribBinding(), [&](VertexAttribBinding& made) {
-        if (!made.init(meshIndexData, glProgramState)) return false;
-        try {
-            cache.emplace(VertexAttribBindingKey{meshIndexData, glProgramState}, &made);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        return true;
-    });
+    return initAutoreleased(
+        new (std::nothrow) VertexAttribBinding(), [&](VertexAttribBinding& made) {
+            if (!made.init(meshIndexData, glProgramState)) return false;
+            try {
+                cache.emplace(VertexAttribBindingKey{meshIndexData, glProgramState}, &made);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            return true;
+        });
 }
 
 std::size_t VertexAttribBinding::getCachedBindingCount() { return vertexAttribBindingCache().size(); }

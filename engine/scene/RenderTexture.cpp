@@ -4,13 +4,13 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/MallocedBlock.h"
 #include "engine/foundation/NumberCast.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
@@ -122,7 +122,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
     }
     // Freed however the making ends: a texture that runs out of memory
     // half-way unwinds through it.
-    const std::unique_ptr<void, decltype(&std::free)> cleared(std::calloc(dataLen, 1), &std::free);
+    const MallocedBlock<void> cleared(std::calloc(dataLen, 1));
     void* data = cleared.get();
     if (!data) {
         _charge.reset();

@@ -15,6 +15,7 @@
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/MallocedBlock.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/Utils.h"
 #include "engine/platform/Image.h"
@@ -747,7 +748,7 @@ Sprite* utils::createSpriteFromBase64(const char* base64) {
     const int length = base64Decode(reinterpret_cast<const unsigned char*>(base64),
                                     static_cast<unsigned int>(std::strlen(base64)), &decodedBytes);
     // Held until the image is read: a read that runs out of memory frees it.
-    const std::unique_ptr<unsigned char, decltype(&std::free)> decoded(decodedBytes, &std::free);
+    const MallocedBlock<unsigned char> decoded(decodedBytes);
     // Text that is not base64, or bytes that are no image, give no sprite.
     if (length <= 0 || !decoded) return nullptr;
     const MadeRef<Image> image(new (std::nothrow) Image());

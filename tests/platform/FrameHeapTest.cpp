@@ -85,8 +85,8 @@ TEST(FrameHeapTest, TheKeptFreeTopIsNoRoomForAStepInASmallProcess) {
     GTEST_SKIP() << "the address sanitizer's allocator stands in for glibc's";
 #endif
     int status = -1;
-    const std::string out =
-        testing::runInAChildOfThisBinary("FrameHeapTest.DISABLED_KeptFreeTopBesideTheRoom", "", &status);
+    const std::string out = testing::runInAChildOfThisBinary(
+        "FrameHeapTest.DISABLED_KeptFreeTopBesideTheRoom", "", &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/editor-support/skeletal/SkeletalAlloc.h"
+#include "engine/foundation/MallocedBlock.h"
 #include "engine/platform/FileUtils.h"
 
 using namespace mosaic::skeletal;
@@ -279,12 +280,12 @@ spAtlas* spAtlas_createFromFile(const char* path, void* rendererObject) {
     const char* last = slash > backslash ? slash : backslash;
     size_t dirLength = 0;
     if (last) dirLength = last == path ? 1 : size_t(last - path);
-    HeldBlock<char> dir(static_cast<char*>(allocBytes(dirLength + 1)));
+    mosaic::MallocedBlock<char> dir(static_cast<char*>(allocBytes(dirLength + 1)));
     if (!dir) return nullptr;
     std::memcpy(dir.get(), path, dirLength);
     dir.get()[dirLength] = '\0';
     int length = 0;
-    HeldBlock<char> data(spReadFile(path, &length));
+    mosaic::MallocedBlock<char> data(spReadFile(path, &length));
     return data ? spAtlas_create(data.get(), length, dir.get(), rendererObject) : nullptr;
 }
 

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace mosaic {
 namespace skeletal {
@@ -106,15 +105,6 @@ inline bool copied(const char* text, const char* copy) {
 }
 
 inline void freeText(const char* text) { std::free(const_cast<char*>(text)); }
-
-// A block of this heap held for a scope: freed however the scope ends (the
-// engine's callbacks that read files and load pages throw when memory runs
-// out, through the runtime's own frames).
-struct FreeBlock {
-    void operator()(void* block) const { std::free(block); }
-};
-template <typename T>
-using HeldBlock = std::unique_ptr<T, FreeBlock>;
 
 }  // namespace skeletal
 }  // namespace mosaic

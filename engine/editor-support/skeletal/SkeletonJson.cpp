@@ -21,6 +21,7 @@
 #include "engine/editor-support/skeletal/SkinnedMeshAttachment.h"
 #include "engine/editor-support/skeletal/Slot.h"
 #include "engine/foundation/ContentBudget.h"
+#include "engine/foundation/MallocedBlock.h"
 #include "engine/foundation/NumberCast.h"
 
 using namespace mosaic::skeletal;
@@ -958,7 +959,7 @@ void spSkeletonJson_dispose(spSkeletonJson* self) {
 
 spSkeletonData* spSkeletonJson_readSkeletonDataFile(spSkeletonJson* self, const char* path) {
     int length = 0;
-    HeldBlock<char> json(spReadFile(path, &length));
+    mosaic::MallocedBlock<char> json(spReadFile(path, &length));
     if (!json) {
         setJsonError(self, "Unable to read skeleton file: ", path);
         return nullptr;

@@ -71,7 +71,9 @@ SkeletonRenderer::SkeletonRenderer(const std::string& skeletonDataFile, const st
     }
 }
 
-SkeletonRenderer::~SkeletonRenderer() { releaseModel(); }
+SkeletonRenderer::~SkeletonRenderer() {
+    releaseModel();
+}
 
 void SkeletonRenderer::releaseModel() {
     if (_skeleton) {
@@ -101,8 +103,8 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
     }
     // What the files make is freed however the reading ends, until this
     // node holds it.
-    std::unique_ptr<spAtlas, void (*)(spAtlas*)> atlas(spAtlas_createFromFile(atlasFile.c_str(), nullptr),
-                                                       spAtlas_dispose);
+    std::unique_ptr<spAtlas, void (*)(spAtlas*)> atlas(
+        spAtlas_createFromFile(atlasFile.c_str(), nullptr), spAtlas_dispose);
     if (!atlas) {
         if (const char* page = spAtlas_getFailedPageImage()) {
             const std::string caller = FileUtils::callerLocation();
@@ -114,15 +116,16 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
         }
         return false;
     }
-    std::unique_ptr<spSkeletonJson, void (*)(spSkeletonJson*)> json(spSkeletonJson_create(atlas.get()),
-                                                                    spSkeletonJson_dispose);
+    std::unique_ptr<spSkeletonJson, void (*)(spSkeletonJson*)> json(
+        spSkeletonJson_create(atlas.get()), spSkeletonJson_dispose);
     if (!json) {
         log("Skeleton: out of memory for reading the skeleton file %s", skeletonDataFile.c_str());
         return false;
     }
     json->scale = scale;
     std::unique_ptr<spSkeletonData, void (*)(spSkeletonData*)> data(
-        spSkeletonJson_readSkeletonDataFile(json.get(), skeletonDataFile.c_str()), spSkeletonData_dispose);
+        spSkeletonJson_readSkeletonDataFile(json.get(), skeletonDataFile.c_str()),
+        spSkeletonData_dispose);
     if (!data) {
         if (!json->errorSaid)
             log("Skeleton: Error reading skeleton file %s: %s", skeletonDataFile.c_str(),

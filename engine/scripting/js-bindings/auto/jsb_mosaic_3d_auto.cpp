@@ -32,8 +32,8 @@ JS::Value JsbRet<Bundle3DOwned>::to(JSContext* cx, const Bundle3DOwned& v, const
     };
     std::unique_ptr<Bundle3D, decltype(unbindAndDestroy)> bundle(v.bundle, unbindAndDestroy);
     if (!bundle) return JS::NullValue();
-    JSObject* obj = jsb_non_ref_create_jsobject_typed(cx, bundle.get(), &typeid(Bundle3D),
-                                                      js_get_type_class<Bundle3D>(), "mosaic::Bundle3D");
+    JSObject* obj = jsb_non_ref_create_jsobject_typed(
+        cx, bundle.get(), &typeid(Bundle3D), js_get_type_class<Bundle3D>(), "mosaic::Bundle3D");
     if (!obj) return JS::NullValue();
     JS::SetReservedSlot(obj, 1, JS::PrivateValue(bundle.release()));
     return JS::ObjectValue(*obj);

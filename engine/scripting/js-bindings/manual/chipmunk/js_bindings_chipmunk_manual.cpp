@@ -1231,7 +1231,8 @@ bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (!ok) return CP_FAIL(cx, fn, "Error processing arguments");
     const bool isStatic = m == INFINITY && i == INFINITY;
     if (!isStatic && !CpPreBodyNew::check(m, i)) return CP_FAIL(cx, fn, "Error processing arguments");
-    if (!cpAdoptNew(cx, obj, isStatic ? cpBodyNewStatic() : cpBodyNew(m, i), CpKind::Body)) return false;
+    if (!cpAdoptNew(cx, obj, isStatic ? cpBodyNewStatic() : cpBodyNew(m, i), CpKind::Body))
+        return false;
     args.rval().setObject(*obj);
     return true;
 }
@@ -1265,7 +1266,8 @@ bool JSB_cpPolyShape_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
                   std::isfinite(t.tx) && std::isfinite(t.ty) && std::isfinite(radius) && v.count >= 3;
     for (int k = 0; finite && k < v.count; ++k) finite = cpFinite(v.verts[k]);
     if (!finite) return CP_FAIL(cx, fn, "Error processing arguments");
-    if (!cpAdoptNew(cx, obj, cpPolyShapeNew(body, v.count, v.verts, t, radius), CpKind::Shape)) return false;
+    if (!cpAdoptNew(cx, obj, cpPolyShapeNew(body, v.count, v.verts, t, radius), CpKind::Shape))
+        return false;
     args.rval().setObject(*obj);
     return true;
 }
