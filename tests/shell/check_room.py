@@ -368,6 +368,10 @@ ALL_GROUPS_MIB = (512, 1024)
 # The short table plays in the smallest room, where a kind reaches its line
 # soonest (the larger rooms are `make room`'s).
 SHORT_ROOM_KB = 1000000
+# The discovery game makes every making once in one game: under 1 GB the
+# watch of the process's use may refuse some before its end, and from 3 GB
+# the script JIT (and with it the language's WebAssembly classes) is on.
+DISCOVER_ROOM_KB = 2000000
 # Makings the short table grows beside its kinds, drawn by its seed.
 SHORT_MAKINGS = 4
 
@@ -575,7 +579,7 @@ def discover(tessaro, work, threads, forms):
     make_script_game(game, script + DISCOVER + "cc.log('room: discovered');\n")
     makings_files(game, forms)
     code, out, _resident = play(tessaro, game, os.path.join(work, "discover"),
-                                Room(kb=SHORT_ROOM_KB), threads)
+                                Room(kb=DISCOVER_ROOM_KB), threads)
     with open(os.path.join(work, "discover", "log.txt"), "w") as f:
         f.write(out)
     problems = []
@@ -780,17 +784,25 @@ def main():
         finally:
             slots.give(room.weight())
 
-    # What the process holds before any content, in each room.
+    # What the process holds before any content, in each room: an empty
+    # game's, and for the makings a game that has built their list (the
+    # forms and the list, and what the list's first calls load, are the
+    # harness's, not a making's).
     empty = "cc.director.runWithScene(new cc.Scene());"
-    with ThreadPoolExecutor(len(rooms)) as pool:
-        baseline = dict(zip((room.key for room in rooms), pool.map(
-            lambda room: played(None, None, empty, None, room, "empty")[2], rooms)))
+    listed = empty + (" require('%s'); require('lib/makings.js');" % FORMS_NAME)
+    starts = [(room, kind, script, files) for room in rooms for kind, script, files in (
+        (None, empty, None), (MAKINGS, listed, lambda game: makings_files(game, forms)))]
+    with ThreadPoolExecutor(len(starts)) as pool:
+        baseline = dict(zip(((room.key, kind) for room, kind, _s, _f in starts), pool.map(
+            lambda start: played(None, None, start[2], start[3], start[0],
+                                 "empty-%s" % (start[1] or "game"))[2], starts)))
 
     logs, known = [], []
 
     def grown(row, kind, script, files, room):
         code, out, resident = played(row, kind, script, files, room, row.replace(" ", "_"))
-        found = row_problems(row, kind, room, code, out, resident, baseline[room.key])
+        found = row_problems(row, kind, room, code, out, resident,
+                             baseline[room.key, MAKINGS if FORMS_NAME in script else None])
         stopped = re.search(r"room: %s stopped at (\d+): (.*)" % re.escape(row), out)
         why = KNOWN_FAILURES.get((row, room.key))
         excused = found if why else []

@@ -134,8 +134,15 @@ bool cpRegistryAdd(void* native, CpKind kind, bool embedded) {
     entry.embedded = embedded;
     entry.serial = nextSerial++;
     entry.charged = charged;
-    CpEntry& stored = registry()[native] = entry;
-    linkBodies(stored, native);
+    CpEntry* stored = nullptr;
+    try {
+        stored = &(registry()[native] = entry);
+    } catch (...) {
+        // The entry was not filed, so nothing would give its charge back.
+        ContentAccount::process().release(charged);
+        throw;
+    }
+    linkBodies(*stored, native);
     return true;
 }
 
