@@ -34,18 +34,15 @@ Animate3D* makeAnimate(Animation3D* animation, Init init) {
 
 Animate3D* Animate3D::create(Animation3D* animation) {
     return makeAnimate(animation, [animation]() {
-        return initAutoreleased(new (std::nothrow) Animate3D(), [&](Animate3D& made) {
-            made.init(animation);
-            return true;
-        });
+        return initAutoreleased(new (std::nothrow) Animate3D(),
+                                [&](Animate3D& made) { return made.init(animation); });
     });
 }
 
 Animate3D* Animate3D::create(Animation3D* animation, float fromTime, float duration) {
     return makeAnimate(animation, [=]() {
         return initAutoreleased(new (std::nothrow) Animate3D(), [&](Animate3D& made) {
-            made.init(animation, fromTime, duration);
-            return true;
+            return made.init(animation, fromTime, duration);
         });
     });
 }
@@ -53,8 +50,7 @@ Animate3D* Animate3D::create(Animation3D* animation, float fromTime, float durat
 Animate3D* Animate3D::createWithFrames(Animation3D* animation, int startFrame, int endFrame, float frameRate) {
     return makeAnimate(animation, [=]() {
         return initAutoreleased(new (std::nothrow) Animate3D(), [&](Animate3D& made) {
-            made.initWithFrames(animation, startFrame, endFrame, frameRate);
-            return true;
+            return made.initWithFrames(animation, startFrame, endFrame, frameRate);
         });
     });
 }

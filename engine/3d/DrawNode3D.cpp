@@ -5,6 +5,7 @@
 
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/Director.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/renderer/GLExtensions.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
@@ -69,7 +70,8 @@ bool DrawNode3D::init() {
 bool DrawNode3D::ensureCapacity(int count) {
     if (_bufferCapacity >= _bufferCount + count) return true;
     const int capacity = _bufferCapacity + std::max(_bufferCapacity, count);
-    void* grown = std::realloc(_buffer, sizeof(LineVertex) * static_cast<std::size_t>(capacity));
+    void* grown =
+        MemoryRanOut::reallocate(_buffer, sizeof(LineVertex) * static_cast<std::size_t>(capacity));
     if (grown == nullptr) return false;
     _buffer = static_cast<LineVertex*>(grown);
     _bufferCapacity = capacity;

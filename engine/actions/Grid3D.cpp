@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/foundation/NumberCast.h"
 #include "engine/renderer/RenderState.h"
 #include "engine/renderer/Texture2D.h"
@@ -113,10 +114,11 @@ void Grid3D::calculateVertexPoints() {
     const unsigned int h = static_cast<unsigned int>(_gridSize.height);
     const unsigned int n = (w + 1) * (h + 1);
     // Zeroed, so vertices no cell touches (a grid of width 0) stay defined.
-    _vertices = static_cast<GLfloat*>(std::calloc(n * 3, sizeof(GLfloat)));
-    _originalVertices = static_cast<GLfloat*>(std::calloc(n * 3, sizeof(GLfloat)));
-    _texCoordinates = static_cast<GLfloat*>(std::calloc(n * 2, sizeof(GLfloat)));
-    _indices = static_cast<GLushort*>(std::calloc(static_cast<size_t>(w) * h * 6 + 1, sizeof(GLushort)));
+    _vertices = static_cast<GLfloat*>(MemoryRanOut::allocateZeroed(n * 3, sizeof(GLfloat)));
+    _originalVertices = static_cast<GLfloat*>(MemoryRanOut::allocateZeroed(n * 3, sizeof(GLfloat)));
+    _texCoordinates = static_cast<GLfloat*>(MemoryRanOut::allocateZeroed(n * 2, sizeof(GLfloat)));
+    _indices = static_cast<GLushort*>(
+        MemoryRanOut::allocateZeroed(static_cast<size_t>(w) * h * 6 + 1, sizeof(GLushort)));
     if (!_vertices || !_originalVertices || !_texCoordinates || !_indices) {
         freeArrays();
         return;

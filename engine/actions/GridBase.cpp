@@ -7,6 +7,7 @@
 
 #include "engine/actions/Grabber.h"
 #include "engine/foundation/Mat4.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
@@ -54,7 +55,7 @@ bool GridBase::initWithSize(const Size& gridSize, const Rect& rect) {
     const unsigned int potWide = gridBaseNextPOT(static_cast<unsigned int>(s.width));
     const unsigned int potHigh = gridBaseNextPOT(static_cast<unsigned int>(s.height));
     const size_t dataLen = static_cast<size_t>(potWide) * potHigh * 4;
-    void* data = std::calloc(dataLen, 1);
+    void* data = MemoryRanOut::allocateZeroed(dataLen, 1);
     if (!data) return false;
 
     Texture2D* texture = new (std::nothrow) Texture2D();

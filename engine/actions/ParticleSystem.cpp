@@ -9,6 +9,7 @@
 #include "engine/actions/ParticleBatchNode.h"
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/renderer/Texture2D.h"
 
@@ -44,7 +45,7 @@ bool ParticleData::init(int count) {
                         &modeB_radius, &modeB_deltaRadius};
     for (float** array : arrays) {
         // One byte at least, so a system of 0 particles still holds its arrays.
-        *array = static_cast<float*>(std::malloc(std::max<size_t>(bytes, 1)));
+        *array = static_cast<float*>(MemoryRanOut::allocate(std::max<size_t>(bytes, 1)));
         if (!*array) {
             release();
             return false;

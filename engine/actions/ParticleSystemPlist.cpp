@@ -14,6 +14,7 @@
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"
@@ -53,7 +54,7 @@ size_t inflateEmbeddedImage(const unsigned char* in, size_t inLength, unsigned c
     zs.avail_in = static_cast<uInt>(inLength);
 
     size_t capacity = std::min<size_t>(std::max<size_t>(inLength * 4, 4096), kMaxEmbeddedImageBytes);
-    auto* buffer = static_cast<unsigned char*>(std::malloc(capacity));
+    auto* buffer = static_cast<unsigned char*>(MemoryRanOut::allocate(capacity));
     size_t written = 0;
     bool ok = false;
     while (buffer) {
@@ -69,7 +70,7 @@ size_t inflateEmbeddedImage(const unsigned char* in, size_t inLength, unsigned c
         if (written < capacity) break;  // room left but no progress: truncated input
         if (capacity >= kMaxEmbeddedImageBytes) break;
         const size_t grown = std::min(capacity * 2, kMaxEmbeddedImageBytes);
-        auto* bigger = static_cast<unsigned char*>(std::realloc(buffer, grown));
+        auto* bigger = static_cast<unsigned char*>(MemoryRanOut::reallocate(buffer, grown));
         if (!bigger) break;
         buffer = bigger;
         capacity = grown;

@@ -11,6 +11,7 @@
 #include "engine/actions/ParticleBatchNode.h"
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/Director.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/renderer/GLExtensions.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
@@ -86,8 +87,10 @@ bool ParticleSystemQuad::allocMemory() {
     _quads = nullptr;
     _indices = nullptr;
     const size_t count = static_cast<size_t>(std::max(0, _totalParticles));
-    _quads = static_cast<V3F_C4B_T2F_Quad*>(std::malloc(std::max<size_t>(count * kParticleQuadBytes, 1)));
-    _indices = static_cast<GLushort*>(std::malloc(std::max<size_t>(count * kParticleIndexBytes, 1)));
+    _quads = static_cast<V3F_C4B_T2F_Quad*>(
+        MemoryRanOut::allocate(std::max<size_t>(count * kParticleQuadBytes, 1)));
+    _indices = static_cast<GLushort*>(
+        MemoryRanOut::allocate(std::max<size_t>(count * kParticleIndexBytes, 1)));
     if (!_quads || !_indices) {
         std::free(_quads);
         std::free(_indices);
@@ -335,8 +338,10 @@ void ParticleSystemQuad::setTotalParticles(int totalParticles) {
         // failure leaves the system as it was.
         ParticleData grown;
         const size_t count = static_cast<size_t>(totalParticles);
-        auto* quads = static_cast<V3F_C4B_T2F_Quad*>(std::calloc(count, kParticleQuadBytes));
-        auto* indices = static_cast<GLushort*>(std::calloc(count, kParticleIndexBytes));
+        auto* quads =
+            static_cast<V3F_C4B_T2F_Quad*>(MemoryRanOut::allocateZeroed(count, kParticleQuadBytes));
+        auto* indices =
+            static_cast<GLushort*>(MemoryRanOut::allocateZeroed(count, kParticleIndexBytes));
         if (!quads || !indices || !grown.init(totalParticles)) {
             std::free(quads);
             std::free(indices);

@@ -10,6 +10,7 @@
 #include "engine/actions/TMXMapInfo.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/foundation/NumberCast.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/GLProgram.h"
@@ -108,7 +109,7 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
         _tiles = layerInfo->_tiles;
         layerInfo->_ownTiles = false;
     } else if (layerInfo->_tiles) {
-        _tiles = static_cast<uint32_t*>(std::malloc(size_t(cells) * sizeof(uint32_t)));
+        _tiles = static_cast<uint32_t*>(MemoryRanOut::allocate(size_t(cells) * sizeof(uint32_t)));
         if (!_tiles) return false;
         std::memcpy(_tiles, layerInfo->_tiles, size_t(cells) * sizeof(uint32_t));
     }

@@ -14,6 +14,7 @@
 #include "engine/foundation/Base64.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/foundation/NumberCast.h"
 #include "engine/platform/FileUtils.h"
 
@@ -46,7 +47,7 @@ uint32_t tmxGidOf(const ValueMap& attributes, const char* name) {
 // input cannot grow without bound.
 unsigned char* tmxInflateExactly(const unsigned char* in, size_t inLength, size_t expected) {
     if (expected == 0 || inLength == 0 || inLength > UINT_MAX || expected > UINT_MAX) return nullptr;
-    auto* out = static_cast<unsigned char*>(std::malloc(expected));
+    auto* out = static_cast<unsigned char*>(MemoryRanOut::allocate(expected));
     if (!out) return nullptr;
     z_stream stream;
     std::memset(&stream, 0, sizeof stream);
@@ -75,7 +76,7 @@ unsigned char* tmxZstdExactly(const unsigned char* in, size_t inLength, size_t e
     if (declared == ZSTD_CONTENTSIZE_ERROR) return nullptr;
     if (declared != ZSTD_CONTENTSIZE_UNKNOWN && declared != expected) return nullptr;
     // One byte of room more than wanted tells a longer frame from an exact one.
-    auto* out = static_cast<unsigned char*>(std::malloc(expected + 1));
+    auto* out = static_cast<unsigned char*>(MemoryRanOut::allocate(expected + 1));
     if (!out) return nullptr;
     const size_t got = ZSTD_decompress(out, expected + 1, in, inLength);
     if (ZSTD_isError(got) || got != expected) {
@@ -88,7 +89,7 @@ unsigned char* tmxZstdExactly(const unsigned char* in, size_t inLength, size_t e
 // Reads Tiled's CSV layer text: `cells` unsigned decimal GIDs separated by
 // commas, with any white space between. Null for anything else.
 uint32_t* tmxCsvExactly(const std::string& text, size_t cells) {
-    auto* tiles = static_cast<uint32_t*>(std::malloc(cells * sizeof(uint32_t)));
+    auto* tiles = static_cast<uint32_t*>(MemoryRanOut::allocate(cells * sizeof(uint32_t)));
     if (!tiles) return nullptr;
     size_t count = 0;
     size_t i = 0;
@@ -618,7 +619,8 @@ void TMXMapInfo::startData(const ValueMap& attributes) {
                 layer->_name.c_str(), _dataProblem.c_str());
             return;
         }
-        layer->_tiles = static_cast<uint32_t*>(std::calloc(size_t(cells), sizeof(uint32_t)));
+        layer->_tiles =
+            static_cast<uint32_t*>(MemoryRanOut::allocateZeroed(size_t(cells), sizeof(uint32_t)));
         _xmlTileIndex = 0;
         return;
     }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/foundation/Director.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/foundation/NumberCast.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
@@ -111,10 +112,14 @@ void TiledGrid3D::calculateVertexPoints() {
     const unsigned int w = static_cast<unsigned int>(_gridSize.width);
     const unsigned int h = static_cast<unsigned int>(_gridSize.height);
     const unsigned int n = w * h;
-    _vertices = static_cast<GLfloat*>(std::calloc(static_cast<size_t>(n) * 12 + 1, sizeof(GLfloat)));
-    _originalVertices = static_cast<GLfloat*>(std::calloc(static_cast<size_t>(n) * 12 + 1, sizeof(GLfloat)));
-    _texCoordinates = static_cast<GLfloat*>(std::calloc(static_cast<size_t>(n) * 8 + 1, sizeof(GLfloat)));
-    _indices = static_cast<GLushort*>(std::calloc(static_cast<size_t>(n) * 6 + 1, sizeof(GLushort)));
+    _vertices = static_cast<GLfloat*>(
+        MemoryRanOut::allocateZeroed(static_cast<size_t>(n) * 12 + 1, sizeof(GLfloat)));
+    _originalVertices = static_cast<GLfloat*>(
+        MemoryRanOut::allocateZeroed(static_cast<size_t>(n) * 12 + 1, sizeof(GLfloat)));
+    _texCoordinates = static_cast<GLfloat*>(
+        MemoryRanOut::allocateZeroed(static_cast<size_t>(n) * 8 + 1, sizeof(GLfloat)));
+    _indices = static_cast<GLushort*>(
+        MemoryRanOut::allocateZeroed(static_cast<size_t>(n) * 6 + 1, sizeof(GLushort)));
     if (!_vertices || !_originalVertices || !_texCoordinates || !_indices) {
         freeArrays();
         return;

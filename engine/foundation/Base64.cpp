@@ -1,5 +1,7 @@
 #include "engine/foundation/Base64.h"
 
+#include "engine/foundation/MemoryRanOut.h"
+
 #include <array>
 #include <climits>
 #include <cstdio>
@@ -33,7 +35,7 @@ int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char**
     *out = nullptr;
     // 64-bit arithmetic: inLength * 3 overflows 32 bits for large inputs.
     const size_t capacity = static_cast<size_t>(inLength) * 3 / 4 + 1;
-    auto* buffer = static_cast<unsigned char*>(std::malloc(capacity));
+    auto* buffer = static_cast<unsigned char*>(MemoryRanOut::allocate(capacity));
     if (!buffer) return 0;
 
     const auto& table = base64Table().value;

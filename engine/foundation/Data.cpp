@@ -1,5 +1,7 @@
 #include "engine/foundation/Data.h"
 
+#include "engine/foundation/MemoryRanOut.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -36,7 +38,7 @@ void Data::copy(const unsigned char* bytes, ssize_t size) {
         return;
     }
     // Copy before freeing: the source may be our own buffer.
-    auto* fresh = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(size)));
+    auto* fresh = static_cast<unsigned char*>(MemoryRanOut::allocate(static_cast<size_t>(size)));
     if (fresh == nullptr) {
         clear();
         return;

@@ -4,10 +4,13 @@
 
 namespace mosaic {
 
-// Allocations through operator new that found no memory, counted per thread
-// by the new handler installed here: a making that gave nothing tells memory
-// running out (the script is told "out of memory") from arguments it made
-// nothing of, which a null from new (std::nothrow) alone cannot.
+// Allocations that found no memory, counted per thread: operator new's by
+// the new handler installed here, and the engine's C-style blocks (vertex
+// arrays, quads, grids, decoded files) by the block functions below, which
+// every such block of the engine is made through. A making that gave
+// nothing tells memory running out (the script is told "out of memory")
+// from arguments it made nothing of, which a null from new (std::nothrow)
+// or malloc alone cannot.
 class MemoryRanOut {
 public:
     // Installs the counting handler (once; it then fails the allocation as
@@ -15,6 +18,17 @@ public:
     static void install();
     // This thread's count so far.
     static size_t count();
+
+    // malloc, calloc and realloc, each counting a null it answers for a
+    // block of some size; what they give is freed with std::free.
+    static void* allocate(size_t bytes);
+    static void* allocateZeroed(size_t count, size_t size);
+    static void* reallocate(void* block, size_t bytes);
+
+    // A test's own failures of the blocks: `fails` is asked before each
+    // block is made and answers whether it finds no memory (null: none
+    // fails), on the thread that makes it.
+    static void failBlocksForTesting(bool (*fails)());
 };
 
 }  // namespace mosaic

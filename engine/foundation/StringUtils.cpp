@@ -7,6 +7,7 @@
 
 #include "engine/foundation/ConvertUTF.h"
 #include "engine/foundation/MallocedBlock.h"
+#include "engine/foundation/MemoryRanOut.h"
 
 namespace mosaic {
 namespace StringUtils {
@@ -40,7 +41,8 @@ bool stringUtilsSplitUtf8(const std::string& text, StringUTF8::CharUTF8Store& ou
 std::string vformat(const char* format, va_list args) {
     if (format == nullptr) return std::string();
     // Freed however the copy into the result ends (it may run out of memory).
-    const MallocedBlock<char> buffer(static_cast<char*>(std::malloc(stringUtilsFormatBufferSize)));
+    const MallocedBlock<char> buffer(
+        static_cast<char*>(MemoryRanOut::allocate(stringUtilsFormatBufferSize)));
     if (buffer == nullptr) return std::string();
     std::string result;
     const int written = std::vsnprintf(buffer.get(), stringUtilsFormatBufferSize, format, args);

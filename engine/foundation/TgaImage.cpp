@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/foundation/Data.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/platform/FileUtils.h"
 
 namespace mosaic {
@@ -74,7 +75,7 @@ int tgaReadRLE(TgaImage* info, const unsigned char* buffer, long size, size_t to
 
 bool tgaFlipRows(TgaImage* info, int bpp) {
     const size_t rowSize = size_t(info->width) * size_t(bpp);
-    auto* row = static_cast<unsigned char*>(malloc(rowSize));
+    auto* row = static_cast<unsigned char*>(MemoryRanOut::allocate(rowSize));
     if (!row) return false;
     unsigned char* data = info->imageData;
     for (int top = 0, bottom = info->height - 1; top < bottom; ++top, --bottom) {
@@ -116,7 +117,7 @@ int tgaParse(TgaImage* info, const unsigned char* buffer, long size) {
         return TGA_ERROR_READING_FILE;
     }
 
-    info->imageData = static_cast<unsigned char*>(malloc(total * size_t(bpp)));
+    info->imageData = static_cast<unsigned char*>(MemoryRanOut::allocate(total * size_t(bpp)));
     if (!info->imageData) return TGA_ERROR_MEMORY;
 
     int status = info->type == 10 ? tgaReadRLE(info, buffer, size, total, bpp)
@@ -134,7 +135,7 @@ int tgaParse(TgaImage* info, const unsigned char* buffer, long size) {
 
 TgaImage* tgaLoadBuffer(const unsigned char* buffer, long size) {
     if (!buffer) return nullptr;
-    auto* info = static_cast<TgaImage*>(calloc(1, sizeof(TgaImage)));
+    auto* info = static_cast<TgaImage*>(MemoryRanOut::allocateZeroed(1, sizeof(TgaImage)));
     if (!info) return nullptr;
     info->status = tgaParse(info, buffer, size);
     if (info->status != TGA_OK) {

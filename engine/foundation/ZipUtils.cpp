@@ -1,5 +1,7 @@
 #include "engine/foundation/ZipUtils.h"
 
+#include "engine/foundation/MemoryRanOut.h"
+
 #include <unzip.h>
 #include <zlib.h>
 
@@ -83,7 +85,7 @@ ssize_t ZipUtils::inflateMemoryWithHint(const unsigned char* in, ssize_t inLengt
     // A zero or negative hint could never grow by doubling.
     size_t bufferSize = outLengthHint > 0 ? size_t(outLengthHint) : 1;
     bufferSize = std::min(bufferSize, kMaxUncompressedLength);
-    auto* buffer = static_cast<unsigned char*>(malloc(bufferSize));
+    auto* buffer = static_cast<unsigned char*>(MemoryRanOut::allocate(bufferSize));
     if (!buffer) return 0;
 
     z_stream zs;
@@ -116,7 +118,7 @@ ssize_t ZipUtils::inflateMemoryWithHint(const unsigned char* in, ssize_t inLengt
         }
         if (bufferSize >= kMaxUncompressedLength) break;
         size_t grown = std::min(bufferSize * 2, kMaxUncompressedLength);
-        auto* bigger = static_cast<unsigned char*>(realloc(buffer, grown));
+        auto* bigger = static_cast<unsigned char*>(MemoryRanOut::reallocate(buffer, grown));
         if (!bigger) break;
         buffer = bigger;
         bufferSize = grown;
@@ -197,7 +199,7 @@ int ZipUtils::inflateCCZBuffer(const unsigned char* buffer, ssize_t len, unsigne
         if (version != 0 || compressionType != 0) return -1;
         // Deciphered in a private copy so the caller's bytes stay as read
         // (a second call on the same buffer must see the same input).
-        deciphered = static_cast<unsigned char*>(malloc(size_t(len)));
+        deciphered = static_cast<unsigned char*>(MemoryRanOut::allocate(size_t(len)));
         if (!deciphered) return -1;
         std::memcpy(deciphered, buffer, size_t(len));
         if (!cipherCCZBuffer(deciphered, len)) {
@@ -216,7 +218,7 @@ int ZipUtils::inflateCCZBuffer(const unsigned char* buffer, ssize_t len, unsigne
         free(deciphered);
         return -1;
     }
-    auto* result = static_cast<unsigned char*>(malloc(expected > 0 ? expected : 1));
+    auto* result = static_cast<unsigned char*>(MemoryRanOut::allocate(expected > 0 ? expected : 1));
     if (!result) {
         free(deciphered);
         return -1;
@@ -270,7 +272,8 @@ unsigned char* ZipUtils::getFileDataFromZip(const std::string& zipFilePath,
         if (unzOpenCurrentFile(zip) != UNZ_OK) break;
 
         const size_t expected = size_t(info.uncompressed_size);
-        auto* buffer = static_cast<unsigned char*>(malloc(expected > 0 ? expected : 1));
+        auto* buffer =
+            static_cast<unsigned char*>(MemoryRanOut::allocate(expected > 0 ? expected : 1));
         size_t got = 0;
         bool readOk = buffer != nullptr;
         while (readOk && got < expected) {

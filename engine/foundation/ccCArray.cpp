@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/foundation/Ref.h"
 
 namespace mosaic {
@@ -16,7 +17,7 @@ constexpr ssize_t ccArrayDefaultCapacity = 7;
 // growing ends the process rather than leaving a half-grown array.
 template <typename T>
 T* ccArrayReallocSlots(T* slots, ssize_t count) {
-    void* grown = std::realloc(slots, static_cast<size_t>(count) * sizeof(T));
+    void* grown = MemoryRanOut::reallocate(slots, static_cast<size_t>(count) * sizeof(T));
     if (grown == nullptr) {
         std::fprintf(stderr, "ccArray: out of memory growing to %zd slots\n", count);
         std::abort();
@@ -28,9 +29,10 @@ T* ccArrayReallocSlots(T* slots, ssize_t count) {
 
 ccArray* ccArrayNew(ssize_t capacity) {
     if (capacity <= 0) capacity = ccArrayDefaultCapacity;
-    auto* array = static_cast<ccArray*>(std::malloc(sizeof(ccArray)));
+    auto* array = static_cast<ccArray*>(MemoryRanOut::allocate(sizeof(ccArray)));
     if (array == nullptr) return nullptr;
-    array->arr = static_cast<Ref**>(std::calloc(static_cast<size_t>(capacity), sizeof(Ref*)));
+    array->arr = static_cast<Ref**>(
+        MemoryRanOut::allocateZeroed(static_cast<size_t>(capacity), sizeof(Ref*)));
     if (array->arr == nullptr) {
         std::free(array);
         return nullptr;
@@ -119,9 +121,10 @@ void ccArrayRemoveObject(ccArray* array, Ref* object, bool releaseObject) {
 
 ccCArray* ccCArrayNew(ssize_t capacity) {
     if (capacity <= 0) capacity = ccArrayDefaultCapacity;
-    auto* array = static_cast<ccCArray*>(std::malloc(sizeof(ccCArray)));
+    auto* array = static_cast<ccCArray*>(MemoryRanOut::allocate(sizeof(ccCArray)));
     if (array == nullptr) return nullptr;
-    array->arr = static_cast<void**>(std::malloc(static_cast<size_t>(capacity) * sizeof(void*)));
+    array->arr =
+        static_cast<void**>(MemoryRanOut::allocate(static_cast<size_t>(capacity) * sizeof(void*)));
     if (array->arr == nullptr) {
         std::free(array);
         return nullptr;

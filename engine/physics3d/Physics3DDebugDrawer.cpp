@@ -7,6 +7,7 @@
 
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/Director.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/renderer/GLExtensions.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
@@ -31,7 +32,8 @@ Physics3DDebugDrawer::~Physics3DDebugDrawer() {
 bool Physics3DDebugDrawer::ensureCapacity(int count) {
     if (count <= 0 || _bufferCount + count <= _bufferCapacity) return true;
     const int newCapacity = _bufferCapacity + std::max(count, _bufferCapacity);
-    void* grown = std::realloc(_buffer, static_cast<std::size_t>(newCapacity) * sizeof(V3F_C4F));
+    void* grown =
+        MemoryRanOut::reallocate(_buffer, static_cast<std::size_t>(newCapacity) * sizeof(V3F_C4F));
     if (!grown) return false;
     // The whole capacity is uploaded, so the unused tail must hold defined bytes.
     std::memset(static_cast<void*>(static_cast<V3F_C4F*>(grown) + _bufferCapacity), 0,

@@ -1,5 +1,6 @@
 #include "engine/platform/FileUtils.h"
 
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/foundation/ZipUtils.h"
 
 #include <dirent.h>
@@ -53,7 +54,7 @@ unsigned char* fileUtilsReadStream(FILE* fp, bool terminate, size_t* outRead) {
     const auto fileSize = static_cast<unsigned long long>(st.st_size);
     if (fileSize > static_cast<unsigned long long>(SSIZE_MAX) - 1) return nullptr;
     const size_t capacity = static_cast<size_t>(fileSize) + (terminate ? 1 : 0);
-    auto* buffer = static_cast<unsigned char*>(std::malloc(capacity > 0 ? capacity : 1));
+    auto* buffer = static_cast<unsigned char*>(MemoryRanOut::allocate(capacity > 0 ? capacity : 1));
     if (buffer == nullptr) return nullptr;
     const size_t got = fileSize > 0 ? std::fread(buffer, 1, static_cast<size_t>(fileSize), fp) : 0;
     if (std::ferror(fp)) {

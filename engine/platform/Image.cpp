@@ -46,6 +46,7 @@
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Data.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/foundation/TgaImage.h"
 #include "engine/foundation/ZipUtils.h"
 #include "engine/platform/ATITCDecoder.h"
@@ -98,7 +99,7 @@ inline bool imageSizeAcceptable(uint64_t width, uint64_t height) {
 // The decoded image's memory (or a level's, a row table's): when there is
 // none to be had, the reason said is memory, not the data.
 inline void* imageAllocate(size_t bytes) {
-    void* block = malloc(bytes);
+    void* block = MemoryRanOut::allocate(bytes);
     if (!block) {
         imageRefusal = "its " + std::to_string(bytes) +
                        " bytes of decoded image found no memory (out of memory)";
@@ -1172,7 +1173,7 @@ bool imageDecodeBlockLevels(const unsigned char* data, const std::vector<ImageBl
                             ImageLevelSet& set) {
     uint64_t total = 0;
     for (const auto& level : layout) total += uint64_t(level.width) * uint64_t(level.height) * 4;
-    set.block = static_cast<unsigned char*>(calloc(size_t(total), 1));
+    set.block = static_cast<unsigned char*>(MemoryRanOut::allocateZeroed(size_t(total), 1));
     if (!set.block) return false;
     set.blockLen = ssize_t(total);
     uint64_t out = 0;

@@ -13,6 +13,7 @@
 #include "engine/foundation/Data.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Image.h"
@@ -179,7 +180,8 @@ Texture2D::PixelFormat Texture2D::convertDataToFormat(const unsigned char* data,
     const ssize_t length = pixels * outBytes;
     // An input shorter than one pixel still yields a (zero-length) buffer of
     // its own, so the caller's "differs from the input" test stays simple.
-    unsigned char* out = static_cast<unsigned char*>(std::malloc(length > 0 ? static_cast<size_t>(length) : 1u));
+    unsigned char* out = static_cast<unsigned char*>(
+        MemoryRanOut::allocate(length > 0 ? static_cast<size_t>(length) : 1u));
     if (!out) return originFormat;
 
     for (ssize_t i = 0; i < pixels; ++i) {

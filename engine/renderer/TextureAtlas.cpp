@@ -12,6 +12,7 @@
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/renderer/GLExtensions.h"
 #include "engine/renderer/GLProgram.h"
@@ -86,8 +87,10 @@ bool TextureAtlas::initWithTexture(Texture2D* texture, ssize_t capacity) {
     std::free(_indices);
     const size_t count = static_cast<size_t>(capacity);
     const size_t indexed = static_cast<size_t>(indexedQuads());
-    _quads = static_cast<V3F_C4B_T2F_Quad*>(std::calloc(count ? count : 1, textureAtlasQuadBytes));
-    _indices = static_cast<GLushort*>(std::calloc(indexed ? indexed : 1, textureAtlasIndexBytes));
+    _quads = static_cast<V3F_C4B_T2F_Quad*>(
+        MemoryRanOut::allocateZeroed(count ? count : 1, textureAtlasQuadBytes));
+    _indices = static_cast<GLushort*>(
+        MemoryRanOut::allocateZeroed(indexed ? indexed : 1, textureAtlasIndexBytes));
     if (!_quads || !_indices) {
         std::free(_quads);
         std::free(_indices);
@@ -234,7 +237,8 @@ void TextureAtlas::moveQuadsFromIndex(ssize_t oldIndex, ssize_t amount, ssize_t 
     if (oldIndex == newIndex || amount <= 0) return;
     if (oldIndex < 0 || newIndex < 0 || oldIndex + amount > _totalQuads || newIndex + amount > _totalQuads) return;
 
-    V3F_C4B_T2F_Quad* run = static_cast<V3F_C4B_T2F_Quad*>(std::malloc(textureAtlasQuadBytes * amount));
+    V3F_C4B_T2F_Quad* run =
+        static_cast<V3F_C4B_T2F_Quad*>(MemoryRanOut::allocate(textureAtlasQuadBytes * amount));
     if (!run) return;
     std::memcpy(run, &_quads[oldIndex], textureAtlasQuadBytes * amount);
     if (newIndex < oldIndex) {
@@ -273,10 +277,12 @@ bool TextureAtlas::resizeCapacity(ssize_t newCapacity) {
     const size_t count = newCapacity > 0 ? static_cast<size_t>(newCapacity) : 1u;
     const size_t indexCount = std::min<size_t>(count, static_cast<size_t>(MAX_QUADS));
 
-    V3F_C4B_T2F_Quad* quads = static_cast<V3F_C4B_T2F_Quad*>(std::realloc(_quads, count * textureAtlasQuadBytes));
+    V3F_C4B_T2F_Quad* quads = static_cast<V3F_C4B_T2F_Quad*>(
+        MemoryRanOut::reallocate(_quads, count * textureAtlasQuadBytes));
     if (quads) _quads = quads;
-    GLushort* indices =
-        quads ? static_cast<GLushort*>(std::realloc(_indices, indexCount * textureAtlasIndexBytes)) : nullptr;
+    GLushort* indices = quads ? static_cast<GLushort*>(MemoryRanOut::reallocate(
+                                    _indices, indexCount * textureAtlasIndexBytes))
+                              : nullptr;
     if (indices) _indices = indices;
     if (!quads || !indices) {
         std::free(_quads);

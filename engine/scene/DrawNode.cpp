@@ -13,6 +13,7 @@
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/renderer/GLExtensions.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
@@ -57,7 +58,8 @@ constexpr size_t kLineVertexBytes = ContentCosts::kDrawNodeLineVertexBytes;
 bool drawNodeEnsure(V2F_C4B_T2F** buffer, int* capacity, int count, int n) {
     if (n <= 0 || *capacity >= count + n) return true;
     const int newCapacity = *capacity + std::max(*capacity, n);
-    void* grown = std::realloc(*buffer, static_cast<std::size_t>(newCapacity) * sizeof(V2F_C4B_T2F));
+    void* grown = MemoryRanOut::reallocate(
+        *buffer, static_cast<std::size_t>(newCapacity) * sizeof(V2F_C4B_T2F));
     if (grown == nullptr) return false;
     // Zero the new tail: the whole capacity is uploaded, used or not.
     std::memset(static_cast<void*>(static_cast<V2F_C4B_T2F*>(grown) + *capacity), 0,

@@ -1,5 +1,6 @@
 #include "engine/scene/MotionStreak.h"
 
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/platform/GLCalls.h"
 
 #include <algorithm>
@@ -153,11 +154,14 @@ bool MotionStreak::initWithFade(float fade, float minSeg, float stroke, const Co
     std::free(_vertices);
     std::free(_colorPointer);
     std::free(_texCoords);
-    _pointState = static_cast<float*>(std::calloc(maxPoints, sizeof(float)));
-    _pointVertexes = static_cast<Vec2*>(std::calloc(maxPoints, sizeof(Vec2)));
-    _vertices = static_cast<Vec2*>(std::calloc(size_t(maxPoints) * 2, sizeof(Vec2)));
-    _texCoords = static_cast<Tex2F*>(std::calloc(size_t(maxPoints) * 2, sizeof(Tex2F)));
-    _colorPointer = static_cast<uint8_t*>(std::calloc(size_t(maxPoints) * 8, sizeof(uint8_t)));
+    _pointState = static_cast<float*>(MemoryRanOut::allocateZeroed(maxPoints, sizeof(float)));
+    _pointVertexes = static_cast<Vec2*>(MemoryRanOut::allocateZeroed(maxPoints, sizeof(Vec2)));
+    _vertices =
+        static_cast<Vec2*>(MemoryRanOut::allocateZeroed(size_t(maxPoints) * 2, sizeof(Vec2)));
+    _texCoords =
+        static_cast<Tex2F*>(MemoryRanOut::allocateZeroed(size_t(maxPoints) * 2, sizeof(Tex2F)));
+    _colorPointer =
+        static_cast<uint8_t*>(MemoryRanOut::allocateZeroed(size_t(maxPoints) * 8, sizeof(uint8_t)));
     _maxPoints = maxPoints;
     _nuPoints = 0;
     _previousNuPoints = 0;

@@ -1,5 +1,6 @@
 #include "engine/scene/ProgressTimer.h"
 
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/platform/GLCalls.h"
 
 #include <algorithm>
@@ -60,7 +61,8 @@ void ProgressTimer::freeVertexData() {
 
 bool ProgressTimer::allocVertexData(int count) {
     freeVertexData();
-    _vertexData = static_cast<V2F_C4B_T2F*>(std::calloc(static_cast<size_t>(count), sizeof(V2F_C4B_T2F)));
+    _vertexData = static_cast<V2F_C4B_T2F*>(
+        MemoryRanOut::allocateZeroed(static_cast<size_t>(count), sizeof(V2F_C4B_T2F)));
     if (!_vertexData) return false;
     _vertexDataCount = count;
     return true;

@@ -11,6 +11,7 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/MallocedBlock.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/foundation/NumberCast.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
@@ -122,7 +123,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
     }
     // Freed however the making ends: a texture that runs out of memory
     // half-way unwinds through it.
-    const MallocedBlock<void> cleared(std::calloc(dataLen, 1));
+    const MallocedBlock<void> cleared(MemoryRanOut::allocateZeroed(dataLen, 1));
     void* data = cleared.get();
     if (!data) {
         _charge.reset();
@@ -466,8 +467,8 @@ Image* RenderTexture::newImage(bool flipImage) {
     if (width <= 0 || height <= 0) return image;
 
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    unsigned char* buffer = static_cast<unsigned char*>(std::malloc(bytes));
-    unsigned char* tempData = static_cast<unsigned char*>(std::malloc(bytes));
+    unsigned char* buffer = static_cast<unsigned char*>(MemoryRanOut::allocate(bytes));
+    unsigned char* tempData = static_cast<unsigned char*>(MemoryRanOut::allocate(bytes));
     if (!buffer || !tempData) {
         std::free(buffer);
         std::free(tempData);

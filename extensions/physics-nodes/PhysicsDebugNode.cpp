@@ -93,7 +93,7 @@ void drawConstraint(cpConstraint* constraint, void* data) {
 
 PhysicsDebugNode* PhysicsDebugNode::create(cpSpace* space) {
     return initAutoreleased(new (std::nothrow) PhysicsDebugNode(), [space](PhysicsDebugNode& made) {
-        made.init();
+        if (!made.init()) return false;
         made._spacePtr = space;
         return true;
     });

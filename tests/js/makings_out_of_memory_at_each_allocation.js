@@ -3,7 +3,7 @@
 // fails, for k = 1, 2, ... until a making meets no failure. Each step ends in
 // a catchable error or an object a game can use (added to a scene, made
 // touchable): never a signal, and never an object handed back while memory
-// ran out for a part of it that the account was told of. A making that
+// ran out for a part of it (told to the account or not). A making that
 // fails says so in the account's words or as memory that ran out, never as
 // arguments it made nothing of, and never hands back nothing untold.
 requireGL();
@@ -47,12 +47,12 @@ makings.forEach(function (making) {
         }
         failedSteps[name] = (failedSteps[name] || 0) + 1;
         var told = accountRefusals() !== before;
-        if (raised === null && told)
-            faults.push(name + ", allocation " + k + " failed: the making handed back " + result);
-        else if (raised === null && (result === null || typeof result !== "object"))
+        // A making whose allocation failed fails whole, whatever it hands back.
+        if (raised === null)
             faults.push(name + ", allocation " + k + " failed: the making handed back " + result +
-                        ", untold");
-        else if (raised !== null && !/out of memory|Refused: /.test(raised))
+                        (told ? "" : result !== null && typeof result === "object"
+                                         ? ", made without it" : ", untold"));
+        else if (!/(^|: )out of memory$|Refused: /.test(raised))
             faults.push(name + ", allocation " + k + " failed: the script was told " + raised);
         if (raised === null && result) {
             try {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/foundation/Log.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/linux/AccelerometerDispatcher.h"
 
@@ -456,7 +457,7 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
     }
 
     const size_t byteCount = static_cast<size_t>(g.width) * static_cast<size_t>(g.height) * 4;
-    auto* buffer = static_cast<unsigned char*>(std::calloc(byteCount, 1));
+    auto* buffer = static_cast<unsigned char*>(MemoryRanOut::allocateZeroed(byteCount, 1));
     if (buffer == nullptr) return Data();
     cairo_surface_t* surface = cairo_image_surface_create_for_data(buffer, CAIRO_FORMAT_ARGB32, g.width, g.height,
                                                                    g.width * 4);

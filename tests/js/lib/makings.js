@@ -48,6 +48,7 @@
     function programState() {
         return cc.GLProgramState.getOrCreateWithGLProgramName("ShaderPositionTextureColor");
     }
+    function animation3D() { return jsb.Animation3D.create(ANIMATED, "a"); }
     function material() { return cc.Material.createWithGLStateProgram(programState()); }
     function studio() {
         ccs.ArmatureDataManager.getInstance().addArmatureFileInfo(STUDIO);
@@ -181,6 +182,8 @@
         "cc.BezierTo": function () { return [1, points()]; },
         "cc.BezierBy": function () { return [1, points()]; },
         "cc.CallFunc": function () { return [function () {}]; },
+        "jsb.Animate3D": function () { return [animation3D()]; },
+        "jsb.Animate3D.createWithFrames": function () { return [animation3D(), 0, 1, 30]; },
     };
 
     function element() {
@@ -200,6 +203,12 @@
             var layout = new ccui.Layout();
             layout.setBackGroundColorType(1);
             return layout;
+        }],
+        // The physics debug node is a script node class of its own, not a
+        // table's: its makings are named here.
+        ["new cc.PhysicsDebugNode", function () { return new cc.PhysicsDebugNode(); }],
+        ["cc.PhysicsDebugNode._create", function () {
+            return cc.PhysicsDebugNode._create(new cp.Space().getHandle());
         }],
         ["cc.Image.initWithImageFile", function () {
             var image = new cc.Image();

@@ -19,7 +19,8 @@
 // k-th charge from now (0: none) and accountRefusals() answers how many
 // charges it has refused so far; failAllocation(k) has the k-th allocation
 // from now on the main thread fail (operator new: std::bad_alloc, or null
-// where asked without exceptions; 0: none) and allocationFailed() answers
+// where asked without exceptions; an engine block of MemoryRanOut: null; 0:
+// none) and allocationFailed() answers
 // whether it has failed since; sourceDir is the source tree's folder, ending in
 // "/".
 // The script calls assert(condition, message) and
@@ -39,6 +40,7 @@
 #include <vector>
 
 #include "engine/foundation/ContentBudget.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
@@ -80,8 +82,9 @@
 #include <js/Equality.h>
 #include <js/JSON.h>
 
-// The main thread's allocations, failed on request (failAllocation): other
-// threads keep theirs.
+// The main thread's allocations (operator new's and the engine's blocks,
+// counted as one), failed on request (failAllocation): other threads keep
+// theirs.
 namespace {
 thread_local size_t jsTestAllocationsUntilFailed = 0;
 thread_local bool jsTestAllocationFailed = false;
@@ -392,6 +395,7 @@ int jsTestRun(int argc, char** argv) {
     writable = jsTestWithSlash(writable);
     mkdir(writable.c_str(), 0755);
 
+    MemoryRanOut::failBlocksForTesting(jsTestAllocationFails);
     FileUtils* files = FileUtils::getInstance();
     files->setDefaultResourceRootPath(root);
     // The game's real start-up scripts come after the test's own root, so a

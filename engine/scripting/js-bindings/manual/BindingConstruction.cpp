@@ -54,6 +54,7 @@ void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, const JsbClassReco
         factory ? (factory->scriptOwner ? factory->scriptOwner : factory->function.c_str())
                 : rec->scriptName.c_str();
     const size_t refusals = ContentAccount::process().refusals();
+    const size_t ranOut = MemoryRanOut::count();
     ScriptMaking making;
     try {
         if (!ContentAccount::process().watchMaking([&] { return std::string(name); })) {
@@ -82,6 +83,13 @@ void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, const JsbClassReco
     if (ContentAccount::process().refusals() != refusals) {
         if (native) constructionGiveBack(native, ops);
         JS_ReportErrorUTF8(cx, "%s: %s", name, ContentAccount::process().refusedText());
+        return nullptr;
+    }
+    // ... and so is one made while memory ran out for a part of it.
+    if (MemoryRanOut::count() != ranOut) {
+        if (native) constructionGiveBack(native, ops);
+        if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+        JS_ReportErrorUTF8(cx, "%s: out of memory", name);
         return nullptr;
     }
     if (!native) JS_ReportOutOfMemory(cx);
@@ -507,6 +515,7 @@ ConstructionRule constructionByRule(JSContext* cx, JS::CallArgs& args, const Jsb
     // (A native that is not reference counted belongs to its one object, so
     // it is tried by each initialiser in turn.)
     std::string reasons;
+    const size_t ranOut = MemoryRanOut::count();
     for (size_t i = 0; i < fitting.size(); ++i) {
         if (i == 0 && !self) {
             void* native = jsbBindingMakeNative(cx, args, rec, rec->factory.get(), ops);
@@ -541,6 +550,11 @@ ConstructionRule constructionByRule(JSContext* cx, JS::CallArgs& args, const Jsb
                 reasons += (reasons.empty() ? "" : "; ") + fitting[i]->name + ": " + reason;
                 break;
         }
+    }
+    // An initialiser that memory ran out for refused no argument.
+    if (MemoryRanOut::count() != ranOut) {
+        JS_ReportErrorUTF8(cx, "%s: out of memory", name.c_str());
+        return ConstructionRule::Failed;
     }
     bindingToolkitTypeError(
         cx, name + ": no initialiser of " + name + " takes these arguments (" + reasons + ")");

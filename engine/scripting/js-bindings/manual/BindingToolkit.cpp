@@ -406,10 +406,11 @@ bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* reco
             if (ContentAccount::process().refusals() != refusals &&
                 bindingToolkitGaveRefusedPart(record, args.rval()))
                 return bindingToolkitRefused(cx, record);
-            // Memory that ran out for a part (a new (std::nothrow) that gave
-            // null) fails the making as a refused part does.
+            // Memory that ran out for a part (a new (std::nothrow) or an
+            // engine block that gave null) fails the making as a refused
+            // part does, and an initialiser that answered false for it.
             if (MemoryRanOut::count() != ranOut &&
-                bindingToolkitGaveRefusedPart(record, args.rval()))
+                jsb_call_ran_out_for(record->making, args.rval()))
                 return bindingToolkitRanOut(cx, record, vp[0]);
             if (const char* refused = links.refused())
                 return bindingToolkitLinkRefused(cx, record, refused);

@@ -70,12 +70,15 @@ bool guardTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
     // A refused part fails the call as the toolkit's calls fail: a native
     // that failed for it (whatever it said of its arguments), or a making
     // that went on without the part.
-    // Memory that ran out for a part (a new (std::nothrow) that gave null)
-    // fails it the same way, in its own words.
+    // Memory that ran out for a part (a new (std::nothrow) or an engine
+    // block that gave null) fails it the same way, in its own words.
     const bool refused = ContentAccount::process().refusals() != refusals;
-    if (refused || MemoryRanOut::count() != ranOut) {
+    if (refused) {
         if (ran && !jsb_call_gave_refused_part(guard->making, vp[0])) return true;
-        if (refused) return guardRefused(cx, *name);
+        return guardRefused(cx, *name);
+    }
+    if (MemoryRanOut::count() != ranOut) {
+        if (ran && !jsb_call_ran_out_for(guard->making, vp[0])) return true;
         if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
         JS_ReportErrorUTF8(cx, "%s: out of memory", name->c_str());
         return false;
@@ -113,6 +116,10 @@ JSNative jsb_guarded_native(JSObject* function) {
 bool jsb_call_gave_refused_part(bool making, const JS::Value& result) {
     if (result.isBoolean() && !result.toBoolean()) return false;
     return result.isNullOrUndefined() || making;
+}
+
+bool jsb_call_ran_out_for(bool making, const JS::Value& result) {
+    return making || result.isNullOrUndefined();
 }
 
 bool jsb_raise_if_silent(JSContext* cx, const char* name) {

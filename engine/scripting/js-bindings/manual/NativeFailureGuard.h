@@ -36,6 +36,11 @@ inline bool jsb_names_a_making(const char* method) {
 // empty sprite, as one whose file is missing).
 bool jsb_call_gave_refused_part(bool making, const JS::Value& result);
 
+// Whether a call during which memory ran out (no line said it) failed for
+// it: it gave nothing, or it was a making, whatever it answered (an
+// initialiser's false would leave the script with no word of why).
+bool jsb_call_ran_out_for(bool making, const JS::Value& result);
+
 // Raises the guard's error for `name` (the script-facing "cc.Label.create")
 // unless an exception is pending. Returns false.
 bool jsb_raise_if_silent(JSContext* cx, const char* name);
@@ -84,8 +89,11 @@ bool jsb_guarded_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
             JS::RootedObject callee(cx, &JS::CallArgsFromVp(argc, vp).callee());
             return jsb_constructor_script_name(cx, callee);
         });
-        if (watched && Native(cx, argc, vp)) return true;
+        // An object made while memory ran out for a part of it is not
+        // handed over, as a toolkit class's is not.
+        const bool made = watched && Native(cx, argc, vp);
         ranOut = MemoryRanOut::count() != ranOutBefore;
+        if (made && !ranOut) return true;
     } catch (const std::bad_alloc&) {
         // No exception may cross the script engine's frames: what the
         // constructor was making is refused, catchably.
