@@ -25,7 +25,7 @@ makings.forEach(function (making) {
 });
 
 var faults = [];
-var walked = 0, failedSteps = {};
+var walked = 0, failedSteps = {}, blockSteps = {};
 makings.forEach(function (making) {
     var name = making[0];
     for (var k = 1; k <= MOST_STEPS; ++k) {
@@ -46,6 +46,7 @@ makings.forEach(function (making) {
             return;
         }
         failedSteps[name] = (failedSteps[name] || 0) + 1;
+        if (blockFailed()) blockSteps[name] = (blockSteps[name] || 0) + 1;
         var told = accountRefusals() !== before;
         // A making whose allocation failed fails whole, whatever it hands back.
         if (raised === null)
@@ -73,4 +74,11 @@ assertEqual(walked, makings.length, "makings walked to the end");
  "cc.Label.createWithSystemFont"].forEach(function (name) {
     assert(made.all[name], name + " is among the makings");
     if (inSlice[name]) assert(failedSteps[name] > 0, name + ": an allocation of it failed");
+});
+// Makings whose C-style blocks (vertex arrays, quads, grids, a decoded
+// picture) are the engine's: each block's failure is walked too.
+["cc.DrawNode.create", "cc.AtlasNode.create", "cc.MotionStreak.create",
+ "cc.Image.initWithImageFile", "cc.Grid3D.create", "cc.TiledGrid3D.create"].forEach(function (name) {
+    assert(made.all[name], name + " is among the makings");
+    if (inSlice[name]) assert(blockSteps[name] > 0, name + ": a block of it failed");
 });

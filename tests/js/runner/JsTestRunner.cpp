@@ -20,9 +20,9 @@
 // charges it has refused so far; failAllocation(k) has the k-th allocation
 // from now on the main thread fail (operator new: std::bad_alloc, or null
 // where asked without exceptions; an engine block of MemoryRanOut: null; 0:
-// none) and allocationFailed() answers
-// whether it has failed since; sourceDir is the source tree's folder, ending in
-// "/".
+// none) and allocationFailed() answers whether it has failed since,
+// blockFailed() whether that one was an engine block; sourceDir is the
+// source tree's folder, ending in "/".
 // The script calls assert(condition, message) and
 // assertEqual(actual, expected, message). The run fails (exit status 1) on
 // the first failed assertion, on any uncaught exception, and when the script
@@ -92,6 +92,15 @@ thread_local bool jsTestAllocationFailed = false;
 bool jsTestAllocationFails() {
     if (!jsTestAllocationsUntilFailed || --jsTestAllocationsUntilFailed) return false;
     jsTestAllocationFailed = true;
+    return true;
+}
+
+// Whether the allocation that failed was an engine block's (MemoryRanOut).
+thread_local bool jsTestBlockFailed = false;
+
+bool jsTestBlockFails() {
+    if (!jsTestAllocationFails()) return false;
+    jsTestBlockFailed = true;
     return true;
 }
 
@@ -320,13 +329,18 @@ bool jsTestFailAllocation(JSContext* cx, unsigned argc, JS::Value* vp) {
         return jsTestFail(cx, "failAllocation takes a count of allocations");
     // Disarming keeps the answer of the step it ends.
     jsTestAllocationsUntilFailed = size_t(args[0].toNumber());
-    if (jsTestAllocationsUntilFailed) jsTestAllocationFailed = false;
+    if (jsTestAllocationsUntilFailed) jsTestAllocationFailed = jsTestBlockFailed = false;
     args.rval().setUndefined();
     return true;
 }
 
 bool jsTestAllocationFailedSince(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgsFromVp(argc, vp).rval().setBoolean(jsTestAllocationFailed);
+    return true;
+}
+
+bool jsTestBlockFailedSince(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setBoolean(jsTestBlockFailed);
     return true;
 }
 
@@ -356,6 +370,8 @@ void jsTestRegister(JSContext* cx, JS::HandleObject global) {
     JS_DefineFunction(cx, global, "failAllocation", jsTestFailAllocation, 1,
                       JSPROP_READONLY | JSPROP_PERMANENT);
     JS_DefineFunction(cx, global, "allocationFailed", jsTestAllocationFailedSince, 0,
+                      JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "blockFailed", jsTestBlockFailedSince, 0,
                       JSPROP_READONLY | JSPROP_PERMANENT);
     JS::RootedValue sourceDir(cx, JS::StringValue(JS_NewStringCopyZ(cx, MOSAIC_SOURCE_DIR "/")));
     JS_DefineProperty(cx, global, "sourceDir", sourceDir, JSPROP_READONLY | JSPROP_PERMANENT);
@@ -395,7 +411,7 @@ int jsTestRun(int argc, char** argv) {
     writable = jsTestWithSlash(writable);
     mkdir(writable.c_str(), 0755);
 
-    MemoryRanOut::failBlocksForTesting(jsTestAllocationFails);
+    MemoryRanOut::failBlocksForTesting(jsTestBlockFails);
     FileUtils* files = FileUtils::getInstance();
     files->setDefaultResourceRootPath(root);
     // The game's real start-up scripts come after the test's own root, so a
