@@ -515,7 +515,6 @@ ConstructionRule constructionByRule(JSContext* cx, JS::CallArgs& args, const Jsb
     // (A native that is not reference counted belongs to its one object, so
     // it is tried by each initialiser in turn.)
     std::string reasons;
-    const size_t ranOut = MemoryRanOut::count();
     for (size_t i = 0; i < fitting.size(); ++i) {
         if (i == 0 && !self) {
             void* native = jsbBindingMakeNative(cx, args, rec, rec->factory.get(), ops);
@@ -550,11 +549,6 @@ ConstructionRule constructionByRule(JSContext* cx, JS::CallArgs& args, const Jsb
                 reasons += (reasons.empty() ? "" : "; ") + fitting[i]->name + ": " + reason;
                 break;
         }
-    }
-    // An initialiser that memory ran out for refused no argument.
-    if (MemoryRanOut::count() != ranOut) {
-        JS_ReportErrorUTF8(cx, "%s: out of memory", name.c_str());
-        return ConstructionRule::Failed;
     }
     bindingToolkitTypeError(
         cx, name + ": no initialiser of " + name + " takes these arguments (" + reasons + ")");

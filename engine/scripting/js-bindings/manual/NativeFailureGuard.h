@@ -89,11 +89,8 @@ bool jsb_guarded_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
             JS::RootedObject callee(cx, &JS::CallArgsFromVp(argc, vp).callee());
             return jsb_constructor_script_name(cx, callee);
         });
-        // An object made while memory ran out for a part of it is not
-        // handed over, as a toolkit class's is not.
-        const bool made = watched && Native(cx, argc, vp);
+        if (watched && Native(cx, argc, vp)) return true;
         ranOut = MemoryRanOut::count() != ranOutBefore;
-        if (made && !ranOut) return true;
     } catch (const std::bad_alloc&) {
         // No exception may cross the script engine's frames: what the
         // constructor was making is refused, catchably.
