@@ -412,6 +412,10 @@ struct ContentCosts {
     // to 470 bytes).
     static constexpr size_t kDrawNodeVertexBytes = 256;
     static constexpr size_t kDrawNodeLineVertexBytes = 448;
+    // A point costs more again: each is a square of two triangles of its own
+    // in the driver (measured: 620 to 650 bytes a point of 171,000 in one
+    // node under 1 GB of address space, beside an empty game's).
+    static constexpr size_t kDrawNodePointBytes = 640;
     // A TMX layer's cell (its tile's id) and a room for a drawn tile in the
     // layer's atlas (its quad and six indices, those again in the vertex
     // buffers, and its atlas index).

@@ -52,6 +52,7 @@ bool drawNodeSegmentsFit(const char* shape, unsigned int segments) {
 // What a vertex drawn as a triangle's, and as a line's or a point's, holds.
 constexpr size_t kTriangleVertexBytes = ContentCosts::kDrawNodeVertexBytes;
 constexpr size_t kLineVertexBytes = ContentCosts::kDrawNodeLineVertexBytes;
+constexpr size_t kPointBytes = ContentCosts::kDrawNodePointBytes;
 
 // Grows a vertex buffer so that n more vertices fit: by max(capacity, n).
 // False when the memory could not be had (the buffer is then unchanged).
@@ -250,7 +251,7 @@ void DrawNode::onDrawGLPoint(const Mat4& transform, uint32_t flags) {
 
 void DrawNode::drawPoint(const Vec2& position, float pointSize, const Color4F& color) {
     ensurePointCapacity(1);
-    if (_pointCapacity < _pointCount + 1 || !chargeVertices(1, kLineVertexBytes)) return;
+    if (_pointCapacity < _pointCount + 1 || !chargeVertices(1, kPointBytes)) return;
     _pointVertices[_pointCount++] = drawNodeVertex(position, Color4B(color), Tex2F(pointSize, 0.0f));
     _pointsDirty = true;
 }
@@ -263,7 +264,7 @@ void DrawNode::drawPoints(const Vec2* position, unsigned int numberOfPoints, flo
     if (position == nullptr || numberOfPoints == 0) return;
     const int n = static_cast<int>(numberOfPoints);
     ensurePointCapacity(n);
-    if (_pointCapacity < _pointCount + n || !chargeVertices(n, kLineVertexBytes)) return;
+    if (_pointCapacity < _pointCount + n || !chargeVertices(n, kPointBytes)) return;
     const Color4B c(color);
     for (int i = 0; i < n; ++i) {
         _pointVertices[_pointCount + i] = drawNodeVertex(position[i], c, Tex2F(pointSize, 0.0f));

@@ -3,7 +3,10 @@
 // for k = 1, 2, ... until a making meets no refusal. Each step ends in a
 // whole object or a catchable refusal: a making the account refused a part
 // of never hands an object to the script, and a whole one is used (added to
-// a scene, made touchable) without a fault.
+// a scene, made touchable) without a fault. Once a making's walk has been
+// through it once (so that what its first making loads is loaded), a second
+// walk leaves the account holding what it held before: what a refused
+// making made gives its charges back.
 requireGL();
 
 var made = require("lib/makings.js");
@@ -15,7 +18,7 @@ var MOST_STEPS = 64;  // far more charges than any one of these makings takes
 var faults = [];
 var walked = 0, unmade = [];
 var refusedSteps = {};  // making -> steps in which the account refused a charge
-makings.forEach(function (making) {
+function walk(making) {
     var name = making[0];
     for (var k = 1; k <= MOST_STEPS; ++k) {
         var before = accountRefusals();
@@ -51,7 +54,23 @@ makings.forEach(function (making) {
             faults.push(name + ", charge " + k + " refused: the script was told " + raised);
     }
     faults.push(name + ": still refused after " + MOST_STEPS + " charges");
+}
+makings.forEach(walk);
+var walkedOnce = walked;
+settle();
+var held = accountBytes();
+makings.forEach(function (making) {
+    // The second walk's own findings are the first's again.
+    var found = faults.length;
+    walk(making);
+    faults.length = found;
+    settle();
+    if (accountBytes() !== held)
+        faults.push(making[0] + ": a walk of its refusals left the account holding " +
+                    (accountBytes() - held) + " bytes more");
+    held = accountBytes();
 });
+walked = walkedOnce;
 
 assert(faults.length === 0, faults.length + " faults:\n" + faults.join("\n"));
 assertEqual(walked, makings.length,

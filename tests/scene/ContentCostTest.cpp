@@ -458,11 +458,11 @@ TEST_F(DrawNodeCharge, GivenBackWhenClearedAndWhenItGoes) {
     EXPECT_EQ(account.bytes(), before);
     node->drawDot(Vec2(5, 5), 2, Color4F(1, 1, 1, 1));
     EXPECT_EQ(account.bytes() - before, size_t(6) * 256);
-    // A line's and a point's vertex at the cost the driver's wide lines and
+    // A line's vertex and a point at the cost the driver's wide lines and
     // points hold, not a triangle's.
     node->drawLine(Vec2(0, 0), Vec2(9, 9), Color4F(1, 1, 1, 1));
     node->drawPoint(Vec2(3, 3), 4, Color4F(1, 1, 1, 1));
-    EXPECT_EQ(account.bytes() - before, size_t(6) * 256 + size_t(3) * 448);
+    EXPECT_EQ(account.bytes() - before, size_t(6) * 256 + size_t(2) * 448 + 640);
     node->release();
     PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_EQ(account.bytes(), before);

@@ -335,8 +335,11 @@ def makings_files(game, forms):
 # the scene, or by the script if it is no node). The list's use() is the
 # failure walk's: here it would time how a node that was used in a scene not
 # running is moved to the running one, not the making.
-MAKING = ("if (!made.making) { require('%s'); made.making = require('lib/makings.js').list[%d];"
-          " if (made.making[0] !== %s) throw new Error('the list moved: ' + made.making[0]); }"
+# It is found by its name and its place among makings of that name: a
+# making whose arguments make nothing in a small room is not in its list.
+MAKING = ("if (!made.making) { require('%s'); made.making = require('lib/makings.js').list.filter("
+          "function (m) { return m[0] === %s; })[%d];"
+          " if (!made.making) throw new Error('the list has no such making here'); }"
           " var o = made.making[1]();"
           " if (o === null || o === undefined) throw new Error('made nothing');"
           " if (o instanceof cc.Node && !o.getParent()) scene.addChild(o); made.push(o);")
@@ -595,13 +598,14 @@ def discover(tessaro, work, threads, forms):
             if name not in roads and name not in NOT_ROADS.get(kind, {}):
                 problems.append("%s: the binding's %s makes or grows one and is no road of the room"
                                 % (kind, name))
-    makings = {}
-    for at, name, said in re.findall(r"^room making (\d+): (.*?)(?: :: (.*))?$", out, re.M):
+    makings, named = {}, {}
+    for _at, name, said in re.findall(r"^room making (\d+): (.*?)(?: :: (.*))?$", out, re.M):
         row = name
         while row in makings or row in NOT_GROWN:
             row += " #%d" % (len(row.split(" #")) + 1)
+        place = named[name] = named.get(name, -1) + 1
         if not said:
-            makings[row] = MAKING % (FORMS_NAME, int(at), json.dumps(name))
+            makings[row] = MAKING % (FORMS_NAME, json.dumps(name), place)
         elif REFUSED_NEW not in said and name not in NOT_GROWN:
             problems.append("makings.%s makes nothing at its first call: %s" % (name, said))
     if not makings and not problems:

@@ -367,7 +367,9 @@
         });
     });
 
+    // Held: a walk lets go of what no one holds between its makings.
     var scene = new cc.Scene();
+    scene.retain();
     // A made object is used as a game uses one.
     function use(made) {
         if (!(made instanceof cc.Node)) return;

@@ -21,8 +21,11 @@
 // from now on the main thread fail (operator new: std::bad_alloc, or null
 // where asked without exceptions; an engine block of MemoryRanOut: null; 0:
 // none) and allocationFailed() answers whether it has failed since,
-// blockFailed() whether that one was an engine block; sourceDir is the
-// source tree's folder, ending in "/".
+// blockFailed() whether that one was an engine block; accountBytes()
+// answers what the account holds and settle() lets go of everything no one
+// holds (the script heap collected and the objects waiting in the
+// autorelease pool released, twice: a release may leave script objects to
+// collect); sourceDir is the source tree's folder, ending in "/".
 // The script calls assert(condition, message) and
 // assertEqual(actual, expected, message). The run fails (exit status 1) on
 // the first failed assertion, on any uncaught exception, and when the script
@@ -39,6 +42,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/MemoryRanOut.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
@@ -349,6 +353,20 @@ bool jsTestAccountRefusals(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+bool jsTestAccountBytes(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setNumber(double(ContentAccount::process().bytes()));
+    return true;
+}
+
+bool jsTestSettle(JSContext* cx, unsigned argc, JS::Value* vp) {
+    for (int round = 0; round < 2; ++round) {
+        JS_GC(cx);
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
+    return true;
+}
+
 void jsTestRegister(JSContext* cx, JS::HandleObject global) {
     for (const auto& g : jsTestGlobals) {
         JS::RootedValue text(cx, JS::StringValue(JS_NewStringCopyZ(cx, g.second.c_str())));
@@ -373,6 +391,9 @@ void jsTestRegister(JSContext* cx, JS::HandleObject global) {
                       JSPROP_READONLY | JSPROP_PERMANENT);
     JS_DefineFunction(cx, global, "blockFailed", jsTestBlockFailedSince, 0,
                       JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "accountBytes", jsTestAccountBytes, 0,
+                      JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "settle", jsTestSettle, 0, JSPROP_READONLY | JSPROP_PERMANENT);
     JS::RootedValue sourceDir(cx, JS::StringValue(JS_NewStringCopyZ(cx, MOSAIC_SOURCE_DIR "/")));
     JS_DefineProperty(cx, global, "sourceDir", sourceDir, JSPROP_READONLY | JSPROP_PERMANENT);
 }
