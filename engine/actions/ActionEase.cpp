@@ -8,15 +8,11 @@ namespace mosaic {
 
 namespace {
 
-// Finishes two-phase creation of an ease without parameters.
+// Finishes two-phase creation of an ease without parameters (the pool
+// that runs out of memory as it takes the ease releases it too).
 template <typename T>
 T* actionEaseFinish(T* ease, ActionInterval* action) {
-    if (ease && ease->initWithAction(action)) {
-        ease->autorelease();
-        return ease;
-    }
-    delete ease;
-    return nullptr;
+    return initAutoreleased(ease, [action](T& made) { return made.initWithAction(action); });
 }
 
 }  // namespace
