@@ -77,8 +77,9 @@ assertEqual(walked, makings.length, "makings walked to the end");
 });
 // Makings whose C-style blocks (vertex arrays, quads, grids, a decoded
 // picture) are the engine's: each block's failure is walked too.
-["cc.DrawNode.create", "cc.AtlasNode.create", "cc.MotionStreak.create", "cc.Image.initWithImageFile",
- "cc.Grid3D.create", "cc.TiledGrid3D.create"].forEach(function (name) {
+var blockMakings = ["cc.DrawNode.create", "cc.AtlasNode.create", "cc.MotionStreak.create",
+                    "cc.Image.initWithImageFile", "cc.Grid3D.create", "cc.TiledGrid3D.create"];
+blockMakings.forEach(function (name) {
     assert(made.all[name], name + " is among the makings");
     if (inSlice[name]) assert(blockSteps[name] > 0, name + ": a block of it failed");
 });
