@@ -17,20 +17,26 @@ public:
     AutoreleasePool(const AutoreleasePool&) = delete;
     AutoreleasePool& operator=(const AutoreleasePool&) = delete;
 
-    void addObject(Ref* object) { _managedObjectArray.push_back(object); }
+    // Never fails, and allocates nothing: the pool chains its objects
+    // through themselves (an object whose maker ran out of memory as it
+    // handed it over would otherwise be held by no one). An object already
+    // in a pool's chain is held once more there.
+    void addObject(Ref* object) noexcept;
     // Releases every object once per time it was added, first added first.
-    // Objects autoreleased by destructors during the clear wait for the next.
+    // Objects autoreleased by destructors during the clear wait for the next
+    // (but for one still waiting in this clear, which is held once more in it).
     void clear();
 
     bool contains(const Ref* object) const;
     // True while some pool's clear is releasing its objects: a destructor
     // running then is that of an object only the pool held.
     static bool isClearing();
-    size_t size() const { return _managedObjectArray.size(); }
+    size_t size() const;
     const std::string& getName() const { return _name; }
 
 private:
-    std::vector<Ref*> _managedObjectArray;
+    Ref* _first = nullptr;
+    Ref* _last = nullptr;
     std::string _name;
 };
 

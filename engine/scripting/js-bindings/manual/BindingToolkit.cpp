@@ -642,8 +642,10 @@ JSObject* jsbBindingNewObjectFor(JSContext* cx, const JS::CallArgs& args, js_typ
     js_proxy* p = jsb_new_proxy_typed(native, isRef, type, obj);
     if (!p) return nullptr;
     if (isRef) {
-        if (autorelease) static_cast<Ref*>(native)->autorelease();
         jsb_root_proxy(p, rootName);
+        // Last: the caller's reference is the pool's from here, so nothing
+        // after may fail and have the caller give it back as well.
+        if (autorelease) static_cast<Ref*>(native)->autorelease();
     }
     return obj;
 }

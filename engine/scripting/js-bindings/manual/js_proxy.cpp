@@ -197,9 +197,11 @@ JSObject* jsbProxyCreate(JSContext* cx, void* native, bool isRef, const std::typ
     if (!obj) return nullptr;
     js_proxy* p = jsb_new_proxy_typed(native, isRef, type, obj);
     if (!p) return nullptr;
-    if (autorelease && isRef) static_cast<Ref*>(native)->autorelease();
     p->rootName = jsbProxyInternName(rootName);
     p->rooted = true;
+    // Last, as the toolkit's: a failure after it would give the reference
+    // back twice.
+    if (autorelease && isRef) static_cast<Ref*>(native)->autorelease();
     return obj;
 }
 
