@@ -409,6 +409,18 @@ void ContentAccount::sayRefused(size_t bytes, const std::string& file, const cha
         describeBytes(limit).c_str());
 }
 
+void ContentAccount::sayPastMost(const std::string& file, const char* what, size_t most,
+                                 const char* why) {
+    _lastRanOut.store(false, std::memory_order_relaxed);
+    ++_refusals;
+    size_t held = 0;
+    size_t limit = 0;
+    if (!takeTurnToSay(&held, &limit)) return;
+    log("%s: %s would be past the most of %zu a game may have at once (%s); left out (and what "
+        "else passes it, until some are given back)",
+        file.c_str(), what, most, why);
+}
+
 void ContentAccount::sayOutOfMemory(const std::string& file, const char* what) {
     _lastRanOut.store(true, std::memory_order_relaxed);
     ++_refusals;
