@@ -207,13 +207,16 @@ TEST_F(CameraTest, CamerasLeavingInAnyOrderKeepTheOrderTheyJoined) {
             scene->addChild(camera);
             expected.push_back(camera);
         }
-        for (int round = 0; round < 30; ++round) {
-            Camera* leaving = expected[1 + random() % (expected.size() - 1)];
-            leaving->removeFromParentAndCleanup(false);
-            expected.erase(std::find(expected.begin(), expected.end(), leaving));
-            if (random() % 3 == 0) {
-                scene->addChild(leaving);  // back, now the last to have joined
-                expected.push_back(leaving);
+        for (int round = 0; round < 12; ++round) {
+            // A few leave between two reads of the list.
+            for (unsigned k = 1 + random() % 3; k > 0; --k) {
+                Camera* leaving = expected[1 + random() % (expected.size() - 1)];
+                leaving->removeFromParentAndCleanup(false);
+                expected.erase(std::find(expected.begin(), expected.end(), leaving));
+                if (random() % 3 == 0) {
+                    scene->addChild(leaving);  // back, now the last to have joined
+                    expected.push_back(leaving);
+                }
             }
             ASSERT_EQ(scene->getCameras(), expected) << "round " << round;
         }
