@@ -727,6 +727,8 @@ private:
     // Whether this refusal is the one said (once until content falls well
     // below the limit); the account's figures at that moment.
     bool takeTurnToSay(size_t* held, size_t* limit);
+    // Counts a refusal (by memory run out, or not) and takes the turn to say it.
+    bool countRefusal(bool ranOut, size_t* held, size_t* limit);
 
     bool useHolds();
     void readUse();
