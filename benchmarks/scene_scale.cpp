@@ -18,6 +18,7 @@
 #include "engine/foundation/EventListenerCustom.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/platform/linux/GLViewImpl.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/ParallaxNode.h"
@@ -336,5 +337,47 @@ void BM_ScaleDrawNodeDots(benchmark::State& state) {
     sceneScaleItems(state);
 }
 BENCHMARK(BM_ScaleDrawNodeDots)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// N cameras joining a running scene (no frame drawn: each would draw the
+// scene again), then leaving it at random.
+void BM_ScaleCamerasJoiningAndLeaving(benchmark::State& state) {
+    mosaic::Director* director = sceneScaleDirector();
+    if (!director) return state.SkipWithError("no headless GL");
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        mosaic::Scene* scene = mosaic::Scene::create();
+        sceneScaleShow(director, scene);
+        std::vector<mosaic::Camera*> cameras;
+        for (std::size_t i = 0; i < count; ++i) {
+            mosaic::Camera* camera = mosaic::Camera::createOrthographic(8, 8, -1, 1);
+            scene->addChild(camera);
+            cameras.push_back(camera);
+        }
+        std::shuffle(cameras.begin(), cameras.end(), random);
+        for (mosaic::Camera* camera : cameras) camera->removeFromParent();
+        mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    sceneScaleItems(state);
+}
+BENCHMARK(BM_ScaleCamerasJoiningAndLeaving)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// N scenes kept as nodes of the running scene, and a frame of them: their
+// own cameras draw nothing more. The last case's scenes live on to the
+// next one's first frame, and both fit the most cameras.
+void BM_ScaleNestedScenesFrame(benchmark::State& state) {
+    mosaic::Director* director = sceneScaleDirector();
+    if (!director) return state.SkipWithError("no headless GL");
+    const auto count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        mosaic::Scene* scene = mosaic::Scene::create();
+        for (int i = 0; i < count; ++i) scene->addChild(mosaic::Scene::create());
+        sceneScaleShow(director, scene);
+        director->mainLoop();
+        mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    sceneScaleItems(state);
+}
+BENCHMARK(BM_ScaleNestedScenesFrame)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -53,6 +53,10 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene) {
     return true;
 }
 
+bool TransitionScene::showsAncestorOrSelfOf(const Node* node) const {
+    return (_outScene && _outScene->isAncestorOrSelfOf(node)) || (_inScene && _inScene->isAncestorOrSelfOf(node));
+}
+
 void TransitionScene::chooseSceneOrder() { _isInSceneOnTop = true; }
 
 // A transition made with `new` and never initialised has no scenes: it

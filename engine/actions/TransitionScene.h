@@ -53,6 +53,9 @@ public:
     // False until initWithDuration gave the transition its scenes: such a
     // transition has nothing to show, and the director refuses it.
     bool canBeShown() const override { return _inScene && _outScene; }
+    // A transition made while a scene runs shows that scene: kept below it,
+    // it would draw, enter and exit it inside itself for ever.
+    bool showsAncestorOrSelfOf(const Node* node) const override;
 
 protected:
     // What a kind starts once both scenes have entered (its actions, grids

@@ -394,14 +394,18 @@ bool ContentAccount::takeTurnToSay(size_t* held, size_t* limit) {
     return true;
 }
 
-void ContentAccount::sayRefused(size_t bytes, const std::string& file, const char* what) {
+bool ContentAccount::countRefusal(bool ranOut, size_t* held, size_t* limit) {
     // Every refusal counts, said or not: a maker that gives back nothing
     // tells by it that the account refused what it made.
-    _lastRanOut.store(false, std::memory_order_relaxed);
+    _lastRanOut.store(ranOut, std::memory_order_relaxed);
     ++_refusals;
+    return takeTurnToSay(held, limit);
+}
+
+void ContentAccount::sayRefused(size_t bytes, const std::string& file, const char* what) {
     size_t held = 0;
     size_t limit = 0;
-    if (!takeTurnToSay(&held, &limit)) return;
+    if (!countRefusal(false, &held, &limit)) return;
     log("%s: %s would take %s beside the %s of content already loaded, past the limit of %s for "
         "all "
         "content; left out (and what else passes it, until content is given back)",
@@ -409,12 +413,20 @@ void ContentAccount::sayRefused(size_t bytes, const std::string& file, const cha
         describeBytes(limit).c_str());
 }
 
-void ContentAccount::sayOutOfMemory(const std::string& file, const char* what) {
-    _lastRanOut.store(true, std::memory_order_relaxed);
-    ++_refusals;
+void ContentAccount::sayPastMost(const std::string& file, const char* what, size_t most,
+                                 const char* why) {
     size_t held = 0;
     size_t limit = 0;
-    if (!takeTurnToSay(&held, &limit)) return;
+    if (!countRefusal(false, &held, &limit)) return;
+    log("%s: %s would be past the most of %zu a game may have at once (%s); left out (and what "
+        "else passes it, until some are given back)",
+        file.c_str(), what, most, why);
+}
+
+void ContentAccount::sayOutOfMemory(const std::string& file, const char* what) {
+    size_t held = 0;
+    size_t limit = 0;
+    if (!countRefusal(true, &held, &limit)) return;
     log("%s: %s ran out of memory beside the %s of content already loaded, below the limit of %s "
         "for all content; left out (and what else fails so, until content is given back)",
         file.c_str(), what, describeBytes(held).c_str(), describeBytes(limit).c_str());

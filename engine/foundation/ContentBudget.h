@@ -138,6 +138,11 @@ struct ContentLimits {
     // whatever they cost in bytes. A 2D particle system moves and draws each
     // of its particles every frame: 65,536 are a heavy frame's vertices.
     static constexpr size_t kMaxParticlesPerSystem = size_t(1) << 16;
+    // A scene draws its whole tree once per camera it holds, and a scene
+    // or a transition nested in another brings its own camera along: a
+    // frame costs the cameras times the nodes. A game looks through a
+    // handful; at this many a frame of as many nodes visits 16 million.
+    static constexpr size_t kMostCameras = 4096;
     // Views' worth of pixels a 2D particle system's file may have it cover
     // a frame: its particle count times the larger of its start and finish
     // particles' mean area, each at most the view (a particle is clipped to
@@ -665,6 +670,10 @@ public:
     // was made, below the limit; said once as refusals are, and counted as
     // one (the script is told kRanOutText).
     void sayOutOfMemory(const std::string& file, const char* what);
+    // Says that `what` of `file` is refused because `most` of its kind
+    // exist, the most a game may have at once (`why` says what that
+    // bounds); said and counted as the account's refusals are.
+    void sayPastMost(const std::string& file, const char* what, size_t most, const char* why);
 
     size_t bytes() const;
     // How many charges were refused so far: a maker that gives back nothing
@@ -722,6 +731,8 @@ private:
     // Whether this refusal is the one said (once until content falls well
     // below the limit); the account's figures at that moment.
     bool takeTurnToSay(size_t* held, size_t* limit);
+    // Counts a refusal (by memory run out, or not) and takes the turn to say it.
+    bool countRefusal(bool ranOut, size_t* held, size_t* limit);
 
     bool useHolds();
     void readUse();

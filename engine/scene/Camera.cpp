@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/NumberCast.h"
 #include "engine/foundation/Quaternion.h"
@@ -18,12 +19,43 @@ namespace mosaic {
 Camera* Camera::_visitingCamera = nullptr;
 experimental::Viewport Camera::_defaultViewport;
 
+namespace {
+// Cameras are made and freed on the main thread.
+size_t camerasAlive = 0;
+}  // namespace
+
+size_t Camera::alive() { return camerasAlive; }
+
+void* Camera::operator new(size_t size, const std::nothrow_t&) noexcept {
+    if (camerasAlive >= ContentLimits::kMostCameras) {
+        try {
+            ContentAccount::process().sayPastMost("the game's objects", "a camera",
+                                                  ContentLimits::kMostCameras,
+                                                  "each draws its whole scene again every frame");
+        } catch (const std::bad_alloc&) {
+        }
+        return nullptr;
+    }
+    return ::operator new(size, std::nothrow);
+}
+
+void* Camera::operator new(size_t size) {
+    if (void* p = operator new(size, std::nothrow)) return p;
+    throw std::bad_alloc();
+}
+
+void Camera::operator delete(void* p) noexcept { ::operator delete(p); }
+
+void Camera::operator delete(void* p, const std::nothrow_t&) noexcept { ::operator delete(p); }
+
 Camera::Camera() {
+    ++camerasAlive;
     _clearBrush = CameraBackgroundBrush::createDepthBrush(1.0f);
     if (_clearBrush) _clearBrush->retain();
 }
 
 Camera::~Camera() {
+    --camerasAlive;
     if (_visitingCamera == this) _visitingCamera = nullptr;
     if (_scene) _scene->removeCamera(this);
     safeRelease(_fbo);
@@ -307,9 +339,19 @@ void Camera::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t par
     Node::visit(renderer, parentTransform, parentFlags);
 }
 
+Scene* Camera::sceneToJoin() const {
+    // A scene's own camera looks at that scene. Nested in another tree (a
+    // transition kept as a child, a scene added as one), the outer scene's
+    // cameras draw it already: joining them would draw the outer scene's
+    // whole tree once more a frame, and offer its touches once more.
+    auto* own = dynamic_cast<Scene*>(_parent);
+    if (own && own->getDefaultCamera() == this) return own;
+    return getScene();
+}
+
 void Camera::onEnter() {
     if (_scene == nullptr) {
-        if (Scene* scene = getScene()) setScene(scene);
+        if (Scene* scene = sceneToJoin()) setScene(scene);
     }
     Node::onEnter();
 }

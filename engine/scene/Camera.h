@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "engine/3d/Frustum.h"
 #include "engine/foundation/Geometry.h"
@@ -52,6 +54,15 @@ public:
     static void setDefaultViewport(const experimental::Viewport& viewport) { _defaultViewport = viewport; }
 
     ~Camera() override;
+
+    // Past ContentLimits::kMostCameras alive, every road that makes one
+    // (create*, a scene's own, a script's `new`) is refused where it
+    // allocates: nothrow new gives null, a throwing new std::bad_alloc.
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void* operator new(size_t size);
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;
+    static size_t alive();
 
     Type getType() const { return _type; }
     CameraFlag getCameraFlag() const { return _cameraFlag; }
@@ -127,11 +138,17 @@ public:
 
 protected:
     Camera();
+    // The scene whose list it joins on entering: its own scene for a
+    // scene's default camera, else the root scene above it.
+    Scene* sceneToJoin() const;
 
     friend class EventDispatcher;
     friend class Scene;
 
     Scene* _scene = nullptr;  // the scene whose camera list holds this camera
+    // Its place in that list, and when it joined (the tie of equal orders).
+    size_t _sceneIndex = 0;
+    uint64_t _joinedScene = 0;
     Mat4 _projection;
     mutable Mat4 _view;
     mutable Mat4 _viewInv;

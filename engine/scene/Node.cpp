@@ -716,10 +716,11 @@ bool Node::fitsNesting(const Node* child, const char* caller) const {
     const Placement at = depthAndRoot();
     // The child has no parent: it is an ancestor of this node only as the
     // root of its tree (and only when it has descendants).
-    if ((below != 0 || child->_parentOfUnlisted) && at.root == child) {
+    if (((below != 0 || child->_parentOfUnlisted) && at.root == child) ||
+        child->showsAncestorOrSelfOf(this)) {
         refuseLink(kCycleRefusedText);
-        log("%s: the child is this node or one of its ancestors, so it would be its own ancestor; "
-            "not added",
+        log("%s: the child is (or shows, as a transition its scenes) this node or one of its "
+            "ancestors, so it would be its own ancestor; not added",
             caller);
         return false;
     }
@@ -733,11 +734,11 @@ void Node::linkToParent(Node* parent) {
     if (parent) {
         // A root is an ancestor of the parent only as the root of its tree.
         const Placement at = parent->depthAndRoot();
-        if (_parent ? isAncestorOrSelfOf(parent) : at.root == this) {
+        if ((_parent ? isAncestorOrSelfOf(parent) : at.root == this) ||
+            showsAncestorOrSelfOf(parent)) {
             refuseLink(kCycleRefusedText);
-            log("Node::setParent: the parent is this node or one of its descendants, so the node "
-                "would be its "
-                "own ancestor; the parent is kept");
+            log("Node::setParent: the parent is this node or one of its descendants (or a scene "
+                "it shows), so the node would be its own ancestor; the parent is kept");
             return;
         }
         // Nested below the parent as a child would be, counting what the

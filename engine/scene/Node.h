@@ -309,6 +309,10 @@ public:
     void linkToParent(Node* parent);
     // Whether this node is `node` or one of its ancestors.
     bool isAncestorOrSelfOf(const Node* node) const;
+    // Whether this node draws and enters, as parts of its own, `node` or
+    // one of its ancestors (a transition its scenes): linked below it, it
+    // would be its own ancestor as well.
+    virtual bool showsAncestorOrSelfOf(const Node* node) const { return false; }
     // Changes whenever the positions above some node may have changed (a
     // node with children moved, was linked elsewhere, or went): what a node
     // remembers of the positions above it holds while this stays.

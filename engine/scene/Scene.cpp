@@ -61,12 +61,18 @@ Scene* Scene::create() {
 Scene* Scene::createWithSize(const Size& size) {
     Scene* scene = new (std::nothrow) Scene();
     if (!scene) return nullptr;
+    if (!scene->_defaultCamera) {
+        scene->release();
+        return nullptr;
+    }
     scene->setContentSize(size);
     scene->autorelease();
     return scene;
 }
 
-bool Scene::init() { return initWithSize(_director->getWinSize()); }
+// A scene draws through its own camera: one whose camera was refused is
+// refused whole.
+bool Scene::init() { return _defaultCamera && initWithSize(_director->getWinSize()); }
 
 bool Scene::initWithSize(const Size& size) {
     setContentSize(size);
@@ -107,22 +113,37 @@ void Scene::onProjectionChanged(EventCustom* event) {
 
 const std::vector<Camera*>& Scene::getCameras() {
     if (_cameraOrderDirty) {
-        std::stable_sort(_cameras.begin(), _cameras.end(),
-                         [](const Camera* a, const Camera* b) { return a->getRenderOrder() < b->getRenderOrder(); });
+        // Equal orders keep the order they joined in, which removals (a
+        // swap with the last) do not keep in the list itself.
+        std::sort(_cameras.begin(), _cameras.end(), [](const Camera* a, const Camera* b) {
+            const int orderA = a->getRenderOrder();
+            const int orderB = b->getRenderOrder();
+            return orderA != orderB ? orderA < orderB : a->_joinedScene < b->_joinedScene;
+        });
+        for (size_t i = 0; i < _cameras.size(); ++i) _cameras[i]->_sceneIndex = i;
         _cameraOrderDirty = false;
     }
     return _cameras;
 }
 
+// A camera is in the list of the scene its `_scene` names and of no other
+// (Camera::setScene), at `_sceneIndex`: joining and leaving cost the same
+// however many cameras the scene holds.
 void Scene::addCamera(Camera* camera) {
-    if (std::find(_cameras.begin(), _cameras.end(), camera) != _cameras.end()) return;
+    camera->_sceneIndex = _cameras.size();
+    camera->_joinedScene = ++_cameraJoins;
     _cameras.push_back(camera);
     _cameraOrderDirty = true;
 }
 
 void Scene::removeCamera(Camera* camera) {
-    auto it = std::find(_cameras.begin(), _cameras.end(), camera);
-    if (it != _cameras.end()) _cameras.erase(it);
+    const size_t at = camera->_sceneIndex;
+    if (at >= _cameras.size() || _cameras[at] != camera) return;
+    Camera* last = _cameras.back();
+    _cameras[at] = last;
+    last->_sceneIndex = at;
+    _cameras.pop_back();
+    if (last != camera) _cameraOrderDirty = true;
 }
 
 void Scene::clearCameraBackground(Camera* camera, Renderer* renderer) {

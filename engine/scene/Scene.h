@@ -84,6 +84,7 @@ protected:
     std::vector<Camera*> _cameras;  // not retained: cameras are nodes of this tree
     Camera* _defaultCamera = nullptr;
     bool _cameraOrderDirty = true;
+    uint64_t _cameraJoins = 0;  // counts the cameras that joined, for their order
     EventListenerCustom* _projectionListener = nullptr;  // retained
     std::vector<BaseLight*> _lights;                     // not retained
     PhysicsWorld* _physicsWorld = nullptr;               // owned

@@ -8,6 +8,7 @@
 #include "engine/actions/TransitionTurnOffTiles.h"
 #include "engine/foundation/EventListenerTouchOneByOne.h"
 #include "engine/platform/linux/GLViewImpl.h"
+#include "engine/scene/ProtectedNode.h"
 
 namespace transition_scene_test {
 
@@ -177,6 +178,35 @@ TEST_F(TransitionSceneLifeCycle, BaseOrderDrawsTheInSceneOnTop) {
     ASSERT_NE(transition, nullptr);
     EXPECT_TRUE(transition->isInSceneOnTop());
     EXPECT_EQ(transition->getInScene(), b);
+}
+
+// Made while A runs, a transition shows A: linked below A, below a node of
+// A or below B (its in scene), on every road, it would draw, enter and exit
+// itself inside itself for ever; below another scene it is a node as any.
+TEST_F(TransitionSceneLifeCycle, ATransitionIsNoNodeOfTheScenesItShows) {
+    auto* transition = mosaic::TransitionMoveInL::create(0.25f, b);
+    ASSERT_NE(transition, nullptr);
+    transition->retain();  // past the frames' pools
+    mosaic::Node* inA = mosaic::Node::create();
+    a->addChild(inA);
+    auto* protectedInB = mosaic::ProtectedNode::create();
+    b->addChild(protectedInB);
+    const size_t refusals = mosaic::Node::nodeDepthRefusals();
+    a->addChild(transition);
+    inA->addChild(transition);
+    b->addChild(transition);
+    protectedInB->addProtectedChild(transition);
+    transition->linkToParent(inA);
+    EXPECT_EQ(transition->getParent(), nullptr);
+    EXPECT_EQ(mosaic::Node::nodeDepthRefusals(), refusals + 5);
+    EXPECT_STREQ(mosaic::Node::linkRefusedText(), mosaic::Node::kCycleRefusedText);
+    stage.frames(2);
+    EXPECT_TRUE(a->isRunning());
+
+    mosaic::Scene* other = mosaic::Scene::create();
+    other->addChild(transition);
+    EXPECT_EQ(transition->getParent(), other);
+    transition->release();
 }
 
 TEST(TransitionSceneWithoutRunningScene, UsesAnEmptyOutScene) {

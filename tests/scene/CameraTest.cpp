@@ -2,10 +2,14 @@
 
 #include "engine/platform/GLCalls.h"
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/actions/TransitionScene.h"
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/Renderer.h"
@@ -183,6 +187,99 @@ TEST_F(CameraTest, RemovedCameraLeavesTheListAndComesBackAtItsEnd) {
     EXPECT_EQ(scene->getCameras()[0], b);
     EXPECT_EQ(scene->getCameras()[1], a);
     EXPECT_EQ(scene->getCameras()[2], scene->getDefaultCamera());
+}
+
+// Cameras leave the list in any order: those of equal render order still
+// draw in the order they joined, checked against a list that erases.
+TEST_F(CameraTest, CamerasLeavingInAnyOrderKeepTheOrderTheyJoined) {
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        Scene* scene = Scene::create();
+        harness.run(scene, 1);
+        std::vector<Camera*> expected{scene->getDefaultCamera()};
+        std::vector<Camera*> held;
+        for (int i = 0; i < 40; ++i) {
+            Camera* camera = Camera::createOrthographic(64, 48, -10, 10);
+            camera->setDepth(0);  // the default camera's order
+            camera->retain();
+            held.push_back(camera);
+            scene->addChild(camera);
+            expected.push_back(camera);
+        }
+        for (int round = 0; round < 12; ++round) {
+            // A few leave between two reads of the list.
+            for (unsigned k = 1 + random() % 3; k > 0; --k) {
+                Camera* leaving = expected[1 + random() % (expected.size() - 1)];
+                leaving->removeFromParentAndCleanup(false);
+                expected.erase(std::find(expected.begin(), expected.end(), leaving));
+                if (random() % 3 == 0) {
+                    scene->addChild(leaving);  // back, now the last to have joined
+                    expected.push_back(leaving);
+                }
+            }
+            ASSERT_EQ(scene->getCameras(), expected) << "round " << round;
+        }
+        for (Camera* camera : held) camera->release();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
+// A scene or a transition kept as a node of another scene is drawn by that
+// scene's cameras: its own camera draws nothing more. A camera a script
+// adds below it still joins the scene it is in.
+TEST_F(CameraTest, NestedScenesOwnCamerasAddNoPass) {
+    // The transitions leave the running scene: an empty one.
+    harness.run(Scene::create(), 1);
+    std::vector<std::string> log;
+    Scene* scene = Scene::create();
+    scene->getDefaultCamera()->setName("default");
+    scene->addChild(CameraTestWitness::create(&log));
+    Scene* nested = Scene::create();
+    scene->addChild(nested);
+    for (int i = 0; i < 3; ++i) scene->addChild(TransitionScene::create(1.0f, Scene::create()));
+    harness.run(scene, 1);
+    EXPECT_EQ(log, std::vector<std::string>{"default"});
+    EXPECT_EQ(scene->getCameras().size(), 1u);
+    EXPECT_EQ(nested->getDefaultCamera()->getCameraScene(), nested);
+
+    Camera* added = Camera::createOrthographic(64, 48, -10, 10);
+    added->setName("added");
+    nested->addChild(added);
+    log.clear();
+    harness.step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"added", "default"}));  // depth -1 first
+    EXPECT_EQ(added->getCameraScene(), scene);
+}
+
+// Each camera a scene holds draws it whole again every frame: past the most
+// alive, every road that makes one is refused, and the scenes and
+// transitions that need their own.
+TEST_F(CameraTest, CamerasPastTheMostAreRefusedOnEveryRoad) {
+    std::vector<Camera*> held;
+    while (Camera::alive() < ContentLimits::kMostCameras) {
+        Camera* camera = Camera::createOrthographic(8, 8, -1, 1);
+        ASSERT_NE(camera, nullptr) << "refused at " << Camera::alive();
+        camera->retain();
+        held.push_back(camera);
+    }
+    PoolManager::getInstance()->getCurrentPool()->clear();  // the held ones only
+    const size_t refusals = ContentAccount::process().refusals();
+    EXPECT_EQ(Camera::create(), nullptr);
+    EXPECT_EQ(Camera::createPerspective(60, 1, 1, 10), nullptr);
+    EXPECT_EQ(Camera::createOrthographic(8, 8, -1, 1), nullptr);
+    EXPECT_EQ(Scene::create(), nullptr);
+    EXPECT_EQ(Scene::createWithSize(Size(8, 8)), nullptr);
+    EXPECT_THROW(CameraTestProbe::create(), std::bad_alloc);
+    EXPECT_EQ(ContentAccount::process().refusals(), refusals + 6);
+    EXPECT_EQ(Camera::alive(), ContentLimits::kMostCameras);
+
+    held.back()->release();
+    held.pop_back();
+    Scene* scene = Scene::create();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(scene->getDefaultCamera(), nullptr);
+    for (Camera* camera : held) camera->release();
 }
 
 TEST_F(CameraTest, RemoveAllChildrenKeepsTheDefaultCameraDrawing) {

@@ -154,6 +154,10 @@ CALIBRATION_PRELUDE = """function work(steps) {
 for (var w = 0; w < 2000; ++w) work(20000);"""
 
 MAKINGS_BASE = 100
+# Makings whose 100N at MAKINGS_BASE would pass a count the engine bounds,
+# by a word of their name: a transition holds three scenes' cameras, of
+# the 4,096 a game may have alive (ContentLimits::kMostCameras).
+MAKINGS_BASES = (("Transition", 10),)
 
 SHORT = ("calibration", "schedule_closures", "parallax_chain", "protected_chain",
          "scroll_view_nest", "sprite3d", "parts_then_scene", "text_fields", "sprites")
@@ -261,7 +265,8 @@ def making_rows(names, only=None):
             continue
         make = ("var m = makings.list[%d][1](); if (!m) throw new Error('made nothing');"
                 " if (m instanceof cc.Node) scene.addChild(m); made.push(m);" % index)
-        found.append(Row("makings." + name, MAKINGS_BASE, make, REMOVE_EACH, makings_files,
+        base = next((b for word, b in MAKINGS_BASES if word in name), MAKINGS_BASE)
+        found.append(Row("makings." + name, base, make, REMOVE_EACH, makings_files,
                          prelude=makings_prelude()))
     if only is not None and not found:
         raise SystemExit("costs: makings.js has no making %r" % only)
