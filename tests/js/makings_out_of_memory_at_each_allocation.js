@@ -79,6 +79,7 @@ var KEEP_CHARGES = {
     "new cc.ControlButton": "its title label's listeners when filing one fails",
     "cc.ControlButton.create": "its title label's listeners when filing one fails",
     "ccui.RichText with an element": "its text's label's listeners when filing one fails",
+    "cc.TransitionTurnOffTiles.create": "a listener (736 bytes) in the walk's order, not alone",
     "new ccs.Armature": "16 KiB a step whose first update of the armature runs out of memory",
     "ccs.Armature.create": "16 KiB a step whose first update of the armature runs out of memory",
     "new ccs.ArmatureAnimation": "its armature's, as ccs.Armature",
