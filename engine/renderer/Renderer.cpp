@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/foundation/Configuration.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/MathUtil.h"
@@ -222,6 +223,14 @@ void Renderer::render() {
     }
     _isRendering = false;
     clean();
+}
+
+void Renderer::addDrawnBatches(ssize_t number) {
+    _drawnBatches += number;
+    _drawsHeldByDriver += number;
+    if (_drawsHeldByDriver < static_cast<int64_t>(ContentLimits::kMostDrawsHeldByDriver)) return;
+    _drawsHeldByDriver = 0;
+    glFinish();
 }
 
 void Renderer::clean() {
@@ -606,7 +615,7 @@ void Renderer::drawFromSharedBuffers(int recordCount) {
         record.cmd->useMaterial();
         gl::drawElementsFromBuffers(GL_TRIANGLES, record.indicesToDraw, GL_UNSIGNED_SHORT,
                                     static_cast<uintptr_t>(record.offset) * sizeof(GLushort));
-        ++_drawnBatches;
+        addDrawnBatches(1);
         _drawnVertices += record.indicesToDraw;
     }
 
@@ -646,7 +655,7 @@ void Renderer::drawQuadChunks(int recordCount) {
                 }
                 gl::drawElementsFromBuffers(GL_TRIANGLES, end - begin, GL_UNSIGNED_SHORT,
                                             static_cast<uintptr_t>(begin - chunkBegin) * sizeof(GLushort));
-                ++_drawnBatches;
+                addDrawnBatches(1);
                 _drawnVertices += end - begin;
             }
             if (runEnd > chunkEnd) break;
