@@ -133,17 +133,22 @@ struct ContentLimits {
     // this much frame time, and never sooner than the gap after the last.
     static constexpr double kHeavyLineLightSeconds = 1.5;
     static constexpr double kHeavyLineGapSeconds = 5.0;
-    // GL draws a frame gives the driver before it waits for them to be
-    // drawn. The software driver keeps every draw of a frame, binned into
-    // the tiles it covers, until the frame is presented: some 10 KB a
-    // view-sized layer (measured in the shell, resident, 20,000 layers drawn:
-    // 10.3 KB each beside their making's 1.3 KB; a 2x2 one 1.7 KB), so a
-    // scene of many drawn nodes held far more than its making was charged
-    // and ended the game as it drew. Waiting every this many draws holds a
-    // few MiB at most whatever the scene draws (0.78 KB a layer drawn,
-    // whatever its size), and a game's frame of tens or hundreds of draws
-    // never waits.
-    static constexpr size_t kMostDrawsHeldByDriver = 256;
+    // What a frame's draws may hold in the graphics driver. The software
+    // driver keeps every draw of a frame, binned into the tiles it covers,
+    // until the frame is presented: 10.3 KB a view-sized layer beside its
+    // making's 1.3 KB (measured in the shell, resident, 20,000 layers drawn;
+    // a 2x2 one 1.7 KB), so a scene of many drawn nodes held far more than
+    // its making was charged and ended the game as it drew. Every
+    // kDrawsBetweenDriverFlushes draws are handed to its rasteriser
+    // (glFlush), which draws them while the frame goes on; every
+    // kMostDrawsHeldByDriver the frame waits for it to have drawn all
+    // (glFinish). Measured: 1.2 KB a view-sized layer drawn; frames of
+    // 1,500 small layers 37 ms against 34 without, of 3,000 some 15% longer
+    // (waiting every 256 draws held 0.8 KB a layer and took 80% longer, each
+    // wait stalls the frames in flight), and a game's frame of tens or
+    // hundreds of draws is as it was.
+    static constexpr size_t kDrawsBetweenDriverFlushes = 256;
+    static constexpr size_t kMostDrawsHeldByDriver = 2048;
 
     // Counts bound by what one object's update and draw do a frame,
     // whatever they cost in bytes. A 2D particle system moves and draws each

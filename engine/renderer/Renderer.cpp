@@ -227,10 +227,15 @@ void Renderer::render() {
 
 void Renderer::addDrawnBatches(ssize_t number) {
     _drawnBatches += number;
+    constexpr int64_t kFlushEvery = ContentLimits::kDrawsBetweenDriverFlushes;
+    const int64_t before = _drawsHeldByDriver;
     _drawsHeldByDriver += number;
-    if (_drawsHeldByDriver < static_cast<int64_t>(ContentLimits::kMostDrawsHeldByDriver)) return;
-    _drawsHeldByDriver = 0;
-    glFinish();
+    if (_drawsHeldByDriver >= static_cast<int64_t>(ContentLimits::kMostDrawsHeldByDriver)) {
+        _drawsHeldByDriver = 0;
+        glFinish();
+    } else if (_drawsHeldByDriver / kFlushEvery != before / kFlushEvery) {
+        glFlush();
+    }
 }
 
 void Renderer::clean() {

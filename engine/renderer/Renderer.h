@@ -122,10 +122,11 @@ public:
                           bool* inside);
 
     // Draw statistics: one batch and its vertices per GL draw call. Each
-    // batch is also work the driver holds until the frame is presented;
-    // once a frame has given it ContentLimits::kMostDrawsHeldByDriver, the
-    // frame waits for the driver to have drawn them (glFinish) and goes on,
-    // so what a frame holds in the driver is bounded whatever it draws.
+    // batch is also work the driver holds until the frame is presented: a
+    // frame hands its draws to the driver's rasteriser every
+    // ContentLimits::kDrawsBetweenDriverFlushes (glFlush) and waits for
+    // them to be drawn every kMostDrawsHeldByDriver (glFinish), so what a
+    // frame holds in the driver is bounded whatever it draws.
     void addDrawnBatches(ssize_t number);
     void addDrawnVertices(ssize_t number) { _drawnVertices += number; }
     int64_t getDrawnBatches() const { return _drawnBatches; }

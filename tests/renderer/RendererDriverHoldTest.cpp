@@ -1,7 +1,8 @@
 // What a frame leaves with the driver: the software driver keeps every draw
-// of a frame until it is presented, so a frame of many draws waits for the
-// driver (glFinish) each time it has given it the most it may hold, and
-// draws every one of them all the same. Real GL on Mesa; the calls are
+// of a frame until it is presented, so a frame of many draws hands them to
+// its rasteriser (glFlush) every so many and waits for it (glFinish) each
+// time it has given it the most it may hold, and draws every one of them
+// all the same. Real GL on Mesa; the calls are
 // counted by the recording layer.
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ namespace renderer_driver_hold_test {
 using testing::GLCallRecorder;
 
 constexpr size_t kHeld = ContentLimits::kMostDrawsHeldByDriver;
+constexpr size_t kFlushed = ContentLimits::kDrawsBetweenDriverFlushes;
 
 // A frame's draws: `custom` commands that each draw on their own (as a
 // layer does), then `runs` quads and `triangles` single triangles whose
@@ -109,13 +111,20 @@ TEST_P(RendererDriverHoldTest, WaitsForTheDriverEachTimeAFrameGaveItTheMostItHol
     }
     EXPECT_EQ(recorder.count("glDrawArrays"), c.custom * c.frames);
     EXPECT_EQ(recorder.count("glDrawElements"), (c.runs + c.triangles) * c.frames);
-    // Each frame counts its own draws from its start.
-    EXPECT_EQ(recorder.count("glFinish"), c.draws() / kHeld * c.frames);
-    // A wait comes right after the draw that filled the driver's hold.
+    // Each frame counts its own draws from its start; a wait right after
+    // the draw that filled the driver's hold, a hand-over after each other
+    // run of kFlushed.
+    const size_t waits = c.draws() / kHeld;
+    EXPECT_EQ(recorder.count("glFinish"), waits * c.frames);
+    static_assert(kHeld % kFlushed == 0, "a wait falls where a hand-over would");
+    EXPECT_EQ(recorder.count("glFlush"), (c.draws() / kFlushed - waits) * c.frames);
     size_t draws = 0;
     for (const auto& call : recorder.calls()) {
         if (call.name == "glDrawArrays" || call.name == "glDrawElements") ++draws;
-        if (call.name == "glFinish") EXPECT_EQ(draws % kHeld, 0u) << "a wait after " << draws << " draws";
+        const size_t inFrame = draws % c.draws() ? draws % c.draws() : c.draws();
+        if (call.name == "glFinish") EXPECT_EQ(inFrame % kHeld, 0u) << "a wait after " << draws << " draws";
+        if (call.name == "glFlush")
+            EXPECT_TRUE(inFrame % kFlushed == 0 && inFrame % kHeld != 0) << "a flush after " << draws << " draws";
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -123,6 +132,8 @@ TEST_P(RendererDriverHoldTest, WaitsForTheDriverEachTimeAFrameGaveItTheMostItHol
 INSTANTIATE_TEST_SUITE_P(
     Cases, RendererDriverHoldTest,
     mosaic_params::Values(DriverHoldCase{"aGamesFrameNeverWaits", 40, 40, 40, 1},
+                          DriverHoldCase{"oneShortOfAHandOver", kFlushed - 1, 0, 0, 1},
+                          DriverHoldCase{"handedOverEachRun", 2 * kFlushed + 3, 0, 0, 1},
                           DriverHoldCase{"oneShortOfTheHold", kHeld - 1, 0, 0, 1},
                           DriverHoldCase{"theHoldWaitsOnce", kHeld, 0, 0, 1},
                           DriverHoldCase{"manyLayersWaitEachHold", 3 * kHeld + 5, 0, 0, 1},
