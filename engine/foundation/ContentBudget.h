@@ -410,6 +410,12 @@ struct ContentCosts {
     // without text (whose batch is not made), 1.5 KB its two listeners
     // (charged as a script's listeners are, where a script makes the label).
     static constexpr size_t kLabelBytes = 28 << 10;
+    // A label of a system font that holds text, beside its texture's
+    // pixels: its node with its script object, the sprite that shows the
+    // texture and what rendering the text leaves held, most of it made at
+    // its first draw (measured in the shell, resident: 22.2 KB a label of
+    // six letters of 5,000, 4.4 KB of it at its making).
+    static constexpr size_t kSystemFontLabelBytes = 24 << 10;
     // A sprite drawn on its own: the object with its node, quad, mesh and
     // command, and the copies of its quad in the renderer's run of quads, in
     // the render thread's queue and in the driver's vertex buffer (measured
