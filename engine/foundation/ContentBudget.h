@@ -439,6 +439,11 @@ struct ContentCosts {
     // buffers, and its atlas index).
     static constexpr size_t kMapCellBytes = 4;
     static constexpr size_t kMapTileQuadBytes = 2 * (96 + 12) + 8;
+    // A TMX layer beside its cells and tiles: its atlas's vertex and index
+    // buffers, arrays and GL objects, made in the driver at its first draw
+    // (measured in the shell, resident: 38.9 KB a map of one layer of five
+    // tiles among 2,000, 27.3 KB of it at the first draw).
+    static constexpr size_t kMapLayerBytes = 32 << 10;
     // A skeleton file's JSON tree while it is read: a node (48 bytes in the
     // allocator's 64-byte block) and, for each name or text, its bytes and
     // the block's header and rounding (measured: a tree of numbers takes 64

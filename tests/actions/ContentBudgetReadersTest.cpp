@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/TMXTiledMap.h"
 #include "engine/actions/ParticleSystem.h"
 #include "engine/actions/ParticleSystemQuad.h"
 #include "engine/actions/TMXMapInfo.h"
@@ -721,6 +722,19 @@ INSTANTIATE_TEST_SUITE_P(
                              return Label::createWithSystemFont("A", "DejaVu Sans", 12) != nullptr;
                          },
                          holdsOld},
+        // A map's layer holds more than ten letters do once drawn: the map
+        // is made without it (a script's making of it is then refused).
+        RefusedWhereMade{"tmx_map",
+                         [] {
+                             return static_cast<Node*>(TMXTiledMap::create(
+                                 std::string(MOSAIC_FIXTURES_DIR) + "/tmx/ortho-xml.tmx"));
+                         },
+                         [](Node*) {
+                             TMXTiledMap* map = TMXTiledMap::create(
+                                 std::string(MOSAIC_FIXTURES_DIR) + "/tmx/ortho-xml.tmx");
+                             return map && !map->getChildren().empty();
+                         },
+                         [](Node* n) { return !n->getChildren().empty(); }},
         RefusedWhereMade{
             "label_text_set", labelOfFont,
             [](Node* n) { return static_cast<Label*>(n)->trySetString(std::string(kAsked, 'A')); },
