@@ -245,7 +245,9 @@ bool TMXLayer::chargeContent(const std::string& file, size_t tiles) {
     const size_t cells = static_cast<size_t>(TMXMapInfo::layerCellCount(_layerSize));
     _contentCharge.reset();
     return _contentCharge.charge(
-        cells * ContentCosts::kMapCellBytes + tiles * ContentCosts::kMapTileQuadBytes, file,
+        ContentCosts::kMapLayerBytes + cells * ContentCosts::kMapCellBytes +
+            tiles * ContentCosts::kMapTileQuadBytes,
+        file,
         ("layer \"" + _layerName + "\"").c_str());
 }
 

@@ -133,6 +133,22 @@ struct ContentLimits {
     // this much frame time, and never sooner than the gap after the last.
     static constexpr double kHeavyLineLightSeconds = 1.5;
     static constexpr double kHeavyLineGapSeconds = 5.0;
+    // What a frame's draws may hold in the graphics driver. The software
+    // driver keeps every draw of a frame, binned into the tiles it covers,
+    // until the frame is presented: 10.3 KB a view-sized layer beside its
+    // making's 1.3 KB (measured in the shell, resident, 20,000 layers drawn;
+    // a 2x2 one 1.7 KB), so a scene of many drawn nodes held far more than
+    // its making was charged and ended the game as it drew. Every
+    // kDrawsBetweenDriverFlushes draws are handed to its rasteriser
+    // (glFlush), which draws them while the frame goes on; every
+    // kMostDrawsHeldByDriver the frame waits for it to have drawn all
+    // (glFinish). Measured: 1.2 KB a view-sized layer drawn; frames of
+    // 1,500 small layers 37 ms against 34 without, of 3,000 some 15% longer
+    // (waiting every 256 draws held 0.8 KB a layer and took 80% longer, each
+    // wait stalls the frames in flight), and a game's frame of tens or
+    // hundreds of draws is as it was.
+    static constexpr size_t kDrawsBetweenDriverFlushes = 256;
+    static constexpr size_t kMostDrawsHeldByDriver = 2048;
 
     // Counts bound by what one object's update and draw do a frame,
     // whatever they cost in bytes. A 2D particle system moves and draws each
@@ -399,6 +415,12 @@ struct ContentCosts {
     // without text (whose batch is not made), 1.5 KB its two listeners
     // (charged as a script's listeners are, where a script makes the label).
     static constexpr size_t kLabelBytes = 28 << 10;
+    // A label of a system font that holds text, beside its texture's
+    // pixels: its node with its script object, the sprite that shows the
+    // texture and what rendering the text leaves held, most of it made at
+    // its first draw (measured in the shell, resident: 22.2 KB a label of
+    // six letters of 5,000, 4.4 KB of it at its making).
+    static constexpr size_t kSystemFontLabelBytes = 24 << 10;
     // A sprite drawn on its own: the object with its node, quad, mesh and
     // command, and the copies of its quad in the renderer's run of quads, in
     // the render thread's queue and in the driver's vertex buffer (measured
@@ -426,6 +448,11 @@ struct ContentCosts {
     // buffers, and its atlas index).
     static constexpr size_t kMapCellBytes = 4;
     static constexpr size_t kMapTileQuadBytes = 2 * (96 + 12) + 8;
+    // A TMX layer beside its cells and tiles: its atlas's vertex and index
+    // buffers, arrays and GL objects, made in the driver at its first draw
+    // (measured in the shell, resident: 38.9 KB a map of one layer of five
+    // tiles among 2,000, 27.3 KB of it at the first draw).
+    static constexpr size_t kMapLayerBytes = 32 << 10;
     // A skeleton file's JSON tree while it is read: a node (48 bytes in the
     // allocator's 64-byte block) and, for each name or text, its bytes and
     // the block's header and rounding (measured: a tree of numbers takes 64

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/foundation/Configuration.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/MathUtil.h"
@@ -222,6 +223,19 @@ void Renderer::render() {
     }
     _isRendering = false;
     clean();
+}
+
+void Renderer::addDrawnBatches(ssize_t number) {
+    _drawnBatches += number;
+    constexpr int64_t kFlushEvery = ContentLimits::kDrawsBetweenDriverFlushes;
+    const int64_t before = _drawsHeldByDriver;
+    _drawsHeldByDriver += number;
+    if (_drawsHeldByDriver >= static_cast<int64_t>(ContentLimits::kMostDrawsHeldByDriver)) {
+        _drawsHeldByDriver = 0;
+        glFinish();
+    } else if (_drawsHeldByDriver / kFlushEvery != before / kFlushEvery) {
+        glFlush();
+    }
 }
 
 void Renderer::clean() {
@@ -606,7 +620,7 @@ void Renderer::drawFromSharedBuffers(int recordCount) {
         record.cmd->useMaterial();
         gl::drawElementsFromBuffers(GL_TRIANGLES, record.indicesToDraw, GL_UNSIGNED_SHORT,
                                     static_cast<uintptr_t>(record.offset) * sizeof(GLushort));
-        ++_drawnBatches;
+        addDrawnBatches(1);
         _drawnVertices += record.indicesToDraw;
     }
 
@@ -646,7 +660,7 @@ void Renderer::drawQuadChunks(int recordCount) {
                 }
                 gl::drawElementsFromBuffers(GL_TRIANGLES, end - begin, GL_UNSIGNED_SHORT,
                                             static_cast<uintptr_t>(begin - chunkBegin) * sizeof(GLushort));
-                ++_drawnBatches;
+                addDrawnBatches(1);
                 _drawnVertices += end - begin;
             }
             if (runEnd > chunkEnd) break;

@@ -121,14 +121,21 @@ public:
     bool updateVisibility(bool transformChanged, const Mat4& transform, const Size& size, uint32_t* viewGeneration,
                           bool* inside);
 
-    // Draw statistics: one batch and its vertices per GL draw call.
-    void addDrawnBatches(ssize_t number) { _drawnBatches += number; }
+    // Draw statistics: one batch and its vertices per GL draw call. Each
+    // batch is also work the driver holds until the frame is presented: a
+    // frame hands its draws to the driver's rasteriser every
+    // ContentLimits::kDrawsBetweenDriverFlushes (glFlush) and waits for
+    // them to be drawn every kMostDrawsHeldByDriver (glFinish), so what a
+    // frame holds in the driver is bounded whatever it draws.
+    void addDrawnBatches(ssize_t number);
     void addDrawnVertices(ssize_t number) { _drawnVertices += number; }
     int64_t getDrawnBatches() const { return _drawnBatches; }
     int64_t getDrawnVertices() const { return _drawnVertices; }
+    // A frame's start: the driver took the last frame's draws at its swap.
     void clearDrawStats() {
         _drawnBatches = 0;
         _drawnVertices = 0;
+        _drawsHeldByDriver = 0;
     }
 
     GroupCommandManager* getGroupCommandManager() const { return _groupCommandManager; }
@@ -244,6 +251,8 @@ protected:
     bool _glViewAssigned = false;
     bool _frameDepthAtFarPlane = false;
     int64_t _drawnBatches = 0;
+    // Batches given to the driver since it last drew all it held.
+    int64_t _drawsHeldByDriver = 0;
     int64_t _drawnVertices = 0;
     bool _isDepthTestFor2D = false;
     GroupCommandManager* _groupCommandManager = nullptr;

@@ -447,7 +447,8 @@ constexpr size_t kLabelLetterBytes = ContentCosts::kLabelLetterBytes;
 // it was given or the text it held, never a part cut for the room, so a
 // script making labels in a loop is told where it makes one. A system
 // font's label holds one texture of the text, not a quad a letter: it is
-// weighed but not charged.
+// charged what it holds once drawn beside the texture's pixels (which the
+// texture charges as it is made, at the first draw).
 bool weighedLabelText(const std::string& text, const std::string& font, bool quadsALetter,
                       ContentCharge& charge, std::string& kept) {
     size_t letters = 0;
@@ -456,20 +457,18 @@ bool weighedLabelText(const std::string& text, const std::string& font, bool qua
     LoadBudget budget(name);
     const size_t held = budget.takeUpTo("letters", letters, kLabelLetterBytes,
                                         ContentLimits::kMaxLabelGlyphs, "a label");
-    if (!quadsALetter) {
-        charge.reset();
+    // Many labels meet the limit of all loaded content one large one
+    // does: a label holding letters holds its batch and its node too.
+    const size_t needed = !held          ? 0
+                          : quadsALetter ? ContentCosts::kLabelBytes + held * kLabelLetterBytes
+                                         : ContentCosts::kSystemFontLabelBytes;
+    if (needed > charge.bytes()) {
+        if (!charge.charge(needed - charge.bytes(), name,
+                           (std::to_string(held) + " letters").c_str()))
+            return false;
     } else {
-        // Many labels meet the limit of all loaded content one large one
-        // does: a label holding letters holds its batch and its node too.
-        const size_t needed = held ? ContentCosts::kLabelBytes + held * kLabelLetterBytes : 0;
-        if (needed > charge.bytes()) {
-            if (!charge.charge(needed - charge.bytes(), name,
-                               (std::to_string(held) + " letters").c_str()))
-                return false;
-        } else {
-            charge.reset();
-            charge.hold(needed);
-        }
+        charge.reset();
+        charge.hold(needed);
     }
     kept = text;
     if (held == letters) return true;

@@ -24,19 +24,17 @@ T* lightAutorelease(T* light) {
 }  // namespace
 
 void BaseLight::onEnter() {
-    if (Scene* scene = getScene()) {
-        auto& lights = scene->_lights;
-        if (std::find(lights.begin(), lights.end(), this) == lights.end()) lights.push_back(this);
+    Scene* scene = getScene();
+    if (scene && !_listedIn) {
+        _listedAt = scene->_lights.size();
+        scene->_lights.push_back(this);
+        _listedIn = scene;
     }
     Node::onEnter();
 }
 
 void BaseLight::onExit() {
-    if (Scene* scene = getScene()) {
-        auto& lights = scene->_lights;
-        auto it = std::find(lights.begin(), lights.end(), this);
-        if (it != lights.end()) lights.erase(it);
-    }
+    if (_listedIn) _listedIn->unlistLight(this);
     Node::onExit();
 }
 

@@ -64,6 +64,12 @@ protected:
     float _intensity = 1.0f;
     LightFlag _lightFlag = LightFlag::LIGHT0;
     bool _enabled = true;
+
+private:
+    friend class Scene;
+    // The scene whose light list holds this one, and its place there.
+    Scene* _listedIn = nullptr;
+    size_t _listedAt = 0;
 };
 
 class DirectionLight : public BaseLight {

@@ -1,5 +1,7 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/scene/Light.h"
+
 #include <algorithm>
 #include <new>
 
@@ -52,6 +54,26 @@ Scene::~Scene() {
     // Cameras still alive elsewhere must not reach back into this scene.
     for (Camera* camera : _cameras) camera->_scene = nullptr;
     _cameras.clear();
+}
+
+void Scene::unlistLight(BaseLight* light) {
+    _lights[light->_listedAt] = nullptr;
+    light->_listedIn = nullptr;
+    ++_lightsLeft;
+}
+
+const std::vector<BaseLight*>& Scene::getLights() {
+    if (_lightsLeft == 0) return _lights;
+    // The gaps close in one pass, in the order the lights entered.
+    size_t kept = 0;
+    for (BaseLight* light : _lights) {
+        if (!light) continue;
+        light->_listedAt = kept;
+        _lights[kept++] = light;
+    }
+    _lights.resize(kept);
+    _lightsLeft = 0;
+    return _lights;
 }
 
 Scene* Scene::create() {

@@ -45,8 +45,10 @@ public:
     Camera* getDefaultCamera() const { return _defaultCamera; }
     void setCameraOrderDirty() { _cameraOrderDirty = true; }
 
-    // The lights inside the scene (maintained by the lights themselves).
-    const std::vector<BaseLight*>& getLights() const { return _lights; }
+    // The lights inside the scene, in the order they entered it (maintained
+    // by the lights themselves: each enters and leaves in a step, however
+    // many the scene holds).
+    const std::vector<BaseLight*>& getLights();
 
     PhysicsWorld* getPhysicsWorld() const { return _physicsWorld; }
     Physics3DWorld* getPhysics3DWorld() const { return _physics3DWorld; }
@@ -80,13 +82,18 @@ protected:
     friend class Camera;
     void addCamera(Camera* camera);
     void removeCamera(Camera* camera);
+    // Takes a light that leaves out of the list, in a step.
+    void unlistLight(BaseLight* light);
 
     std::vector<Camera*> _cameras;  // not retained: cameras are nodes of this tree
     Camera* _defaultCamera = nullptr;
     bool _cameraOrderDirty = true;
     uint64_t _cameraJoins = 0;  // counts the cameras that joined, for their order
     EventListenerCustom* _projectionListener = nullptr;  // retained
-    std::vector<BaseLight*> _lights;                     // not retained
+    // Not retained; a light that left is a null here until the next
+    // getLights closes the gaps.
+    std::vector<BaseLight*> _lights;
+    size_t _lightsLeft = 0;
     PhysicsWorld* _physicsWorld = nullptr;               // owned
     Physics3DWorld* _physics3DWorld = nullptr;           // retained
     Camera* _physics3DDebugCamera = nullptr;             // retained

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/TMXTiledMap.h"
 #include "engine/actions/ParticleSystem.h"
 #include "engine/actions/ParticleSystemQuad.h"
 #include "engine/actions/TMXMapInfo.h"
@@ -512,9 +513,10 @@ void PrintTo(const FontSwitch& font, std::ostream* out) {
 
 class LabelFontSwitch : public ::testing::TestWithParam<FontSwitch> {};
 
-// A label of a system font holds one texture, not its letters; switched to a
-// font of a quad a letter it holds them as a label made so does: charged to
-// all content, and the switch refused with the line when past its room.
+// A label of a system font holds one texture, not its letters: it is
+// charged its own bytes whatever its text's length; switched to a font of a
+// quad a letter it holds them as a label made so does: charged to all
+// content, and the switch refused with the line when past its room.
 TEST_P(LabelFontSwitch, LettersAreChargedOnceTheyAreQuads) {
     mosaic::testing::SceneRenderHarness harness;
     MOSAIC_REQUIRE_SCENE_GL(harness);
@@ -538,10 +540,11 @@ TEST_P(LabelFontSwitch, LettersAreChargedOnceTheyAreQuads) {
     ASSERT_GT(asMade, 0u);
     ASSERT_EQ(account.bytes(), before);
 
+    const size_t systemFont = ContentCosts::kSystemFontLabelBytes;
     Label* label = Label::createWithSystemFont(text, "DejaVu Sans", 12);
     ASSERT_NE(label, nullptr);
     label->retain();
-    EXPECT_EQ(account.bytes(), before);
+    EXPECT_EQ(account.bytes() - before, systemFont);
     ASSERT_TRUE(GetParam().to(label));
     EXPECT_EQ(account.bytes() - before, asMade);
     EXPECT_EQ(label->getStringLength(), 300);
@@ -550,7 +553,7 @@ TEST_P(LabelFontSwitch, LettersAreChargedOnceTheyAreQuads) {
     EXPECT_EQ(account.bytes(), before);
 
     // With room for all but one of the letters, the switch is refused: the
-    // label stays a system font's, its text whole, nothing charged.
+    // label stays a system font's, its text whole, charged as it was.
     account.setLimitForTesting(before + asMade - ContentCosts::kLabelLetterBytes);
     label = Label::createWithSystemFont(text, "DejaVu Sans", 12);
     ASSERT_NE(label, nullptr);
@@ -561,7 +564,7 @@ TEST_P(LabelFontSwitch, LettersAreChargedOnceTheyAreQuads) {
     EXPECT_FALSE(switched) << out;
     EXPECT_EQ(label->getLabelType(), Label::FontKind::SYSTEM_FONT);
     EXPECT_EQ(label->getString(), text) << out;
-    EXPECT_EQ(account.bytes(), before);
+    EXPECT_EQ(account.bytes() - before, systemFont);
     EXPECT_EQ(countOf(out, "for all content"), 1u) << out;
     label->release();
     PoolManager::getInstance()->getCurrentPool()->clear();
@@ -708,6 +711,30 @@ INSTANTIATE_TEST_SUITE_P(
                                     nullptr;
                          },
                          holdsOld},
+        // A system font's label of one letter holds more than ten letters
+        // of quads do once drawn.
+        RefusedWhereMade{"label_system_font",
+                         [] {
+                             return static_cast<Node*>(
+                                 Label::createWithSystemFont("old", "DejaVu Sans", 12));
+                         },
+                         [](Node*) {
+                             return Label::createWithSystemFont("A", "DejaVu Sans", 12) != nullptr;
+                         },
+                         holdsOld},
+        // A map's layer holds more than ten letters do once drawn: the map
+        // is made without it (a script's making of it is then refused).
+        RefusedWhereMade{"tmx_map",
+                         [] {
+                             return static_cast<Node*>(TMXTiledMap::create(
+                                 std::string(MOSAIC_FIXTURES_DIR) + "/tmx/ortho-xml.tmx"));
+                         },
+                         [](Node*) {
+                             TMXTiledMap* map = TMXTiledMap::create(
+                                 std::string(MOSAIC_FIXTURES_DIR) + "/tmx/ortho-xml.tmx");
+                             return map && !map->getChildren().empty();
+                         },
+                         [](Node* n) { return !n->getChildren().empty(); }},
         RefusedWhereMade{
             "label_text_set", labelOfFont,
             [](Node* n) { return static_cast<Label*>(n)->trySetString(std::string(kAsked, 'A')); },

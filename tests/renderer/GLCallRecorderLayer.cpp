@@ -137,6 +137,7 @@ std::string GLCallRecorder::dump() const {
     }
 
 MOSAIC_GL_RECORD(void, glFlush, (void), ())
+MOSAIC_GL_RECORD(void, glFinish, (void), ())
 MOSAIC_GL_RECORD(void, glUseProgram, (GLuint program), (program), program)
 MOSAIC_GL_RECORD(void, glDeleteProgram, (GLuint program), (program), program)
 MOSAIC_GL_RECORD(void, glActiveTexture, (GLenum texture), (texture), texture)

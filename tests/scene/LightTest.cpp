@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/AutoreleasePool.h"
@@ -60,6 +62,54 @@ TEST_F(LightTest, ALightIsListedExactlyWhileItRunsInItsScene) {
     holder->removeFromParent();
     EXPECT_EQ(countOf(light), 0u);
     EXPECT_EQ(s->getLights(), (std::vector<BaseLight*>{ambient}));
+}
+
+// Lights entering and leaving two running scenes in a seeded order, each
+// scene's list read between steps or not, against an oracle of who is in
+// which scene in the order they entered it.
+TEST_F(LightTest, SeededEntriesAndExitsKeepEachScenesListInEntryOrder) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        Scene* scenes[2] = {Scene::create(), Scene::create()};
+        std::vector<BaseLight*> expected[2];
+        std::vector<BaseLight*> lights;
+        for (int i = 0; i < 24; ++i) {
+            BaseLight* light = AmbientLight::create(Color3B(1, 2, 3));
+            light->retain();
+            lights.push_back(light);
+        }
+        for (Scene* s : scenes) {
+            s->retain();
+            s->onEnter();
+        }
+        for (int step = 0; step < 400; ++step) {
+            BaseLight* light = lights[random() % lights.size()];
+            const int to = static_cast<int>(random() % 3);  // a scene, or none
+            for (auto& list : expected) list.erase(std::remove(list.begin(), list.end(), light), list.end());
+            if (light->getParent()) light->removeFromParent();
+            if (to < 2) {
+                scenes[to]->addChild(light);
+                expected[to].push_back(light);
+            }
+            const int read = static_cast<int>(random() % 4);
+            if (read < 2) ASSERT_EQ(scenes[read]->getLights(), expected[read]) << "step " << step;
+        }
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(scenes[i]->getLights(), expected[i]);
+        // A scene that goes leaves the lights it held free to enter another.
+        scenes[0]->onExit();
+        scenes[0]->release();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        for (BaseLight* light : lights) {
+            if (light->getParent() != scenes[1]) scenes[1]->addChild(light);
+        }
+        EXPECT_EQ(scenes[1]->getLights().size(), lights.size());
+        scenes[1]->onExit();
+        EXPECT_TRUE(scenes[1]->getLights().empty());
+        scenes[1]->release();
+        for (BaseLight* light : lights) light->release();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
 }
 
 TEST_F(LightTest, ALightOutsideAnySceneRegistersNowhere) {

@@ -218,7 +218,9 @@ const std::vector<ContentKind>& contentKinds() {
         // A label holding letters holds its batch and node whatever their
         // count: its letters must outweigh them.
         {"label", addLabel, 200},
-        {"tmx_map", addMap, 12, {Limit::Content, Limit::Vertices}},
+        // A layer holds its atlas's buffers whatever its size: its tiles
+        // must outweigh them.
+        {"tmx_map", addMap, 1200, {Limit::Content, Limit::Vertices}},
         {"sprites", addSprites, 12, {Limit::Content}},
         {"draw_node", addDrawNode, 12, {Limit::Content}},
     };
