@@ -54,7 +54,8 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene) {
 }
 
 bool TransitionScene::showsAncestorOrSelfOf(const Node* node) const {
-    return (_outScene && _outScene->isAncestorOrSelfOf(node)) || (_inScene && _inScene->isAncestorOrSelfOf(node));
+    return (_outScene && _outScene->isAncestorOrSelfOf(node)) ||
+           (_inScene && _inScene->isAncestorOrSelfOf(node));
 }
 
 void TransitionScene::chooseSceneOrder() { _isInSceneOnTop = true; }

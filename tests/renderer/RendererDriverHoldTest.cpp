@@ -72,8 +72,8 @@ protected:
         }
         for (size_t i = 0; i < c.runs; ++i) {
             quads.emplace_back();
-            quads.back().init(0.0f, textures[i % 2], programState, BlendFunc::ALPHA_PREMULTIPLIED, &quad, 1,
-                              Mat4::IDENTITY, 0);
+            quads.back().init(0.0f, textures[i % 2], programState, BlendFunc::ALPHA_PREMULTIPLIED,
+                              &quad, 1, Mat4::IDENTITY, 0);
             renderer->addCommand(&quads.back());
         }
         for (size_t i = 0; i < c.triangles; ++i) {
@@ -83,8 +83,8 @@ protected:
             one.indices = triangleIndices;
             one.indexCount = 3;
             triangles.emplace_back();
-            triangles.back().init(0.0f, textures[i % 2], programState, BlendFunc::ALPHA_PREMULTIPLIED, one,
-                                  Mat4::IDENTITY, 0);
+            triangles.back().init(0.0f, textures[i % 2], programState,
+                                  BlendFunc::ALPHA_PREMULTIPLIED, one, Mat4::IDENTITY, 0);
             renderer->addCommand(&triangles.back());
         }
     }
@@ -107,7 +107,8 @@ TEST_P(RendererDriverHoldTest, WaitsForTheDriverEachTimeAFrameGaveItTheMostItHol
         queueFrame(c);
         renderer->render();
         // Every draw is made, however many the frame waited for.
-        EXPECT_EQ(renderer->getDrawnBatches(), static_cast<int64_t>(c.draws())) << "frame " << frame;
+        EXPECT_EQ(renderer->getDrawnBatches(), static_cast<int64_t>(c.draws()))
+            << "frame " << frame;
     }
     EXPECT_EQ(recorder.count("glDrawArrays"), c.custom * c.frames);
     EXPECT_EQ(recorder.count("glDrawElements"), (c.runs + c.triangles) * c.frames);
@@ -122,9 +123,13 @@ TEST_P(RendererDriverHoldTest, WaitsForTheDriverEachTimeAFrameGaveItTheMostItHol
     for (const auto& call : recorder.calls()) {
         if (call.name == "glDrawArrays" || call.name == "glDrawElements") ++draws;
         const size_t inFrame = draws % c.draws() ? draws % c.draws() : c.draws();
-        if (call.name == "glFinish") EXPECT_EQ(inFrame % kHeld, 0u) << "a wait after " << draws << " draws";
-        if (call.name == "glFlush")
-            EXPECT_TRUE(inFrame % kFlushed == 0 && inFrame % kHeld != 0) << "a flush after " << draws << " draws";
+        if (call.name == "glFinish") {
+            EXPECT_EQ(inFrame % kHeld, 0u) << "a wait after " << draws << " draws";
+        }
+        if (call.name == "glFlush") {
+            EXPECT_TRUE(inFrame % kFlushed == 0 && inFrame % kHeld != 0)
+                << "a flush after " << draws << " draws";
+        }
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -139,9 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
                           DriverHoldCase{"manyLayersWaitEachHold", 3 * kHeld + 5, 0, 0, 1},
                           DriverHoldCase{"streamedQuadRunsCount", 0, kHeld + 1, 0, 1},
                           DriverHoldCase{"sharedBufferTrianglesCount", 0, 0, kHeld + 1, 1},
-                          DriverHoldCase{"everyKindSharesTheCount", kHeld / 2, kHeld / 4, kHeld / 4, 1},
+                          DriverHoldCase{"everyKindSharesTheCount", kHeld / 2, kHeld / 4, kHeld / 4,
+                                         1},
                           DriverHoldCase{"framesShortOfItNeverAddUp", kHeld - 1, 0, 0, 3}),
-    [](const ::testing::TestParamInfo<DriverHoldCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DriverHoldCase>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace renderer_driver_hold_test
 }  // namespace mosaic

@@ -86,7 +86,8 @@ TEST_F(LightTest, SeededEntriesAndExitsKeepEachScenesListInEntryOrder) {
         for (int step = 0; step < 400; ++step) {
             BaseLight* light = lights[random() % lights.size()];
             const int to = static_cast<int>(random() % 3);  // a scene, or none
-            for (auto& list : expected) list.erase(std::remove(list.begin(), list.end(), light), list.end());
+            for (auto& list : expected)
+                list.erase(std::remove(list.begin(), list.end(), light), list.end());
             if (light->getParent()) light->removeFromParent();
             if (to < 2) {
                 scenes[to]->addChild(light);
