@@ -425,10 +425,12 @@ struct ContentCosts {
     // command, and the copies of its quad in the renderer's run of quads, in
     // the render thread's queue and in the driver's vertex buffer (measured
     // once drawn, resident: 2,700 to 2,800 bytes a sprite in scenes of
-    // 20,000 to 60,000, 2,800 to 3,500 in the shell with its script object).
+    // 20,000 to 60,000, 2,800 to 3,500 in the shell with its script object,
+    // 4,400 to 4,600 of 25,000 under 1 GB of address space on a busy
+    // machine, its scripts interpreted).
     // Sprites that a charged kind draws as its parts (an armature's skins, a
     // label's letters) are in that kind's cost.
-    static constexpr size_t kSpriteBytes = 3072;
+    static constexpr size_t kSpriteBytes = 4096;
     // A draw node's vertex (a dot has 6, a triangle 3, a segment 18): its 20
     // bytes in the node's buffer, which grows by doubling, again in the copy
     // posted to the render thread when it changed and in the driver's vertex
@@ -520,8 +522,10 @@ struct ContentCosts {
     // custom listener added with its callback, of 500,000 and 1,300,000).
     static constexpr size_t kActionBytes = 336;
     // A plain node a script made, with its script object (measured in the
-    // shell, resident: 955 bytes a node of 1,370,000).
-    static constexpr size_t kScriptNodeBytes = 960;
+    // shell, resident: 955 bytes a node of 1,370,000; 1,400 to 1,450 of
+    // 80,000 under 1 GB of address space, where scripts run interpreted and
+    // the collector's heap keeps more beside each on a busy machine).
+    static constexpr size_t kScriptNodeBytes = 1280;
     static constexpr size_t kEventListenerBytes = 736;
     // A timer a script started (setTimeout, schedule) with its callback,
     // its key and its place in the scheduler's and the script's tables

@@ -736,7 +736,8 @@ TEST_P(PicturesPastTheAccount, AreRefusedWithOneLine) {
     harness.run(Scene::create(), 1);
     PoolManager::getInstance()->getCurrentPool()->clear();
     const size_t before = account.bytes();
-    const size_t each = size_t(c.units) * c.units * 5 + 3072 + c.besidePixels;
+    const size_t each =
+        size_t(c.units) * c.units * 5 + ContentCosts::kSpriteBytes + c.besidePixels;
     // Room for three and a half.
     account.setLimitForTesting(before + each * 7 / 2);
     Scene* scene = Scene::create();

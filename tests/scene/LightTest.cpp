@@ -94,7 +94,9 @@ TEST_F(LightTest, SeededEntriesAndExitsKeepEachScenesListInEntryOrder) {
                 expected[to].push_back(light);
             }
             const int read = static_cast<int>(random() % 4);
-            if (read < 2) ASSERT_EQ(scenes[read]->getLights(), expected[read]) << "step " << step;
+            if (read < 2) {
+                ASSERT_EQ(scenes[read]->getLights(), expected[read]) << "step " << step;
+            }
         }
         for (int i = 0; i < 2; ++i) EXPECT_EQ(scenes[i]->getLights(), expected[i]);
         // A scene that goes leaves the lights it held free to enter another.
