@@ -1,5 +1,6 @@
 #include "engine/foundation/AutoreleasePool.h"
 
+#include <algorithm>
 #include <new>
 
 #include "engine/foundation/Ref.h"
@@ -11,6 +12,7 @@ PoolManager* g_poolManager = nullptr;
 }
 
 AutoreleasePool::AutoreleasePool(const std::string& name) : _name(name) {
+    _managedObjectArray.reserve(150);
     PoolManager::getInstance()->push(this);
 }
 
@@ -23,38 +25,13 @@ namespace {
 int g_poolClears = 0;  // clears in progress (a destructor may clear a nested pool)
 }  // namespace
 
-void AutoreleasePool::addObject(Ref* object) noexcept {
-    // An object is in one chain at most, the one whose count it has.
-    if (object->_poolChainHeld++ > 0) return;
-    object->_poolChainNext = nullptr;
-    if (_last)
-        _last->_poolChainNext = object;
-    else
-        _first = object;
-    _last = object;
-}
-
 void AutoreleasePool::clear() {
-    // Take the chain out first: destructors may autorelease into this pool.
-    Ref* chain = _first;
-    _first = _last = nullptr;
+    // Take the list out first: destructors may autorelease into this pool.
+    std::vector<Ref*> releasing;
+    releasing.swap(_managedObjectArray);
     ++g_poolClears;
-    while (chain) {
-        Ref* object = chain;
-        chain = object->_poolChainNext;
-        unsigned int held = object->_poolChainHeld;
-        object->_poolChainNext = nullptr;
-        object->_poolChainHeld = 0;
-        while (held--) object->release();
-    }
+    for (Ref* object : releasing) object->release();
     --g_poolClears;
-}
-
-size_t AutoreleasePool::size() const {
-    size_t held = 0;
-    for (const Ref* object = _first; object; object = object->_poolChainNext)
-        held += object->_poolChainHeld;
-    return held;
 }
 
 bool AutoreleasePool::isClearing() {
@@ -62,9 +39,8 @@ bool AutoreleasePool::isClearing() {
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {
-    for (const Ref* chained = _first; chained; chained = chained->_poolChainNext)
-        if (chained == object) return true;
-    return false;
+    return std::find(_managedObjectArray.begin(), _managedObjectArray.end(), object) !=
+           _managedObjectArray.end();
 }
 
 PoolManager* PoolManager::getInstance() {

@@ -17,26 +17,20 @@ public:
     AutoreleasePool(const AutoreleasePool&) = delete;
     AutoreleasePool& operator=(const AutoreleasePool&) = delete;
 
-    // Never fails, and allocates nothing: the pool chains its objects
-    // through themselves (an object whose maker ran out of memory as it
-    // handed it over would otherwise be held by no one). An object already
-    // in a pool's chain is held once more there.
-    void addObject(Ref* object) noexcept;
+    void addObject(Ref* object) { _managedObjectArray.push_back(object); }
     // Releases every object once per time it was added, first added first.
-    // Objects autoreleased by destructors during the clear wait for the next
-    // (but for one still waiting in this clear, which is held once more in it).
+    // Objects autoreleased by destructors during the clear wait for the next.
     void clear();
 
     bool contains(const Ref* object) const;
     // True while some pool's clear is releasing its objects: a destructor
     // running then is that of an object only the pool held.
     static bool isClearing();
-    size_t size() const;
+    size_t size() const { return _managedObjectArray.size(); }
     const std::string& getName() const { return _name; }
 
 private:
-    Ref* _first = nullptr;
-    Ref* _last = nullptr;
+    std::vector<Ref*> _managedObjectArray;
     std::string _name;
 };
 

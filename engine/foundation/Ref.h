@@ -19,8 +19,7 @@ public:
 
     void retain() { ++_referenceCount; }
     void release();
-    // Hands the caller's reference to the current autorelease pool, which
-    // takes it whatever memory is left.
+    // Hands the caller's reference to the current autorelease pool.
     Ref* autorelease();
 
     unsigned int getReferenceCount() const { return _referenceCount; }
@@ -36,13 +35,6 @@ public:
 
 protected:
     unsigned int _referenceCount = 1;
-
-private:
-    friend class AutoreleasePool;
-    // A pool holds its objects in a chain through themselves: the next of
-    // the chain, and the references the pool holds (none: in no chain).
-    Ref* _poolChainNext = nullptr;
-    unsigned int _poolChainHeld = 0;
 };
 
 // Retains the new value before releasing the old one; no change when equal.

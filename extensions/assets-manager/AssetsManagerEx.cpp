@@ -278,6 +278,7 @@ AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::stri
         releaseManifests();
         throw;
     }
+    _constructed = true;
 }
 
 void AssetsManagerEx::makeDownloader() {
@@ -400,8 +401,10 @@ void AssetsManagerEx::dispatchUpdateEvent(EventAssetsManagerEx::EventCode code, 
         if (outer.code == code && outer.state == _updateState) return;
     // The step that sends goes on after its event: a listener that lets go
     // of the manager there must not free it under that step.
-    retain();
-    autorelease();
+    if (_constructed) {
+        retain();
+        autorelease();
+    }
     EventAssetsManagerEx event(_eventName, this, code, _percent, _percentByFile, assetId, message, curleCode,
                                curlmCode);
     _sending.push_back({code, _updateState});

@@ -286,6 +286,10 @@ private:
         State state;
     };
     std::vector<Sending> _sending;
+    // Until its constructor ends no one else holds the manager, and one
+    // whose constructor throws is freed as it unwinds: no event sent then
+    // may hand it to the pool.
+    bool _constructed = false;
 };
 
 }  // namespace extension

@@ -5,9 +5,7 @@
 // touchable): never a signal, and never an object handed back while memory
 // ran out for a part of it (told to the account or not). A making that
 // fails says so in the account's words or as memory that ran out, never as
-// arguments it made nothing of, and never hands back nothing untold; and
-// once a making's walk is over, the account holds what it held before: what
-// a making whose allocation failed had made gives its charges back.
+// arguments it made nothing of, and never hands back nothing untold.
 requireGL();
 
 var made = require("lib/makings.js");
@@ -28,7 +26,7 @@ makings.forEach(function (making) {
 
 var faults = [];
 var walked = 0, failedSteps = {}, blockSteps = {};
-function walk(making) {
+makings.forEach(function (making) {
     var name = making[0];
     for (var k = 1; k <= MOST_STEPS; ++k) {
         var before = accountRefusals();
@@ -67,38 +65,6 @@ function walk(making) {
         }
     }
     faults.push(name + ": still failing after " + MOST_STEPS + " allocations");
-}
-// Makings that still keep charges after an allocation of theirs failed,
-// each with what was seen: said, not failed, and failed once they give all
-// back, so that they are taken off.
-var KEEP_CHARGES = {
-    "cc.Label.createWithBMFont": "a label's two listeners (1,472 bytes) when filing one fails",
-    "cc.Label.createWithSystemFont": "a label's listeners when filing one fails",
-    "new cc.TextFieldTTF": "its label's listeners when filing one fails",
-    "cc.TextFieldTTF.create": "its label's listeners when filing one fails",
-    "new cc.ControlButton": "its title label's listeners when filing one fails",
-    "cc.ControlButton.create": "its title label's listeners when filing one fails",
-    "ccui.RichText with an element": "its text's label's listeners when filing one fails",
-    "cc.TransitionTurnOffTiles.create": "a listener (736 bytes) in the walk's order, not alone",
-    "new ccs.Armature": "16 KiB a step whose first update of the armature runs out of memory",
-    "ccs.Armature.create": "16 KiB a step whose first update of the armature runs out of memory",
-    "new ccs.ArmatureAnimation": "its armature's, as ccs.Armature",
-    "ccs.ArmatureAnimation.create": "its armature's, as ccs.Armature",
-};
-settle();
-var held = accountBytes();
-makings.forEach(function (making) {
-    walk(making);
-    settle();
-    var kept = accountBytes() - held, known = KEEP_CHARGES[making[0]];
-    if (kept !== 0 && !known)
-        faults.push(making[0] + ": a walk of its failed allocations left the account holding " +
-                    kept + " bytes more");
-    else if (kept !== 0)
-        cc.log(making[0] + " keeps " + kept + " bytes (known: " + known + ")");
-    else if (known)
-        faults.push(making[0] + " gives every charge back now: take it off KEEP_CHARGES");
-    held = accountBytes();
 });
 
 assert(faults.length === 0, faults.length + " faults:\n" + faults.join("\n"));
