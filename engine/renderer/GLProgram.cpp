@@ -138,6 +138,14 @@ std::string glProgramShaderLog(GLuint shader) {
     return std::string(buffer.data());
 }
 
+// The end of a create: a program whose sources compiled is linked and its
+// uniforms read.
+bool linkedWithUniforms(GLProgram& made) {
+    if (!made.link()) return false;
+    made.updateUniforms();
+    return true;
+}
+
 }  // namespace
 
 GLProgram* GLProgram::createWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray) {
@@ -147,11 +155,8 @@ GLProgram* GLProgram::createWithByteArrays(const GLchar* vShaderByteArray, const
 GLProgram* GLProgram::createWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray,
                                            const std::string& compileTimeDefines) {
     return initAutoreleased(new (std::nothrow) GLProgram(), [&](GLProgram& made) {
-        if (!made.initWithByteArrays(vShaderByteArray, fShaderByteArray, compileTimeDefines) ||
-            !made.link())
-            return false;
-        made.updateUniforms();
-        return true;
+        return made.initWithByteArrays(vShaderByteArray, fShaderByteArray, compileTimeDefines) &&
+               linkedWithUniforms(made);
     });
 }
 
@@ -162,11 +167,8 @@ GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename, co
 GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename,
                                           const std::string& compileTimeDefines) {
     return initAutoreleased(new (std::nothrow) GLProgram(), [&](GLProgram& made) {
-        if (!made.initWithFilenames(vShaderFilename, fShaderFilename, compileTimeDefines) ||
-            !made.link())
-            return false;
-        made.updateUniforms();
-        return true;
+        return made.initWithFilenames(vShaderFilename, fShaderFilename, compileTimeDefines) &&
+               linkedWithUniforms(made);
     });
 }
 
