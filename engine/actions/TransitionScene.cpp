@@ -27,8 +27,8 @@ void resetTransitionedScene(Scene* scene, bool visible) {
 TransitionScene::TransitionScene() = default;
 
 TransitionScene::~TransitionScene() {
-    safeRelease(_inScene);
-    safeRelease(_outScene);
+    dropShown(_inScene);
+    dropShown(_outScene);
 }
 
 TransitionScene* TransitionScene::create(float duration, Scene* scene) {
@@ -38,14 +38,15 @@ TransitionScene* TransitionScene::create(float duration, Scene* scene) {
 
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {
     if (scene == nullptr || !Scene::init()) return false;
-    _duration = duration;
-    setRetained(_inScene, scene);
     // Made during a change (a chain of screens asking for the next one as
     // each arrives), it leaves the scene the change brings in.
     Scene* running = _director->getSceneToLeave();
     if (!running) running = Scene::create();
     if (!running) return false;
-    setRetained(_outScene, running);
+    if (!mayShow(scene, "TransitionScene") || !mayShow(running, "TransitionScene")) return false;
+    _duration = duration;
+    keepShown(_inScene, scene);
+    keepShown(_outScene, running);
     // Showing the running scene as its own successor would enter and exit
     // one tree twice; callers pass another scene.
     if (_inScene == _outScene) return false;
@@ -56,6 +57,11 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene) {
 bool TransitionScene::showsAncestorOrSelfOf(const Node* node) const {
     return (_outScene && _outScene->isAncestorOrSelfOf(node)) ||
            (_inScene && _inScene->isAncestorOrSelfOf(node));
+}
+
+void TransitionScene::appendShownTrees(std::vector<const Node*>& out) const {
+    if (_inScene) out.push_back(_inScene);
+    if (_outScene) out.push_back(_outScene);
 }
 
 void TransitionScene::chooseSceneOrder() { _isInSceneOnTop = true; }

@@ -56,6 +56,7 @@ public:
     // A transition made while a scene runs shows that scene: kept below it,
     // it would draw, enter and exit it inside itself for ever.
     bool showsAncestorOrSelfOf(const Node* node) const override;
+    void appendShownTrees(std::vector<const Node*>& out) const override;
 
 protected:
     // What a kind starts once both scenes have entered (its actions, grids

@@ -27,8 +27,7 @@ ClippingNode::ClippingNode() : _stencilStateManager(new StencilStateManager()) {
 ClippingNode::~ClippingNode() {
     if (_stencil) {
         _stencil->stopAllActions();
-        _stencil->release();
-        _stencil = nullptr;
+        dropShown(_stencil);
     }
 }
 
@@ -48,10 +47,11 @@ bool ClippingNode::init(Node* stencil) {
 }
 
 void ClippingNode::setStencil(Node* stencil) {
-    if (_stencil == stencil) return;
-    if (stencil) stencil->retain();
-    if (_stencil) _stencil->release();
-    _stencil = stencil;
+    showTree(_stencil, stencil, "ClippingNode::setStencil");
+}
+
+void ClippingNode::appendShownTrees(std::vector<const Node*>& out) const {
+    if (_stencil) out.push_back(_stencil);
 }
 
 float ClippingNode::getAlphaThreshold() const { return _stencilStateManager->getAlphaThreshold(); }

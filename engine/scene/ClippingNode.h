@@ -39,9 +39,11 @@ public:
     virtual bool init(Node* stencil);
 
     // The stencil is retained but is not a child: it gets the node's
-    // life-cycle calls while set, and is not entered or exited on replacement.
+    // life-cycle calls while set, and is not entered or exited on
+    // replacement. A stencil that draws this node is refused (see mayShow).
     Node* getStencil() const { return _stencil; }
     void setStencil(Node* stencil);
+    void appendShownTrees(std::vector<const Node*>& out) const override;
 
     // Fragments of the stencil whose texture alpha is at most the threshold
     // do not mark the visible area; 1 (the default) lets the whole shape mark it.

@@ -5,6 +5,7 @@
 #include <deque>
 #include <new>
 #include <regex>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -648,6 +649,7 @@ size_t Node::levelsBelow() const {
     // measured may be one a recursion would not survive.
     size_t deepest = 0;
     size_t deepestScript = 0;
+    bool shows = false;
     thread_local std::vector<NodeWalkStep> pending;
     thread_local std::vector<const Node*> children;
     pending.assign(1, {this, 0, 0});
@@ -658,10 +660,12 @@ size_t Node::levelsBelow() const {
             deepest = std::max(deepest, at.level + at.node->_knownLevelsBelow);
             deepestScript =
                 std::max(deepestScript, at.scriptLevels + at.node->_knownScriptLevelsBelow);
+            shows = shows || at.node->_knownShowsBelow;
             continue;
         }
         deepest = std::max(deepest, at.level);
         deepestScript = std::max(deepestScript, at.scriptLevels);
+        shows = shows || at.node->_showsOtherTrees;
         children.clear();
         at.node->appendNestedChildren(children);
         for (const Node* child : children)
@@ -669,8 +673,58 @@ size_t Node::levelsBelow() const {
     }
     _knownLevelsBelow = static_cast<uint32_t>(deepest);
     _knownScriptLevelsBelow = static_cast<uint32_t>(deepestScript);
+    _knownShowsBelow = shows;
     _levelsStamp = s_levelsStamp;
     return deepest;
+}
+
+bool Node::drawsInto(const Node* node) const {
+    // A walk of its own with a list, as levelsBelow's; a tree shown by
+    // several transitions is walked once.
+    thread_local std::vector<const Node*> pending;
+    thread_local std::vector<const Node*> shown;
+    std::unordered_set<const Node*> shownSeen;
+    pending.assign(1, this);
+    while (!pending.empty()) {
+        const Node* at = pending.back();
+        pending.pop_back();
+        if (at == node) return true;
+        at->appendNestedChildren(pending);
+        if (!at->_showsOtherTrees) continue;
+        shown.clear();
+        at->appendShownTrees(shown);
+        for (const Node* tree : shown) {
+            if (shownSeen.insert(tree).second) pending.push_back(tree);
+        }
+    }
+    return false;
+}
+
+void Node::setShowsOtherTrees() {
+    if (_showsOtherTrees) return;
+    _showsOtherTrees = true;
+    // What the nodes above recorded of the levels below them no longer
+    // holds; a root's own record is set in place.
+    if (_parent) ++s_levelsStamp;
+    _knownShowsBelow = true;
+}
+
+bool Node::mayShow(const Node* tree, const char* caller) const {
+    // Only a node with a parent, or one shown, is reached from another tree.
+    if (tree != this && !((_parent || _timesShown) && tree->drawsInto(this))) return true;
+    refuseLink(kCycleRefusedText);
+    log("%s: what it would draw holds it (or shows a tree that does), so it would draw itself "
+        "inside itself; refused",
+        caller);
+    return false;
+}
+
+void Node::countShown(Node* shown, bool showing) {
+    if (!shown) return;
+    if (showing)
+        ++shown->_timesShown;
+    else
+        --shown->_timesShown;
 }
 
 namespace {
@@ -721,6 +775,14 @@ bool Node::fitsNesting(const Node* child, const char* caller) const {
         refuseLink(kCycleRefusedText);
         log("%s: the child is (or shows, as a transition its scenes) this node or one of its "
             "ancestors, so it would be its own ancestor; not added",
+            caller);
+        return false;
+    }
+    if (child->_knownShowsBelow && child->drawsInto(this)) {
+        refuseLink(kCycleRefusedText);
+        log("%s: the child draws this node besides its children (a transition its scenes, a "
+            "grid its target, a clipping node its stencil, below it), so the node would draw "
+            "itself inside itself; not added",
             caller);
         return false;
     }
@@ -806,6 +868,7 @@ void Node::setParent(Node* parent) {
             parent->_knownScriptLevelsBelow =
                 std::max(parent->_knownScriptLevelsBelow,
                          static_cast<uint32_t>(scriptBelow + _walksThroughScript));
+            parent->_knownShowsBelow = parent->_knownShowsBelow || _knownShowsBelow;
         } else if (parent->nestedChildCount() <= ContentLimits::kRootChildrenMeasuredOnATake)
             parent->levelsBelow();
     } else if (_parent || parent) {

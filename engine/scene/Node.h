@@ -254,6 +254,9 @@ protected:
     // The nodes one level below this one that the tree's walks go into
     // (the children, and the protected children where there are).
     virtual void appendNestedChildren(std::vector<const Node*>& out) const;
+    // The trees this node draws besides its children (a transition its
+    // scenes), for the walks that follow what a node draws.
+    virtual void appendShownTrees(std::vector<const Node*>& out) const {}
     // How many appendNestedChildren gives.
     virtual size_t nestedChildCount() const;
     // Subclasses with coloured vertices push the displayed colour into them.
@@ -313,6 +316,46 @@ public:
     // one of its ancestors (a transition its scenes): linked below it, it
     // would be its own ancestor as well.
     virtual bool showsAncestorOrSelfOf(const Node* node) const { return false; }
+    // Whether this node may draw `tree` besides its children: not when
+    // drawing the tree draws this node (each would draw the other for
+    // ever), refused then as a link that makes a node its own ancestor and
+    // said by `caller`.
+    bool mayShow(const Node* tree, const char* caller) const;
+    // Sets `slot` (retained) to a tree this node draws besides its children
+    // (a grid's target, a stencil, a transition's scene), once mayShow
+    // allowed it; dropShown gives it up.
+    template <typename T>
+    void keepShown(T*& slot, T* tree) {
+        if (slot == tree) return;
+        countShown(slot, false);
+        countShown(tree, true);
+        setRetained(slot, tree);
+        if (tree) setShowsOtherTrees();
+    }
+    template <typename T>
+    bool showTree(T*& slot, T* tree, const char* caller) {
+        if (slot == tree) return true;
+        if (tree && !mayShow(tree, caller)) return false;
+        keepShown(slot, tree);
+        return true;
+    }
+    template <typename T>
+    static void dropShown(T*& slot) {
+        countShown(slot, false);
+        safeRelease(slot);
+    }
+    // A node that starts showing trees besides its children tells the
+    // tree: a link below it then looks for a loop through what it shows.
+    void setShowsOtherTrees();
+    // Counts a tree some node draws besides its parent.
+    static void countShown(Node* shown, bool showing);
+    // Whether drawing this node ever draws `node` (this node included):
+    // through the child lists and the trees a node shows besides its
+    // children (a transition its scenes), and theirs.
+    bool drawsInto(const Node* node) const;
+    // Whether something draws this node besides its parent (a transition
+    // shows it as one of its scenes).
+    bool isShownElsewhere() const { return _timesShown != 0; }
     // Changes whenever the positions above some node may have changed (a
     // node with children moved, was linked elsewhere, or went): what a node
     // remembers of the positions above it holds while this stays.
@@ -465,6 +508,11 @@ protected:
     mutable uint32_t _knownLevelsBelow = 0;
     mutable uint32_t _knownScriptDepth = 0;
     mutable uint32_t _knownScriptLevelsBelow = 0;
+    // Whether this node or one below it shows trees besides its children
+    // (recorded with the levels below it).
+    mutable bool _knownShowsBelow = false;
+    bool _showsOtherTrees = false;
+    uint32_t _timesShown = 0;
     mutable uint64_t _depthStamp = 0;
     mutable uint64_t _levelsStamp = 0;
     // Set once a node's setParent named this node without adding it as a

@@ -21,10 +21,16 @@ NodeGrid* NodeGrid::create(const Rect& rect) {
 
 NodeGrid::~NodeGrid() {
     safeRelease(_gridEffect);
-    safeRelease(_target);
+    dropShown(_target);
 }
 
-void NodeGrid::setTarget(Node* target) { setRetained(_target, target); }
+void NodeGrid::setTarget(Node* target) {
+    showTree(_target, target, "NodeGrid::setTarget");
+}
+
+void NodeGrid::appendShownTrees(std::vector<const Node*>& out) const {
+    if (_target) out.push_back(_target);
+}
 
 void NodeGrid::setGrid(GridBase* grid) { setRetained(_gridEffect, grid); }
 

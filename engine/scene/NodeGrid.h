@@ -23,8 +23,10 @@ public:
 
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
-    // Drawn inside the grid before the children (retained).
+    // Drawn inside the grid before the children (retained); a target that draws the
+    // grid is refused as a link that makes a node its own ancestor.
     void setTarget(Node* target);
+    void appendShownTrees(std::vector<const Node*>& out) const override;
     Node* getTarget() const { return _target; }
     // The grid effect (retained); null or inactive draws the content plainly.
     void setGrid(GridBase* grid);

@@ -43,7 +43,7 @@ void renderTextureQcomClear(Texture2D* texture, Texture2D* textureCopy) {
 RenderTexture::RenderTexture() {}
 
 RenderTexture::~RenderTexture() {
-    safeRelease(_sprite);
+    dropShown(_sprite);
     safeRelease(_textureCopy);
     safeRelease(_texture);
     if (_FBO) glDeleteFramebuffers(1, &_FBO);
@@ -194,7 +194,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
 
     if (!ok) {
         _charge.reset();
-        safeRelease(_sprite);
+        dropShown(_sprite);
         safeRelease(_textureCopy);
         safeRelease(_texture);
         if (_FBO) glDeleteFramebuffers(1, &_FBO);
@@ -210,10 +210,11 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
 }
 
 void RenderTexture::setSprite(Sprite* sprite) {
-    if (_sprite == sprite) return;
-    if (sprite) sprite->retain();
-    if (_sprite) _sprite->release();
-    _sprite = sprite;
+    showTree(_sprite, sprite, "RenderTexture::setSprite");
+}
+
+void RenderTexture::appendShownTrees(std::vector<const Node*>& out) const {
+    if (_sprite) out.push_back(_sprite);
 }
 
 void RenderTexture::setVirtualViewport(const Vec2& rtBegin, const Rect& fullRect, const Rect& fullViewport) {

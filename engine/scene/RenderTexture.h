@@ -79,8 +79,10 @@ public:
     Image* newImage(bool flipImage = true);
 
     Sprite* getSprite() const { return _sprite; }
-    // Retains the new sprite and releases the old; the child list is not touched.
+    // Retains the new sprite and releases the old; the child list is not
+    // touched. A sprite that draws this node is refused (see mayShow).
     void setSprite(Sprite* sprite);
+    void appendShownTrees(std::vector<const Node*>& out) const override;
     void setKeepMatrix(bool keepMatrix) { _keepMatrix = keepMatrix; }
     void setVirtualViewport(const Vec2& rtBegin, const Rect& fullRect, const Rect& fullViewport);
 

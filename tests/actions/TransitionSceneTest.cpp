@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "actions/TransitionTestSupport.h"
 #include "engine/actions/ActionTransform.h"
 #include "engine/actions/TransitionMoveIn.h"
@@ -8,7 +15,11 @@
 #include "engine/actions/TransitionTurnOffTiles.h"
 #include "engine/foundation/EventListenerTouchOneByOne.h"
 #include "engine/platform/linux/GLViewImpl.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/NodeGrid.h"
 #include "engine/scene/ProtectedNode.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
 
 namespace transition_scene_test {
 
@@ -208,6 +219,231 @@ TEST_F(TransitionSceneLifeCycle, ATransitionIsNoNodeOfTheScenesItShows) {
     EXPECT_EQ(transition->getParent(), other);
     transition->release();
 }
+
+// What a node draws besides its children, each a kind of node that
+// shows another tree and the setter a script calls: a grid its target, a
+// clipping node its stencil, a render texture its sprite (a transition's
+// scenes, given at its making, are the generator's own step).
+struct ShownPart {
+    const char* name;
+    mosaic::Node* (*make)();
+    bool (*takes)(const mosaic::Node* tree);  // the setter's type
+    mosaic::Node* (*get)(mosaic::Node* self);
+    void (*set)(mosaic::Node* self, mosaic::Node* tree);
+};
+
+bool anyNode(const mosaic::Node*) {
+    return true;
+}
+bool aSprite(const mosaic::Node* tree) {
+    return dynamic_cast<const mosaic::Sprite*>(tree);
+}
+
+const ShownPart kShownParts[] = {
+    {"grid target", [] { return static_cast<mosaic::Node*>(mosaic::NodeGrid::create()); }, anyNode,
+     [](mosaic::Node* n) { return static_cast<mosaic::NodeGrid*>(n)->getTarget(); },
+     [](mosaic::Node* n, mosaic::Node* t) { static_cast<mosaic::NodeGrid*>(n)->setTarget(t); }},
+    {"stencil", [] { return static_cast<mosaic::Node*>(mosaic::ClippingNode::create()); }, anyNode,
+     [](mosaic::Node* n) { return static_cast<mosaic::ClippingNode*>(n)->getStencil(); },
+     [](mosaic::Node* n, mosaic::Node* t) {
+         static_cast<mosaic::ClippingNode*>(n)->setStencil(t);
+     }},
+    {"render texture's sprite",
+     [] { return static_cast<mosaic::Node*>(mosaic::RenderTexture::create(8, 8)); }, aSprite,
+     [](mosaic::Node* n) -> mosaic::Node* {
+         return static_cast<mosaic::RenderTexture*>(n)->getSprite();
+     },
+     [](mosaic::Node* n, mosaic::Node* t) {
+         static_cast<mosaic::RenderTexture*>(n)->setSprite(static_cast<mosaic::Sprite*>(t));
+     }},
+};
+
+// Nodes, protected nodes, sprites, scenes, transitions and every kind of
+// kShownParts linked, unlinked, aimed and shown in a seeded order (none
+// below the running scene, so none runs): each link, part and scene given
+// is refused exactly when the oracle's graph of what draws what would then
+// hold a loop, and what each node draws is what the graph reaches.
+TEST_F(TransitionSceneLifeCycle, SeededLinksPartsAndScenesRefuseExactlyTheDrawLoops) {
+    using mosaic::Node;
+    const size_t parts = std::size(kShownParts);
+    enum Kind { kNode, kProtected, kSprite, kScene, kTransition, kPart };
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        std::vector<Node*> nodes;
+        std::vector<int> kinds;              // a Kind, or kPart + the part's row
+        std::vector<mosaic::Scene*> scenes;  // what a transition may show
+        for (size_t i = 0; i < 16; ++i) {
+            const int kind = static_cast<int>(i % (kPart + parts));
+            Node* node = nullptr;
+            if (kind == kNode) node = Node::create();
+            if (kind == kProtected) node = mosaic::ProtectedNode::create();
+            if (kind == kSprite) node = mosaic::Sprite::create();
+            if (kind == kScene) node = mosaic::Scene::create();
+            if (kind == kTransition) node = mosaic::TransitionScene::create(1.0f, b);
+            if (kind >= kPart) node = kShownParts[kind - kPart].make();
+            ASSERT_NE(node, nullptr);
+            node->retain();
+            nodes.push_back(node);
+            kinds.push_back(kind);
+            if (kind == kScene || kind == kTransition)
+                scenes.push_back(static_cast<mosaic::Scene*>(node));
+        }
+        // The oracle: each node's child links and what it shows besides.
+        std::map<const Node*, std::multiset<const Node*>> draws;
+        std::map<const Node*, bool> isProtected;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            for (Node* child : nodes[i]->getChildren()) draws[nodes[i]].insert(child);
+            if (kinds[i] == kTransition) {
+                auto* t = static_cast<mosaic::TransitionScene*>(nodes[i]);
+                draws[t].insert({t->getInScene(), t->getOutScene()});
+            }
+            if (kinds[i] >= kPart) {
+                if (Node* shown = kShownParts[kinds[i] - kPart].get(nodes[i]))
+                    draws[nodes[i]].insert(shown);
+            }
+        }
+        auto reaches = [&draws](const Node* from, const Node* to) {
+            std::vector<const Node*> pending{from};
+            std::set<const Node*> seen;
+            while (!pending.empty()) {
+                const Node* at = pending.back();
+                pending.pop_back();
+                if (at == to) return true;
+                if (!seen.insert(at).second) continue;
+                for (const Node* next : draws[at]) pending.push_back(next);
+            }
+            return false;
+        };
+        auto pick = [&](const std::vector<Node*>& among) { return among[random() % among.size()]; };
+        for (int step = 0; step < 600; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const int op = static_cast<int>(random() % 8);
+            Node* x = pick(nodes);
+            Node* y = pick(nodes);
+            const int kind = kinds[std::find(nodes.begin(), nodes.end(), x) - nodes.begin()];
+            if (op < 3) {  // link y below x
+                if (y->getParent()) continue;
+                const bool loop = reaches(y, x);
+                const bool asProtected = kind == kProtected && random() % 2;
+                if (asProtected)
+                    static_cast<mosaic::ProtectedNode*>(x)->addProtectedChild(y);
+                else
+                    x->addChild(y);
+                ASSERT_EQ(y->getParent() != x, loop) << "a link below a node it draws";
+                if (!loop) {
+                    draws[x].insert(y);
+                    isProtected[y] = asProtected;
+                }
+            } else if (op < 5) {  // unlink
+                Node* parent = y->getParent();
+                if (!parent) continue;
+                if (isProtected[y])
+                    static_cast<mosaic::ProtectedNode*>(parent)->removeProtectedChild(y);
+                else
+                    y->removeFromParent();
+                ASSERT_EQ(y->getParent(), nullptr);
+                draws[parent].erase(draws[parent].find(y));
+            } else if (op == 5 && kind >= kPart) {  // a shown part set anew
+                const ShownPart& part = kShownParts[kind - kPart];
+                SCOPED_TRACE(part.name);
+                Node* tree = random() % 4 ? y : nullptr;
+                if (tree && !part.takes(tree)) continue;
+                Node* before = part.get(x);
+                const bool loop = tree && reaches(tree, x);
+                part.set(x, tree);
+                ASSERT_EQ(part.get(x), loop ? before : tree) << "a part that draws its node";
+                if (!loop) {
+                    if (before) draws[x].erase(draws[x].find(before));
+                    if (tree) draws[x].insert(tree);
+                }
+            } else if (op == 6 && kind == kTransition) {  // a transition's scene given anew
+                auto* t = static_cast<mosaic::TransitionScene*>(x);
+                mosaic::Scene* scene = scenes[random() % scenes.size()];
+                const bool loop = reaches(scene, x);
+                mosaic::Scene* before = t->getInScene();
+                const bool given = t->initWithDuration(1.0f, scene);
+                ASSERT_EQ(!given, loop) << "a transition shown a scene that draws it";
+                ASSERT_EQ(t->getInScene(), given ? scene : before);
+                if (given) {
+                    draws[x].erase(draws[x].find(before));
+                    draws[x].insert(scene);
+                }
+            } else {  // what a node draws, asked of the engine
+                ASSERT_EQ(x->drawsInto(y), reaches(x, y));
+            }
+        }
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (kinds[i] >= kPart) kShownParts[kinds[i] - kPart].set(nodes[i], nullptr);
+            Node* parent = nodes[i]->getParent();
+            if (parent && isProtected[nodes[i]])
+                static_cast<mosaic::ProtectedNode*>(parent)->removeProtectedChild(nodes[i]);
+            else if (parent)
+                nodes[i]->removeFromParent();
+        }
+        for (Node* node : nodes) node->release();
+    }
+}
+
+// Loops a seeded order seldom makes: each hides behind what the tree
+// remembers of the levels below a node (a root that took a child before,
+// a grid aimed while it had a parent) or behind a transition shown by
+// another, and each is refused at its last link.
+struct DrawLoopCase {
+    const char* name;
+    // Makes the loop's first links in `scene` and answers whether the last
+    // one was refused.
+    bool (*lastLinkRefused)(mosaic::Scene* scene);
+};
+
+class TransitionDrawLoop : public TransitionSceneLifeCycle,
+                           public ::testing::WithParamInterface<DrawLoopCase> {};
+
+TEST_P(TransitionDrawLoop, TheLastLinkIsRefused) {
+    mosaic::Scene* scene = mosaic::Scene::create();
+    scene->retain();
+    const size_t refusals = mosaic::Node::nodeDepthRefusals();
+    EXPECT_TRUE(GetParam().lastLinkRefused(scene));
+    EXPECT_EQ(mosaic::Node::nodeDepthRefusals(), refusals + 1);
+    EXPECT_STREQ(mosaic::Node::linkRefusedText(), mosaic::Node::kCycleRefusedText);
+    scene->removeAllChildren();
+    scene->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, TransitionDrawLoop,
+    mosaic_params::Values(DrawLoopCase{"aTransitionTakenByARootThatHadAChild",
+                                       [](mosaic::Scene* scene) {
+                                           auto* root = mosaic::Node::create();
+                                           root->addChild(mosaic::Node::create());
+                                           root->addChild(
+                                               mosaic::TransitionScene::create(1.0f, scene));
+                                           auto* inScene = mosaic::Node::create();
+                                           scene->addChild(inScene);
+                                           inScene->addChild(root);
+                                           return root->getParent() == nullptr;
+                                       }},
+                          DrawLoopCase{"aGridAimedBelowARootThenTakenByItsTarget",
+                                       [](mosaic::Scene* scene) {
+                                           auto* root = mosaic::Node::create();
+                                           auto* grid = mosaic::NodeGrid::create();
+                                           root->addChild(grid);
+                                           root->addChild(mosaic::Node::create());
+                                           grid->setTarget(scene);
+                                           scene->addChild(root);
+                                           return root->getParent() == nullptr;
+                                       }},
+                          DrawLoopCase{"aTransitionShownByOneItsSceneHolds",
+                                       [](mosaic::Scene* scene) {
+                                           auto* shown = mosaic::TransitionScene::create(
+                                               1.0f, mosaic::Scene::create());
+                                           scene->addChild(
+                                               mosaic::TransitionScene::create(1.0f, shown));
+                                           return !shown->initWithDuration(1.0f, scene);
+                                       }}),
+    [](const ::testing::TestParamInfo<DrawLoopCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(TransitionSceneWithoutRunningScene, UsesAnEmptyOutScene) {
     std::vector<std::string> log;  // outlives the stage, whose end exits the scene

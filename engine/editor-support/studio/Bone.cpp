@@ -303,6 +303,10 @@ void Bone::changeDisplayWithIndex(int index, bool force) {
 void Bone::changeDisplayWithName(const std::string& name, bool force) {
     if (_displayManager) _displayManager->changeDisplayWithName(name, force);
 }
+void Bone::appendShownTrees(std::vector<const Node*>& out) const {
+    if (Node* shown = _displayManager ? _displayManager->getDisplayRenderNode() : nullptr)
+        out.push_back(shown);
+}
 Node* Bone::getDisplayRenderNode() { return _displayManager ? _displayManager->getDisplayRenderNode() : nullptr; }
 DisplayType Bone::getDisplayRenderNodeType() {
     return _displayManager ? _displayManager->getDisplayRenderNodeType() : NONE;

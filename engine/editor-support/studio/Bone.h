@@ -70,6 +70,8 @@ public:
     virtual void setChildArmature(Armature* childArmature);
     virtual Armature* getChildArmature() const { return _childArmature; }
     virtual DisplayManager* getDisplayManager() const { return _displayManager; }
+    // The display its armature draws in its place.
+    void appendShownTrees(std::vector<const Node*>& out) const override;
     virtual void setIgnoreMovementBoneData(bool ignore) { _ignoreMovementBoneData = ignore; }
     virtual bool isIgnoreMovementBoneData() const { return _ignoreMovementBoneData; }
     virtual void setBlendFunc(const BlendFunc& blendFunc);

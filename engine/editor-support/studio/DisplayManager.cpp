@@ -24,7 +24,7 @@ DisplayManager::~DisplayManager() {
     if (_displayRenderNode) {
         _displayRenderNode->removeFromParentAndCleanup(true);
         // Exactly the one reference this manager holds.
-        safeRelease(_displayRenderNode);
+        Node::dropShown(_displayRenderNode);
     }
 }
 
@@ -73,6 +73,9 @@ void DisplayManager::addDisplay(DisplayData* displayData, int index) {
 }
 
 void DisplayManager::addDisplay(Node* display, int index) {
+    // Refused before it is listed or tied to the bone (see
+    // setCurrentDecorativeDisplay).
+    if (_bone && display && !_bone->mayShow(display, "DisplayManager::addDisplay")) return;
     DecorativeDisplay* decoDisplay = entryForIndex(index);
     DisplayData* displayData = nullptr;
     if (Skin* skin = dynamic_cast<Skin*>(display)) {
@@ -133,6 +136,7 @@ void DisplayManager::changeDisplayWithIndex(int index, bool force) {
     if (index >= 0 && static_cast<size_t>(index) >= _decoDisplayList.size()) index = -1;
     if (index < 0) index = -1;
     if (_displayIndex == index) return;
+    const int before = _displayIndex;
     _displayIndex = index;
 
     if (index < 0) {
@@ -142,7 +146,10 @@ void DisplayManager::changeDisplayWithIndex(int index, bool force) {
         }
         return;
     }
-    setCurrentDecorativeDisplay(_decoDisplayList.at(static_cast<size_t>(index)));
+    DecorativeDisplay* entry = _decoDisplayList.at(static_cast<size_t>(index));
+    setCurrentDecorativeDisplay(entry);
+    // A display refused as one that draws its bone leaves the one shown.
+    if (_currentDecoDisplay != entry) _displayIndex = before;
 }
 
 void DisplayManager::changeDisplayWithName(const std::string& name, bool force) {
@@ -156,6 +163,12 @@ void DisplayManager::changeDisplayWithName(const std::string& name, bool force) 
 }
 
 void DisplayManager::setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay) {
+    // The armature draws the shown entry's node in its bone's place: a node
+    // that draws the bone would be drawn inside itself for ever.
+    Node* shown = decoDisplay ? decoDisplay->getDisplay() : nullptr;
+    if (_bone && shown && shown != _displayRenderNode &&
+        !_bone->mayShow(shown, "DisplayManager: the display"))
+        return;
     if (_currentDecoDisplay && _currentDecoDisplay->getColliderDetector())
         _currentDecoDisplay->getColliderDetector()->setActive(false);
     // Retained: a script may show an entry that is in no list.
@@ -167,12 +180,13 @@ void DisplayManager::setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay)
     if (_displayRenderNode) {
         if (_bone && dynamic_cast<Armature*>(_displayRenderNode)) _bone->setChildArmature(nullptr);
         _displayRenderNode->removeFromParentAndCleanup(true);
-        _displayRenderNode->release();
-        _displayRenderNode = nullptr;
+        Node::dropShown(_displayRenderNode);
     }
 
     _displayRenderNode = displayRenderNode;
     if (_displayRenderNode) {
+        Node::countShown(_displayRenderNode, true);
+        if (_bone) _bone->setShowsOtherTrees();
         // A manager made without a bone (a script's `new`) has no bone to
         // attach a child armature to or take colours from.
         if (auto* armature = dynamic_cast<Armature*>(_displayRenderNode)) {

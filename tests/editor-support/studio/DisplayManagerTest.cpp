@@ -353,3 +353,60 @@ TEST_F(DisplayManagerSwitching, ASpriteRecordOnAPlainNodeIsPlacedAsANode) {
     EXPECT_EQ(displays()->getDisplayRenderNode(), plain);
     EXPECT_FLOAT_EQ(plain->getNodeToParentTransform().m[12], 6.0f);
 }
+
+// The armature draws a bone's shown display in the bone's place: a display
+// that draws the armature (a node holding it, or the armature itself) would
+// be drawn inside itself for ever. It is refused as a link that makes a node
+// its own ancestor, on each road that shows one, and the shown one stays.
+TEST_F(DisplayManagerSwitching, ADisplayThatDrawsItsArmatureIsRefused) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    Armature* armature = Armature::create();
+    ASSERT_NE(armature, nullptr);
+    Node* holder = Node::create();
+    holder->addChild(armature);
+    armature->addBone(bone, "");
+    bone->changeDisplayWithIndex(0, true);
+    Node* shown = displays()->getDisplayRenderNode();
+    ASSERT_NE(shown, nullptr);
+    const struct {
+        const char* road;
+        void (*show)(Bone* bone, Node* display);
+    } roads[] = {
+        {"addDisplay", [](Bone* b, Node* display) { b->addDisplay(display, 0); }},
+        {"a listed entry's display, shown by its index",
+         [](Bone* b, Node* display) {
+             b->getDisplayManager()->getDecorativeDisplayByIndex(1)->setDisplay(display);
+             b->changeDisplayWithIndex(1, true);
+         }},
+        {"setCurrentDecorativeDisplay",
+         [](Bone* b, Node* display) {
+             DecorativeDisplay* entry = DecorativeDisplay::create();
+             entry->setDisplay(display);
+             b->getDisplayManager()->setCurrentDecorativeDisplay(entry);
+         }},
+    };
+    for (const auto& road : roads) {
+        for (Node* display : {holder, static_cast<Node*>(armature)}) {
+            SCOPED_TRACE(road.road);
+            const size_t refusals = Node::nodeDepthRefusals();
+            road.show(bone, display);
+            EXPECT_EQ(Node::nodeDepthRefusals(), refusals + 1);
+            EXPECT_STREQ(Node::linkRefusedText(), Node::kCycleRefusedText);
+            EXPECT_EQ(displays()->getDisplayRenderNode(), shown);
+            EXPECT_EQ(displays()->getCurrentDisplayIndex(), 0);
+            EXPECT_EQ(displays()->getDecorativeDisplayList().size(), 2u);
+            EXPECT_EQ(armature->getParentBone(), nullptr);
+        }
+    }
+    // A display that draws something else is shown; it is then refused the
+    // armature's holder as a child.
+    Node* display = Node::create();
+    bone->addDisplay(display, 2);
+    bone->changeDisplayWithIndex(2, true);
+    EXPECT_EQ(displays()->getDisplayRenderNode(), display);
+    EXPECT_EQ(displays()->getCurrentDisplayIndex(), 2);
+    display->addChild(holder);
+    EXPECT_EQ(holder->getParent(), nullptr);
+    EXPECT_STREQ(Node::linkRefusedText(), Node::kCycleRefusedText);
+    holder->removeAllChildren();
+}
