@@ -140,6 +140,10 @@ void TransitionScene::onExit() {
     _director->getEventDispatcher()->setInputHeld(false);
     _outScene->onExit();
     _inScene->onEnterTransitionDidFinish();
+    // The scene it leaves made the script's garbage; a transition kept as a
+    // node of a scene leaves none, and a removal of many would collect once
+    // for each.
+    if (getParent()) return;
     if (ScriptEngineManager* manager = ScriptEngineManager::peekInstance()) {
         if (ScriptEngineProtocol* engine = manager->getScriptEngine()) engine->garbageCollect();
     }

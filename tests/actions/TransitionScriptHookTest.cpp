@@ -53,4 +53,40 @@ TEST_F(TransitionScriptHook, AHandlingHostKeepsAParticleSystemUnscheduled) {
     EXPECT_EQ(actions, (std::vector<int>{kNodeOnEnter, kNodeOnExit}));
 }
 
+// A transition the director showed collects the script's garbage once it
+// exits, what the scene it leaves made among it; one kept as a node of a
+// scene collects nothing as it goes (a collection a removal made removing
+// many kept ones cost their count times the heap).
+class CountingCollectionsHost : public mosaic::testing::StandInScriptHost {
+public:
+    explicit CountingCollectionsHost(int* collections) : _collections(collections) {}
+    void garbageCollect() override { ++*_collections; }
+
+private:
+    int* _collections;
+};
+
+TEST(TransitionCollections, OnlyATransitionTheDirectorShowedCollectsAsItExits) {
+    Scene* in = Scene::create();
+    in->retain();
+    int collections = 0;
+    ScriptEngineManager::getInstance()->setScriptEngine(new CountingCollectionsHost(&collections));
+    TransitionScene* shown = TransitionScene::create(1.0f, in);
+    ASSERT_NE(shown, nullptr);
+    shown->onEnter();
+    shown->onExit();
+    EXPECT_EQ(collections, 1);
+
+    Scene* holder = Scene::create();
+    for (int i = 0; i < 3; ++i) holder->addChild(TransitionScene::create(1.0f, in));
+    holder->onEnter();
+    holder->removeAllChildren();
+    holder->onExit();
+    EXPECT_EQ(collections, 1) << "a kept transition collected as it went";
+    ScriptEngineManager::getInstance()->removeScriptEngine();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    in->release();
+    Director::getInstance()->getEventDispatcher()->setEnabled(true);
+}
+
 }  // namespace transition_script_hook_test
