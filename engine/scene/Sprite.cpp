@@ -33,13 +33,6 @@
 
 namespace mosaic {
 
-namespace {
-thread_local int t_refusableSprites = 0;
-}  // namespace
-
-Sprite::RefusableScope::RefusableScope() { ++t_refusableSprites; }
-Sprite::RefusableScope::~RefusableScope() { --t_refusableSprites; }
-
 Sprite* PlacingSprite::create(Texture2D* texture, const Rect& rect) {
     return initAutoreleased(new (std::nothrow) PlacingSprite(), [&](PlacingSprite& made) {
         return texture ? made.initWithTexture(texture, rect, false) : made.init();
@@ -145,9 +138,14 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) { return init
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     // Charged once, by its first initialiser: the others set it up again.
+    // A sprite made during a script's call (its own, or a part of a widget,
+    // an item, a billboard it makes) is refused past the account, and the
+    // call with it; one the engine makes on its own (as a frame is drawn)
+    // is held whatever the room, as what makes it is not written to be
+    // refused.
     const size_t bytes = contentBytes();
     if (_contentCharge.bytes() == 0 && bytes > 0) {
-        if (t_refusableSprites == 0) {
+        if (!ScriptMaking::active()) {
             _contentCharge.hold(bytes);
         } else if (!_contentCharge.charge(bytes, "a sprite", "it with its quad's copies")) {
             return false;

@@ -150,19 +150,6 @@ public:
     // Marks this node's children for re-sorting (batch bookkeeping).
     bool isReorderChildDirty() const { return _reorderChildDirty; }
 
-    // While one lives, the sprites made on this thread are refused past the
-    // content account's limit (a script's own cc.Sprite, which can catch
-    // it); the rest, parts of the engine's widgets, labels and effects, are
-    // charged whatever the room, as their makers are not written to be
-    // refused.
-    class RefusableScope {
-    public:
-        RefusableScope();
-        ~RefusableScope();
-        RefusableScope(const RefusableScope&) = delete;
-        RefusableScope& operator=(const RefusableScope&) = delete;
-    };
-
 protected:
     Sprite();
 
