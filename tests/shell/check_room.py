@@ -337,11 +337,15 @@ def makings_files(game, forms):
 # running is moved to the running one, not the making.
 # It is found by its name and its place among makings of that name: a
 # making whose arguments make nothing in a small room is not in its list.
+# A making that hands back the object it made first (a cache's: the engine
+# keeps one of each file) grows nothing: its row ends there, and passes.
+CACHED = "the making hands back the object it made first, one the engine keeps"
 MAKING = ("if (!made.making) { require('%s'); made.making = require('lib/makings.js').list.filter("
           "function (m) { return m[0] === %s; })[%d];"
           " if (!made.making) throw new Error('the list has no such making here'); }"
           " var o = made.making[1]();"
           " if (o === null || o === undefined) throw new Error('made nothing');"
+          " if (made.length && o === made[0]) throw new Error(%s);"
           " if (o instanceof cc.Node && !o.getParent()) scene.addChild(o); made.push(o);")
 
 # A bound class a script can make that the list does not reach (its walk
@@ -605,7 +609,7 @@ def discover(tessaro, work, threads, forms):
             row += " #%d" % (len(row.split(" #")) + 1)
         place = named[name] = named.get(name, -1) + 1
         if not said:
-            makings[row] = MAKING % (FORMS_NAME, json.dumps(name), place)
+            makings[row] = MAKING % (FORMS_NAME, json.dumps(name), place, json.dumps(CACHED))
         elif REFUSED_NEW not in said and name not in NOT_GROWN:
             problems.append("makings.%s makes nothing at its first call: %s" % (name, said))
     if not makings and not problems:
@@ -663,9 +667,10 @@ def row_problems(row, kind, room, code, out, resident, baseline):
     if not stopped:
         return problems + ["%s: the game did not run to its end" % where]
     refusal = stopped.group(2)
-    if not any(told in refusal for told in TOLD):
+    cached = CACHED in refusal and stopped.group(1) == "1"
+    if not cached and not any(told in refusal for told in TOLD):
         problems.append("%s: the script was not told of a refusal: %s" % (where, refusal))
-    if not any(line in out for line in LINES):
+    if not cached and not any(line in out for line in LINES):
         problems.append("%s: no line of the limit that was met" % where)
     if room.fitted not in out:
         problems.append("%s: the account was not fitted to the room (no %r)" % (where, room.fitted))
