@@ -13,10 +13,13 @@
 namespace mosaic {
 
 TransitionPageTurn::TransitionPageTurn() {
-    _inSceneProxy = NodeGrid::create();
-    if (_inSceneProxy) _inSceneProxy->retain();
-    _outSceneProxy = NodeGrid::create();
-    if (_outSceneProxy) _outSceneProxy->retain();
+    // Both are made before either is kept: the pool gives the first back
+    // should the second run out of memory (a constructor that throws gives
+    // back nothing it kept).
+    NodeGrid* in = NodeGrid::create();
+    NodeGrid* out = NodeGrid::create();
+    setRetained(_inSceneProxy, in);
+    setRetained(_outSceneProxy, out);
 }
 
 TransitionPageTurn::~TransitionPageTurn() {

@@ -25,6 +25,15 @@ namespace {
 int g_poolClears = 0;  // clears in progress (a destructor may clear a nested pool)
 }  // namespace
 
+void AutoreleasePool::addObject(Ref* object) {
+    try {
+        _managedObjectArray.push_back(object);
+    } catch (...) {
+        object->release();
+        throw;
+    }
+}
+
 void AutoreleasePool::clear() {
     // Take the list out first: destructors may autorelease into this pool.
     std::vector<Ref*> releasing;

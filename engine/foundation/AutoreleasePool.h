@@ -17,7 +17,11 @@ public:
     AutoreleasePool(const AutoreleasePool&) = delete;
     AutoreleasePool& operator=(const AutoreleasePool&) = delete;
 
-    void addObject(Ref* object) { _managedObjectArray.push_back(object); }
+    // Takes the caller's reference to `object`. When its list finds no
+    // memory for it, the pool gives that reference up (releases the object)
+    // before the failure goes on, so an object handed over as memory runs
+    // out is not left held by no one: the caller's reference is gone either way.
+    void addObject(Ref* object);
     // Releases every object once per time it was added, first added first.
     // Objects autoreleased by destructors during the clear wait for the next.
     void clear();

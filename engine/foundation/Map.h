@@ -72,17 +72,20 @@ public:
     iterator find(const K& key) { return _data.find(key); }
     const_iterator find(const K& key) const { return _data.find(key); }
 
-    // Inserts or replaces; the new value is retained before the old is released.
+    // Inserts or replaces; the new value is retained before the old is
+    // released, and a new entry's once the map has room for it (as
+    // Vector::pushBack's), so memory that runs out keeps no reference.
     void insert(const K& key, V object) {
         if (!object) return;
-        object->retain();
         auto it = _data.find(key);
         if (it != _data.end()) {
+            object->retain();
             V old = it->second;
             it->second = object;
             old->release();
         } else {
             _data.emplace(key, object);
+            object->retain();
         }
     }
 

@@ -19,7 +19,10 @@ public:
 
     void retain() { ++_referenceCount; }
     void release();
-    // Hands the caller's reference to the current autorelease pool.
+    // Hands the caller's reference to the current autorelease pool. The
+    // reference is the pool's even when this throws (the pool's list found
+    // no memory: the object is released first), so a caller that holds it
+    // in an owner (MadeRef) lets go of it before the call.
     Ref* autorelease();
 
     unsigned int getReferenceCount() const { return _referenceCount; }
@@ -65,8 +68,9 @@ template <typename T, typename Init>
 inline T* initAutoreleased(T* object, Init&& init) {
     MadeRef<T> made(object);
     if (!made || !init(*made)) return nullptr;
-    made->autorelease();
-    return made.release();
+    T* whole = made.release();
+    whole->autorelease();
+    return whole;
 }
 
 // Holds `object` for a scope, released however the scope ends (a frame that

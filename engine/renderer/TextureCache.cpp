@@ -117,8 +117,8 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
     // The cache's reference beside the caller's, which the pool takes.
     texture->retain();
     MadeRef<Texture2D> cached(texture.get());
-    texture->autorelease();
     Texture2D* made = texture.release();
+    made->autorelease();
     _textures.emplace(key, made);
     cached.release();
     return made;

@@ -39,10 +39,11 @@ FontAtlas* fontAtlasPoolFind(const std::string& key) {
 
 FontAtlas* fontAtlasPoolStore(const std::string& key, Font* font) {
     if (!font) return nullptr;
-    FontAtlas* atlas = font->createFontAtlas();
+    MadeRef<FontAtlas> atlas(font->createFontAtlas());
     if (!atlas) return nullptr;
-    fontAtlasPoolRegistry()[key] = atlas;
-    return atlas;
+    FontAtlas*& entry = fontAtlasPoolRegistry()[key];  // first: it may find no memory
+    entry = atlas.release();
+    return entry;
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ FontCharMap* FontCharMap::create(Texture2D* texture, int itemWidth, int itemHeig
 FontCharMap::~FontCharMap() = default;
 
 FontAtlas* FontCharMap::createFontAtlas() {
-    auto* atlas = new (std::nothrow) FontAtlas(*this);
+    // Given back should a letter find no memory.
+    MadeRef<FontAtlas> atlas(new (std::nothrow) FontAtlas(*this));
     if (!atlas) return nullptr;
 
     const int columns = _texture->getPixelsWide() / _itemWidth;
@@ -87,7 +88,7 @@ FontAtlas* FontCharMap::createFontAtlas() {
         }
     }
     atlas->addTexture(_texture, 0);
-    return atlas;
+    return atlas.release();
 }
 
 }  // namespace mosaic

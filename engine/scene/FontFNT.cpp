@@ -368,16 +368,14 @@ std::unique_ptr<std::set<unsigned int>> BMFontConfiguration::parseBinaryConfigFi
 FontFNT* FontFNT::create(const std::string& fntFilePath, const Vec2& imageOffset) {
     BMFontConfiguration* configuration = BMFontConfiguration::loadCached(fntFilePath);
     if (!configuration) return nullptr;
-    auto* font = new (std::nothrow) FontFNT(configuration, imageOffset);
-    if (!font) return nullptr;
-    if (!font->loadPages(fntFilePath)) {
-        log("BMFont: the page image of '%s' cannot be loaded", fntFilePath.c_str());
-        font->release();
-        return nullptr;
-    }
-    font->setFontSize(static_cast<float>(configuration->getFontSize()));
-    font->autorelease();
-    return font;
+    return initAutoreleased(new (std::nothrow) FontFNT(configuration, imageOffset), [&](FontFNT& font) {
+        if (!font.loadPages(fntFilePath)) {
+            log("BMFont: the page image of '%s' cannot be loaded", fntFilePath.c_str());
+            return false;
+        }
+        font.setFontSize(static_cast<float>(configuration->getFontSize()));
+        return true;
+    });
 }
 
 bool FontFNT::loadPages(const std::string& fntFilePath) {
@@ -450,7 +448,8 @@ FontAtlas* FontFNT::createFontAtlas() {
     if (defs.empty() || !characterSet || characterSet->empty() || _configuration->getCommonHeight() == 0)
         return nullptr;
 
-    auto* atlas = new (std::nothrow) FontAtlas(*this);
+    // Given back should a page or a letter find no memory.
+    MadeRef<FontAtlas> atlas(new (std::nothrow) FontAtlas(*this));
     if (!atlas) return nullptr;
 
     const int originalSize = _configuration->getFontSize();
@@ -461,10 +460,7 @@ FontAtlas* FontFNT::createFontAtlas() {
 
     // The loaded pages take the atlas's slots 0, 1, ... in page id order,
     // so that a label has one batch a page and no gap.
-    if (_pages.empty()) {
-        atlas->release();
-        return nullptr;
-    }
+    if (_pages.empty()) return nullptr;
     // A font of one page draws every glyph from it, whatever page its
     // characters name, as it always has.
     const bool onePage = _configuration->getPageFiles().size() == 1;
@@ -494,7 +490,7 @@ FontAtlas* FontFNT::createFontAtlas() {
         def.xAdvance = fontDef.xAdvance;
         atlas->addLetterDefinition(static_cast<char32_t>(fontDef.charID), def);
     }
-    return atlas;
+    return atlas.release();
 }
 
 }  // namespace mosaic

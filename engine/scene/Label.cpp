@@ -53,17 +53,12 @@ Label* Label::create() {
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    auto* label = madeWhole(new (std::nothrow) Label(hAlignment, vAlignment));
-    if (!label) return nullptr;
-    label->setSystemFontName(font);
-    label->setSystemFontSize(fontSize);
-    label->setDimensions(dimensions.width, dimensions.height);
-    if (!label->trySetString(text)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return initAutoreleased(madeWhole(new (std::nothrow) Label(hAlignment, vAlignment)), [&](Label& label) {
+        label.setSystemFontName(font);
+        label.setSystemFontSize(fontSize);
+        label.setDimensions(dimensions.width, dimensions.height);
+        return label.trySetString(text);
+    });
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
@@ -80,20 +75,12 @@ Label* Label::createWithTTF(const TTFConfig& ttfConfig, const std::string& text,
 
 Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string& text, TextHAlignment hAlignment,
                                int maxLineWidth, const Vec2& imageOffset) {
-    auto* label = madeWhole(new (std::nothrow) Label(hAlignment));
-    if (!label) return nullptr;
-    if (!label->setBMFontFilePath(bmfontPath, imageOffset, 0)) {
-        delete label;
-        return nullptr;
-    }
-    label->setMaxLineWidth(static_cast<float>(maxLineWidth));
-    // A label is made whole or not at all: its letters refused, no label.
-    if (!label->trySetString(text)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return initAutoreleased(madeWhole(new (std::nothrow) Label(hAlignment)), [&](Label& label) {
+        if (!label.setBMFontFilePath(bmfontPath, imageOffset, 0)) return false;
+        label.setMaxLineWidth(static_cast<float>(maxLineWidth));
+        // A label is made whole or not at all: its letters refused, no label.
+        return label.trySetString(text);
+    });
 }
 
 Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap) {
@@ -842,8 +829,9 @@ bool Label::alignText() {
         _blendFunc = batch->getBlendFunc();
         batch->setAnchorPoint(Vec2(0.0f, 1.0f));
         batch->setPosition(Vec2::ZERO);
-        batch->retain();
+        // The label's reference is taken once its list has room for it.
         _batchNodes.push_back(batch);
+        batch->retain();
     }
     if (_batchNodes.empty()) return true;
 

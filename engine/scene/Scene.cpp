@@ -32,9 +32,11 @@ Scene::Scene() {
         _projectionListener = EventListenerCustom::create(Director::EVENT_PROJECTION_CHANGED,
                                                           [this](EventCustom* event) { onProjectionChanged(event); });
         if (_projectionListener) {
-            // Retained so that a dispatcher reset cannot leave us a dangling pointer.
-            _projectionListener->retain();
             _eventDispatcher->addEventListenerWithFixedPriority(_projectionListener, 1);
+            // Retained so that a dispatcher reset cannot leave us a dangling
+            // pointer; taken once filed, as a constructor that runs out of
+            // memory gives back nothing it took.
+            _projectionListener->retain();
         }
     }
     Camera::_visitingCamera = nullptr;

@@ -80,29 +80,27 @@ TextFieldTTF::~TextFieldTTF() = default;
 
 // ---------------------------------------------------------------- creation
 
+TextFieldTTF* TextFieldTTF::madeWholeField() {
+    return static_cast<TextFieldTTF*>(madeWhole(new (std::nothrow) TextFieldTTF()));
+}
+
 TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
                                                      TextHAlignment alignment, const std::string& fontName,
                                                      float fontSize) {
-    TextFieldTTF* field = new (std::nothrow) TextFieldTTF();
-    if (field && field->initWithPlaceHolder("", dimensions, alignment, fontName, fontSize)) {
-        field->autorelease();
-        if (!placeholder.empty()) field->setPlaceHolder(placeholder);
-        return field;
-    }
-    delete field;
-    return nullptr;
+    return initAutoreleased(madeWholeField(), [&](TextFieldTTF& field) {
+        if (!field.initWithPlaceHolder("", dimensions, alignment, fontName, fontSize)) return false;
+        if (!placeholder.empty()) field.setPlaceHolder(placeholder);
+        return true;
+    });
 }
 
 TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placeholder, const std::string& fontName,
                                                      float fontSize) {
-    TextFieldTTF* field = new (std::nothrow) TextFieldTTF();
-    if (field && field->initWithPlaceHolder("", fontName, fontSize)) {
-        field->autorelease();
-        if (!placeholder.empty()) field->setPlaceHolder(placeholder);
-        return field;
-    }
-    delete field;
-    return nullptr;
+    return initAutoreleased(madeWholeField(), [&](TextFieldTTF& field) {
+        if (!field.initWithPlaceHolder("", fontName, fontSize)) return false;
+        if (!placeholder.empty()) field.setPlaceHolder(placeholder);
+        return true;
+    });
 }
 
 bool TextFieldTTF::initWithPlaceHolder(const std::string& placeholder, const Size& dimensions,

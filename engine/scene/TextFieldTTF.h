@@ -111,6 +111,8 @@ public:
     void controlKey(EventKeyboard::KeyCode keyCode) override;
 
 protected:
+    // A field just made with its label's listeners, or null.
+    static TextFieldTTF* madeWholeField();
     // Redraws with the current input text.
     void refreshDisplay() { setString(_inputText); }
     // Drops the letter sprites so that the layout builds them afresh.

@@ -240,8 +240,9 @@ void RichText::addNewLine() {
 
 void RichText::pushToContainer(Node* renderer) {
     if (_elementRenders.empty() || !renderer) return;
-    renderer->retain();
+    // The row's reference is taken once the row has room for it.
     _elementRenders.back().push_back(renderer);
+    renderer->retain();
 }
 
 void RichText::handleCustomRenderer(Node* renderer) {

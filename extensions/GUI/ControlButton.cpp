@@ -217,8 +217,10 @@ Node* ControlButton::getTitleLabelForState(State state) {
 }
 
 void ControlButton::setTitleLabelForState(Node* titleLabel, State state) {
-    // Held while the old entry goes, in case it is the same node.
+    // Held while the old entry goes, in case it is the same node, and given
+    // back should the table find no memory for the new one.
     if (titleLabel) titleLabel->retain();
+    MadeRef<Node> held(titleLabel);
     auto found = _titleLabelDispatchTable.find(stateKey(state));
     if (found != _titleLabelDispatchTable.end()) {
         if (Node* previous = found->second) {
@@ -228,7 +230,8 @@ void ControlButton::setTitleLabelForState(Node* titleLabel, State state) {
         _titleLabelDispatchTable.erase(found);
     }
     if (titleLabel) {
-        _titleLabelDispatchTable[stateKey(state)] = titleLabel;
+        Node*& entry = _titleLabelDispatchTable[stateKey(state)];  // first: it may find no memory
+        entry = held.release();
         titleLabel->setVisible(false);
         titleLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
         addChild(titleLabel, 1);
@@ -272,7 +275,9 @@ ui::Scale9Sprite* ControlButton::getBackgroundSpriteForState(State state) {
 }
 
 void ControlButton::setBackgroundSpriteForState(ui::Scale9Sprite* sprite, State state) {
+    // As a title's: held until the table has its entry.
     if (sprite) sprite->retain();
+    MadeRef<ui::Scale9Sprite> held(sprite);
     auto found = _backgroundSpriteDispatchTable.find(stateKey(state));
     if (found != _backgroundSpriteDispatchTable.end()) {
         if (ui::Scale9Sprite* previous = found->second) {
@@ -283,7 +288,8 @@ void ControlButton::setBackgroundSpriteForState(ui::Scale9Sprite* sprite, State 
     }
     if (sprite) {
         const Size oldPreferredSize = sprite->getPreferredSize();
-        _backgroundSpriteDispatchTable[stateKey(state)] = sprite;
+        ui::Scale9Sprite*& entry = _backgroundSpriteDispatchTable[stateKey(state)];  // first: it may find no memory
+        entry = held.release();
         sprite->setVisible(false);
         sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
         addChild(sprite);

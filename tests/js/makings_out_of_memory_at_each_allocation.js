@@ -5,7 +5,9 @@
 // touchable): never a signal, and never an object handed back while memory
 // ran out for a part of it (told to the account or not). A making that
 // fails says so in the account's words or as memory that ran out, never as
-// arguments it made nothing of, and never hands back nothing untold.
+// arguments it made nothing of, and never hands back nothing untold; and
+// once a making's walk is over, the account holds what it held before: what
+// a step whose allocation failed had made gives its charges back.
 requireGL();
 
 var made = require("lib/makings.js");
@@ -26,7 +28,7 @@ makings.forEach(function (making) {
 
 var faults = [];
 var walked = 0, failedSteps = {}, blockSteps = {};
-makings.forEach(function (making) {
+function walk(making) {
     var name = making[0];
     for (var k = 1; k <= MOST_STEPS; ++k) {
         var before = accountRefusals();
@@ -65,6 +67,16 @@ makings.forEach(function (making) {
         }
     }
     faults.push(name + ": still failing after " + MOST_STEPS + " allocations");
+}
+settle();
+var held = accountBytes();
+makings.forEach(function (making) {
+    walk(making);
+    settle();
+    if (accountBytes() !== held)
+        faults.push(making[0] + ": a walk of its failed allocations left the account holding " +
+                    (accountBytes() - held) + " bytes more");
+    held = accountBytes();
 });
 
 assert(faults.length === 0, faults.length + " faults:\n" + faults.join("\n"));

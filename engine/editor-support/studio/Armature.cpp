@@ -323,12 +323,12 @@ void Armature::update(float dt) {
     // The bones tweened, in the scene's frame load.
     FrameLoad::current().addWork(FrameLoad::Kind::Armatures,
                                  _boneDic.size() * ContentCosts::kArmatureBoneWork);
-    retain();
+    // Held through a listener that lets go of it, and however the update ends.
+    ScopedRetain held(this);
     if (_animation) _animation->update(dt);
     const std::vector<Bone*> topBones(_topBoneList.begin(), _topBoneList.end());
     for (Bone* bone : topBones) bone->update(dt);
     _armatureTransformDirty = false;
-    release();
 }
 
 void Armature::onEnter() {

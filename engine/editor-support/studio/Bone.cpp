@@ -155,27 +155,28 @@ bool Bone::updateSelf(float delta, bool parentDirty) {
 
 void Bone::update(float delta) {
     // Each entry holds a reference: a display update's listener may remove
-    // bones while the walk goes on.
+    // bones while the walk goes on. It is released however the walk ends
+    // (an update that runs out of memory unwinds through them).
     struct Step {
-        Bone* bone;
+        MadeRef<Bone> bone;
         bool parentDirty;
     };
+    auto held = [](Bone* bone) {
+        bone->retain();
+        return MadeRef<Bone>(bone);
+    };
     std::vector<Step> steps;
-    retain();
-    steps.push_back({this, _parentBone && _parentBone->isTransformDirty()});
+    steps.push_back({held(this), _parentBone && _parentBone->isTransformDirty()});
     while (!steps.empty()) {
-        const Step step = steps.back();
+        const Step step = std::move(steps.back());
         steps.pop_back();
-        Bone* bone = step.bone;
+        Bone* bone = step.bone.get();
         if (bone->updateSelf(delta, step.parentDirty)) {
             const bool dirty = bone->_boneTransformDirty;
             bone->_boneTransformDirty = false;
-            for (auto it = bone->_childBones.rbegin(); it != bone->_childBones.rend(); ++it) {
-                (*it)->retain();
-                steps.push_back({*it, dirty});
-            }
+            for (auto it = bone->_childBones.rbegin(); it != bone->_childBones.rend(); ++it)
+                steps.push_back({held(*it), dirty});
         }
-        bone->release();
     }
 }
 
@@ -246,10 +247,14 @@ void Bone::addChildBone(Bone* child) {
     if (!child->_childBones.empty())
         for (const Bone* ancestor = _parentBone; ancestor; ancestor = ancestor->_parentBone)
             if (ancestor == child) return;
+    // Held through its old parent's letting go, and given back should the
+    // list find no memory for it.
     child->retain();
+    MadeRef<Bone> held(child);
     if (child->_parentBone) child->_parentBone->detachChildBone(child);
     if (_childBones.empty()) _childBones.reserve(4);
     _childBones.push_back(child);
+    held.release();
     child->_parentBone = this;
 }
 

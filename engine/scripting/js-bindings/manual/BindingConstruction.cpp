@@ -37,7 +37,15 @@ public:
     }
     MadeNative(const MadeNative&) = delete;
     MadeNative& operator=(const MadeNative&) = delete;
-    void keep() { _native = nullptr; }
+    // The script object holds it from here. A reference-counted native's
+    // made reference goes to the pool as this lets go of it, last: the pool
+    // releases it should its list find no memory, so it is not given back
+    // here as well.
+    void keep() {
+        void* native = _native;
+        _native = nullptr;
+        if (Ref* ref = _ops.asRef(native)) ref->autorelease();
+    }
 
 private:
     void* _native;
@@ -484,7 +492,7 @@ ConstructionRule constructionByRule(JSContext* cx, JS::CallArgs& args, const Jsb
                 made.set(self);
             } else {
                 made.set(jsbBindingNewObjectFor(cx, args, ops.typeOf(native), ref, true, nullptr,
-                                                rec->qualifiedName.c_str(), false));
+                                                rec->qualifiedName.c_str()));
                 if (!made) {
                     JS_ReportOutOfMemory(cx);
                     return ConstructionRule::Failed;
@@ -523,11 +531,10 @@ ConstructionRule constructionByRule(JSContext* cx, JS::CallArgs& args, const Jsb
             if (ops.isRef) {
                 Ref* ref = ops.asRef(native);
                 made.set(jsbBindingNewObjectFor(cx, args, ops.typeOf(native), ref, true, nullptr,
-                                                rec->qualifiedName.c_str(), true));
+                                                rec->qualifiedName.c_str()));
             } else {
                 made.set(jsbBindingNewObjectFor(cx, args, jsb_find_type_class(ops.type->name()),
-                                                native, false, ops.type, rec->qualifiedName.c_str(),
-                                                false));
+                                                native, false, ops.type, rec->qualifiedName.c_str()));
                 if (made) JS::SetReservedSlot(made, 1, JS::PrivateValue(native));
             }
             if (!made) {
@@ -584,7 +591,7 @@ bool jsbBindingConstructWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* 
     if (ops.isRef) {
         Ref* ref = ops.asRef(native);
         obj = jsbBindingNewObjectFor(cx, args, ops.typeOf(native), ref, true, nullptr,
-                                     rec->qualifiedName.c_str(), true);
+                                     rec->qualifiedName.c_str());
         if (!obj) {
             JS_ReportOutOfMemory(cx);
             return false;
@@ -593,7 +600,7 @@ bool jsbBindingConstructWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* 
         // The script object owns a native that is not reference counted: its
         // finalizer deletes it, so the record is not a root.
         obj = jsbBindingNewObjectFor(cx, args, jsb_find_type_class(ops.type->name()), native, false,
-                                     ops.type, rec->qualifiedName.c_str(), false);
+                                     ops.type, rec->qualifiedName.c_str());
         if (!obj) {
             JS_ReportOutOfMemory(cx);
             return false;

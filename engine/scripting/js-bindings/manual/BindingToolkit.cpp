@@ -627,7 +627,7 @@ void jsbBindingAfterContextDestroy() {
 }
 
 JSObject* jsbBindingNewObjectFor(JSContext* cx, const JS::CallArgs& args, js_type_class* typeClass, void* native,
-                                 bool isRef, const std::type_info* type, const char* rootName, bool autorelease) {
+                                 bool isRef, const std::type_info* type, const char* rootName) {
     if (!typeClass || !typeClass->jsclass) return nullptr;
     JS::RootedObject proto(cx, typeClass->proto);
     if (args.isConstructing() && args.newTarget().isObject() && &args.newTarget().toObject() != &args.callee()) {
@@ -641,12 +641,7 @@ JSObject* jsbBindingNewObjectFor(JSContext* cx, const JS::CallArgs& args, js_typ
     if (!obj) return nullptr;
     js_proxy* p = jsb_new_proxy_typed(native, isRef, type, obj);
     if (!p) return nullptr;
-    if (isRef) {
-        jsb_root_proxy(p, rootName);
-        // Last: the caller's reference is the pool's from here, so nothing
-        // after may fail and have the caller give it back as well.
-        if (autorelease) static_cast<Ref*>(native)->autorelease();
-    }
+    if (isRef) jsb_root_proxy(p, rootName);
     return obj;
 }
 

@@ -1265,9 +1265,10 @@ JsbClassRecord* jsbBindingClassRecord() {
 }
 
 // The object `new` makes: of the native's dynamic class, with the
-// prototype of new.target when a script class extends this one.
+// prototype of new.target when a script class extends this one. A
+// reference-counted native is rooted; the caller's reference stays the caller's.
 JSObject* jsbBindingNewObjectFor(JSContext* cx, const JS::CallArgs& args, js_type_class* typeClass, void* native,
-                                 bool isRef, const std::type_info* type, const char* rootName, bool autorelease);
+                                 bool isRef, const std::type_info* type, const char* rootName);
 
 // What the construction paths need of a class, as plain functions on the
 // native (a T* held as void*), so that the paths themselves are compiled
