@@ -74,6 +74,8 @@ void Skybox::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     _customCommand.func = [this, transform, flags]() { renderSkybox(transform, flags); };
     _customCommand.setTransparent(false);
     _customCommand.set3D(true);
+    // Without its program or buffers it draws nothing, and so covers nothing.
+    if (getGLProgramState() && _vertexBuffer && _indexBuffer) _customCommand.footprint = DrawFootprint::farPlaneSky();
     renderer->addCommand(&_customCommand);
 }
 
