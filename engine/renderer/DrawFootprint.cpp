@@ -12,7 +12,6 @@ DrawPassState DrawPassState::read() {
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
     pass.depthWrite = depthWrite == GL_TRUE;
     pass.stencilTest = glIsEnabled(GL_STENCIL_TEST) == GL_TRUE;
-    pass.scissorTest = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
     GLint rgb = 0;
     GLint alpha = 0;
     glGetIntegerv(GL_BLEND_EQUATION_RGB, &rgb);
@@ -99,8 +98,9 @@ bool coversViewport(const DrawFootprint& footprint, const Mat4& projection, cons
         // Behind the eye or clipped by the near or far plane, part of the
         // quad is not drawn.
         if (!(clip.w > 0.0f) || !(clip.z >= -clip.w) || !(clip.z <= clip.w)) return false;
-        window[i] = Vec2(static_cast<float>(viewport[0]) + (clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(viewport[2]),
-                         static_cast<float>(viewport[1]) + (clip.y / clip.w + 1.0f) * 0.5f * static_cast<float>(viewport[3]));
+        const float x = static_cast<float>(viewport[0]), y = static_cast<float>(viewport[1]);
+        const float width = static_cast<float>(viewport[2]), height = static_cast<float>(viewport[3]);
+        window[i] = Vec2(x + (clip.x / clip.w + 1.0f) * 0.5f * width, y + (clip.y / clip.w + 1.0f) * 0.5f * height);
     }
     const float left = static_cast<float>(viewport[0]) + 0.5f;
     const float bottom = static_cast<float>(viewport[1]) + 0.5f;

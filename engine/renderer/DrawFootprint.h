@@ -46,7 +46,6 @@ struct DrawPassState {
     bool depthTest = false;
     bool depthWrite = false;
     bool stencilTest = false;
-    bool scissorTest = false;
     bool blendAdds = false;
     GLint viewport[4] = {0, 0, 0, 0};
     Mat4 projection;

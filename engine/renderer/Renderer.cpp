@@ -441,8 +441,10 @@ size_t Renderer::findCoverOfRun(const std::vector<RenderCommand*>& list, size_t 
         if (!draw_footprint::replacesWhatItCovers(footprint)) continue;
         const DrawPassState& pass = passState();
         // A covered draw must have done nothing but colour, and the cover
-        // must reach every pixel of the viewport.
-        if (!draw_footprint::writesOnlyColours(pass) || pass.depthTest || pass.scissorTest) return from;
+        // must reach every pixel of the viewport, the depth test not holding
+        // it back. A scissor or the viewport clips the cover and the covered
+        // alike.
+        if (!draw_footprint::writesOnlyColours(pass) || pass.depthTest) return from;
         if (draw_footprint::coversViewport(footprint, pass.projection, pass.viewport)) return i - 1;
     }
     return from;
