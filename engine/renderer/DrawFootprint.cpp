@@ -95,9 +95,9 @@ bool coversViewport(const DrawFootprint& footprint, const Mat4& projection, cons
         const Vec3& corner = footprint.corners[kOutline[i]];
         Vec4 clip;
         projection.transformVector(Vec4(corner.x, corner.y, corner.z, 1.0f), &clip);
-        // Behind the eye or clipped by the near or far plane, part of the
-        // quad is not drawn.
-        if (!(clip.w > 0.0f) || !(clip.z >= -clip.w) || !(clip.z <= clip.w)) return false;
+        // Clipped by the near or far plane (or behind the eye, where no z
+        // lies between them), part of the quad is not drawn.
+        if (!(clip.z >= -clip.w) || !(clip.z <= clip.w)) return false;
         const float x = static_cast<float>(viewport[0]), y = static_cast<float>(viewport[1]);
         const float width = static_cast<float>(viewport[2]), height = static_cast<float>(viewport[3]);
         window[i] = Vec2(x + (clip.x / clip.w + 1.0f) * 0.5f * width, y + (clip.y / clip.w + 1.0f) * 0.5f * height);
@@ -108,18 +108,16 @@ bool coversViewport(const DrawFootprint& footprint, const Mat4& projection, cons
     const float top = static_cast<float>(viewport[1] + viewport[3]) - 0.5f;
     const Vec2 centres[kCorners] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
 
-    // Convex, wound one way: then holding the four outermost centres holds
-    // every centre between them.
-    float winding = 0.0f;
+    // Inside every edge of the outline, taken the way it winds (the sign
+    // of its area), by the margin: the centres then lie in the quad the
+    // strip's two triangles draw, and so does every centre between them.
+    float twiceArea = 0.0f;
     for (int i = 0; i < kCorners; ++i) {
         const Vec2& a = window[i];
         const Vec2& b = window[(i + 1) % kCorners];
-        const Vec2& c = window[(i + 2) % kCorners];
-        const float turn = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
-        if (turn == 0.0f || (winding != 0.0f && (turn > 0.0f) != (winding > 0.0f))) return false;
-        winding = turn;
+        twiceArea += a.x * b.y - b.x * a.y;
     }
-    const float side = winding > 0.0f ? 1.0f : -1.0f;
+    const float side = twiceArea > 0.0f ? 1.0f : -1.0f;
     for (int i = 0; i < kCorners; ++i) {
         const Vec2& a = window[i];
         const Vec2& b = window[(i + 1) % kCorners];

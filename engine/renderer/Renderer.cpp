@@ -398,8 +398,6 @@ bool rendererIsSky(const RenderCommand* command) {
 }  // namespace
 
 void Renderer::drawCommands(std::vector<RenderCommand*>& list) {
-    // The state between groups is set by the renderer itself.
-    _passStateKnown = false;
     size_t coveredBefore = 0;
     size_t searchedTo = 0;
     // Commands are read by index: a command may add to a queue.
@@ -407,6 +405,9 @@ void Renderer::drawCommands(std::vector<RenderCommand*>& list) {
         RenderCommand* command = list[i];
         if (_leavesOutUnseenDraws) {
             if (i >= searchedTo) {
+                // A run starts after what may have changed the pass (and
+                // where a group's state was set): its state is read again.
+                _passStateKnown = false;
                 size_t runEnd = i;
                 coveredBefore = findCoverOfRun(list, i, &runEnd);
                 // The command that ends the run is drawn; the next run starts
@@ -424,7 +425,6 @@ void Renderer::drawCommands(std::vector<RenderCommand*>& list) {
             }
         }
         processRenderCommand(command);
-        if (!rendererOnlyDraws(*command)) _passStateKnown = false;
     }
     flush();
 }
@@ -459,7 +459,6 @@ bool Renderer::leavesFrameAsItIs(const CustomCommand& command) {
 void Renderer::keepStateOfCoveredDraw(const RenderCommand& command) {
     if (command.getType() == RenderCommand::Type::TRIANGLES_COMMAND) {
         const auto& triangles = static_cast<const TrianglesCommand&>(command);
-        GL::bindTexture2D(triangles.getTextureID());
         GL::blendFunc(triangles.getBlendType().src, triangles.getBlendType().dst);
     } else if (command.getType() == RenderCommand::Type::CUSTOM_COMMAND) {
         const DrawFootprint& footprint = static_cast<const CustomCommand&>(command).footprint;

@@ -289,7 +289,7 @@ protected:
     bool _isRendering = false;
     bool _leavesOutUnseenDraws = true;
     int64_t _leftOutDraws = 0;
-    // Read on the first question after something that may change it ran.
+    // Read on the first question of a run of draws.
     DrawPassState _passState;
     bool _passStateKnown = false;
     unsigned long _renderCount = 0;

@@ -1,11 +1,14 @@
-// Whether a flat quad covers the viewport: the geometry a cover must hold,
-// through orthographic and perspective projections.
+// What a draw's footprint says: whether a flat quad covers the viewport (the
+// geometry a cover must hold, through orthographic and perspective
+// projections) and what its colours do under its blend.
 
 #include "engine/renderer/DrawFootprint.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+
+#include "engine/renderer/CustomCommand.h"
 
 namespace mosaic {
 namespace draw_footprint_test {
@@ -136,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         BlendCase{"additive, alpha 0", BlendFunc::ADDITIVE, allCorners(kClearRed), true, false},
         BlendCase{"additive, opaque", BlendFunc::ADDITIVE, allCorners(kOpaqueRed), false, false},
         BlendCase{"blending off", BlendFunc::DISABLE, allCorners(kClear), false, false},
+        BlendCase{"darkening by its alpha", {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA}, allCorners(Color4F(0, 0, 0, 0.25f)),
+                  false, false},
         BlendCase{"destination only", {GL_ZERO, GL_ONE}, allCorners(kOpaqueRed), true, false},
         BlendCase{"weighed by one minus alpha, opaque",
                   {GL_ONE_MINUS_SRC_ALPHA, GL_ONE},
@@ -170,6 +175,18 @@ TEST(DrawFootprint, OnlyAFlatQuadSaysAnythingOfItsColours) {
         EXPECT_FALSE(draw_footprint::replacesWhatItCovers(footprint));
         EXPECT_FALSE(draw_footprint::coversViewport(footprint, projection, viewport));
     }
+}
+
+// A command is made again every frame: what it drew last frame says
+// nothing of what it draws now.
+TEST(DrawFootprint, ACustomCommandForgetsItsFootprintWhenMadeAgain) {
+    CustomCommand command;
+    command.footprint = DrawFootprint::farPlaneSky();
+    command.init(0.0f);
+    EXPECT_EQ(command.footprint.kind, DrawFootprint::Kind::UNKNOWN);
+    command.footprint = DrawFootprint::farPlaneSky();
+    command.init(0.0f, Mat4::IDENTITY, 0);
+    EXPECT_EQ(command.footprint.kind, DrawFootprint::Kind::UNKNOWN);
 }
 
 }  // namespace draw_footprint_test

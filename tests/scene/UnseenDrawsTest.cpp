@@ -18,6 +18,7 @@
 #include "3d/CubeFaceFixtures.h"
 #include "engine/3d/Skybox.h"
 #include "engine/foundation/Director.h"
+#include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/ClippingNode.h"
@@ -56,6 +57,7 @@ protected:
     void TearDown() override {
         if (!harness.ok()) return;
         harness.director()->setDepthTest(false);
+        harness.director()->setProjection(Director::Projection::DEFAULT);
         if (Renderer* renderer = harness.director()->getRenderer())
             renderer->setLeavesOutUnseenDraws(true);
     }
@@ -330,6 +332,35 @@ Sprite* unseenDrawsRedSquare() {
     return sprite;
 }
 
+// Makes GL calls where it is drawn, as a script's own GL calls may: state
+// the renderer did not set.
+class GLCallNode : public Node {
+public:
+    static GLCallNode* create(std::function<void()> calls) {
+        return initAutoreleased(new (std::nothrow) GLCallNode(), [&calls](GLCallNode& node) {
+            node._calls = std::move(calls);
+            return node.init();
+        });
+    }
+    void draw(Renderer* renderer, const Mat4&, uint32_t) override {
+        _command.init(_globalZOrder);
+        _command.func = _calls;
+        renderer->addCommand(&_command);
+    }
+
+private:
+    std::function<void()> _calls;
+    CustomCommand _command;
+};
+
+GLCallNode* unseenDrawsBlendEquation(GLenum equation) {
+    return GLCallNode::create([equation] { glBlendEquation(equation); });
+}
+
+GLCallNode* unseenDrawsBlending(bool on) {
+    return GLCallNode::create([on] { on ? glEnable(GL_BLEND) : glDisable(GL_BLEND); });
+}
+
 LayerColor* unseenDrawsLayer(const Color4B& colour) {
     return LayerColor::create(colour);
 }
@@ -339,6 +370,18 @@ void addTransparentLayers(Scene* scene, int count) {
 }
 
 const Color4B kOpaqueBlue(0, 0, 255, 255);
+
+// Blending turned off behind the cache's back after a layer of the default
+// blend; then an adding draw, covered, whose blend function turns blending
+// on again for the translucent layer after the cover.
+void addCoveredAddingDraw(Scene* scene, Node* adding) {
+    addTransparentLayers(scene, 1);
+    scene->addChild(unseenDrawsBlending(false));
+    scene->addChild(adding);
+    scene->addChild(unseenDrawsLayer(kOpaqueBlue));
+    scene->addChild(LayerColor::create(Color4B(0, 255, 0, 128), 32.0f, 32.0f));
+    scene->addChild(unseenDrawsBlending(true));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnseenDrawsCases,
@@ -367,8 +410,97 @@ INSTANTIATE_TEST_SUITE_P(
                             LayerColor* layer = unseenDrawsLayer(Color4B(0, 0, 0, 0));
                             layer->setBlendFunc(BlendFunc::DISABLE);
                             scene->addChild(layer);
+                            // Blending comes on again for the next layer.
+                            LayerColor* clear = LayerColor::create(Color4B(0, 0, 0, 0), 32.0f, 32.0f);
+                            scene->addChild(clear);
+                        },
+                        1},
+        // Subtracting, a layer of alpha 0 clears what it covers.
+        UnseenDrawsCase{"aTransparentLayerUnderASubtractingBlend",
+                        [](UnseenDrawsTest&, Scene* scene) {
+                            scene->addChild(unseenDrawsRedSquare());
+                            addTransparentLayers(scene, 1);
+                            scene->addChild(unseenDrawsBlendEquation(GL_FUNC_SUBTRACT));
+                            addTransparentLayers(scene, 1);
+                            scene->addChild(unseenDrawsBlendEquation(GL_FUNC_ADD));
+                        },
+                        1},
+        // Blending turned off where the blend function was already the
+        // layer's: a layer of alpha 0 then writes its colour.
+        UnseenDrawsCase{"aTransparentLayerWithBlendingTurnedOff",
+                        [](UnseenDrawsTest&, Scene* scene) {
+                            scene->addChild(unseenDrawsRedSquare());
+                            addTransparentLayers(scene, 1);
+                            scene->addChild(unseenDrawsBlending(false));
+                            addTransparentLayers(scene, 1);
+                            scene->addChild(unseenDrawsBlending(true));
+                        },
+                        1},
+        // A covered draw's blend function still reaches the draws after
+        // the cover, as blending that was turned off behind the cache's back
+        // is turned on again by the covered sprite's function.
+        UnseenDrawsCase{"aCoveredSpriteLeavesItsBlendFunction",
+                        [](UnseenDrawsTest&, Scene* scene) {
+                            Sprite* adding = unseenDrawsRedSquare();
+                            adding->setBlendFunc(BlendFunc::ADDITIVE);
+                            addCoveredAddingDraw(scene, adding);
+                        },
+                        2},
+        UnseenDrawsCase{"aCoveredLayerLeavesItsBlendFunction",
+                        [](UnseenDrawsTest&, Scene* scene) {
+                            LayerColor* adding = LayerColor::create(Color4B(255, 0, 0, 255), 16.0f, 16.0f);
+                            adding->setBlendFunc(BlendFunc::ADDITIVE);
+                            addCoveredAddingDraw(scene, adding);
+                        },
+                        2},
+        // A layer of alpha 0 that writes depth hides what is drawn farther
+        // after it.
+        UnseenDrawsCase{"aTransparentLayerThatWritesDepth",
+                        [](UnseenDrawsTest& test, Scene* scene) {
+                            test.harness.director()->setDepthTest(true);
+                            LayerColor* nearer = unseenDrawsLayer(Color4B(0, 0, 0, 0));
+                            nearer->setPositionZ(1.0f);
+                            scene->addChild(nearer);
+                            scene->addChild(unseenDrawsRedSquare());
                         },
                         0},
+        // The depth test without depth writes: the cover, farther than the
+        // depth buffer holds, is not drawn; the sprite nearer is.
+        UnseenDrawsCase{"aCoverTheDepthTestHoldsBack",
+                        [](UnseenDrawsTest& test, Scene* scene) {
+                            test.harness.director()->setProjection(Director::Projection::_2D);
+                            scene->addChild(GLCallNode::create([] {
+                                glDepthMask(GL_TRUE);
+                                glClearDepthf(0.5f);
+                                glClear(GL_DEPTH_BUFFER_BIT);
+                                glClearDepthf(1.0f);
+                                glDepthMask(GL_FALSE);
+                                glEnable(GL_DEPTH_TEST);
+                                glDepthFunc(GL_LESS);
+                            }));
+                            Sprite* nearer = unseenDrawsRedSquare();
+                            nearer->setPositionZ(512.0f);
+                            scene->addChild(nearer);
+                            LayerColor* farther = unseenDrawsLayer(kOpaqueBlue);
+                            farther->setPositionZ(-512.0f);
+                            scene->addChild(farther);
+                            scene->addChild(GLCallNode::create([] {
+                                glDisable(GL_DEPTH_TEST);
+                                glDepthFunc(GL_LEQUAL);
+                            }));
+                        },
+                        0},
+        // What the pass was before a clipping node set its stencil up says
+        // nothing of the pass inside it.
+        UnseenDrawsCase{"aStencilOfAlphaZeroAfterATransparentLayer",
+                        [](UnseenDrawsTest&, Scene* scene) {
+                            addTransparentLayers(scene, 1);
+                            ClippingNode* clip =
+                                ClippingNode::create(LayerColor::create(Color4B(0, 0, 0, 0), 32.0f, 32.0f));
+                            clip->addChild(unseenDrawsRedSquare());
+                            scene->addChild(clip);
+                        },
+                        1},
         UnseenDrawsCase{"opacityZeroHidesAnOpaqueLayer",
                         [](UnseenDrawsTest&, Scene* scene) {
                             LayerColor* layer = unseenDrawsLayer(kOpaqueBlue);
