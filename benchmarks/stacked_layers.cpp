@@ -92,6 +92,11 @@ void stackedLayersArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_TransparentViewLayers)->Apply(stackedLayersArgs);
 BENCHMARK(BM_OpaqueViewGradients)->Apply(stackedLayersArgs);
 BENCHMARK(BM_SkyBoxes)->Apply(stackedLayersArgs);
-BENCHMARK(BM_SmallOpaqueLayers)->Args({1000, 1})->Args({20000, 1})->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SmallOpaqueLayers)
+    ->Args({1000, 1})
+    ->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace
