@@ -13,27 +13,15 @@
 #include "engine/3d/Skybox.h"
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Director.h"
-#include "engine/platform/linux/GLViewImpl.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "HeadlessDirector.h"
 
 namespace {
 
-mosaic::Director* stackedLayersDirector() {
-    static mosaic::Director* director = [] {
-        mosaic::GLViewImpl* view = mosaic::GLViewImpl::createHeadless("bench-stacked-layers", mosaic::Size(800, 600));
-        if (!view) return static_cast<mosaic::Director*>(nullptr);
-        mosaic::Director* made = mosaic::Director::getInstance();
-        made->setOpenGLView(view);
-        made->setDisplayStats(false);
-        return made;
-    }();
-    return director;
-}
-
 void stackedLayersFrame(benchmark::State& state, const std::function<mosaic::Node*()>& make) {
-    mosaic::Director* director = stackedLayersDirector();
+    mosaic::Director* director = benchHeadlessDirector("bench-stacked-layers", mosaic::Size(800, 600));
     if (!director) {
         state.SkipWithError("no headless GL view");
         return;

@@ -369,7 +369,26 @@ void addTransparentLayers(Scene* scene, int count) {
     for (int i = 0; i < count; ++i) scene->addChild(unseenDrawsLayer(Color4B(255, 0, 0, 0)));
 }
 
+// A transparent layer before GL calls that change the pass and one after
+// them (over a red square), then the calls that put the pass back.
+void addLayersAcrossAChange(Scene* scene, Node* change, Node* back) {
+    scene->addChild(unseenDrawsRedSquare());
+    addTransparentLayers(scene, 1);
+    scene->addChild(change);
+    addTransparentLayers(scene, 1);
+    scene->addChild(back);
+}
+
 const Color4B kOpaqueBlue(0, 0, 255, 255);
+
+// A red square, then the container holding another under a view-sized
+// opaque layer.
+void addCoverInside(Scene* scene, Node* container) {
+    scene->addChild(unseenDrawsRedSquare());
+    container->addChild(unseenDrawsRedSquare());
+    container->addChild(unseenDrawsLayer(kOpaqueBlue));
+    scene->addChild(container);
+}
 
 // Blending turned off behind the cache's back after a layer of the default
 // blend; then an adding draw, covered, whose blend function turns blending
@@ -418,22 +437,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Subtracting, a layer of alpha 0 clears what it covers.
         UnseenDrawsCase{"aTransparentLayerUnderASubtractingBlend",
                         [](UnseenDrawsTest&, Scene* scene) {
-                            scene->addChild(unseenDrawsRedSquare());
-                            addTransparentLayers(scene, 1);
-                            scene->addChild(unseenDrawsBlendEquation(GL_FUNC_SUBTRACT));
-                            addTransparentLayers(scene, 1);
-                            scene->addChild(unseenDrawsBlendEquation(GL_FUNC_ADD));
+                            addLayersAcrossAChange(scene, unseenDrawsBlendEquation(GL_FUNC_SUBTRACT),
+                                                   unseenDrawsBlendEquation(GL_FUNC_ADD));
                         },
                         1},
         // Blending turned off where the blend function was already the
         // layer's: a layer of alpha 0 then writes its colour.
         UnseenDrawsCase{"aTransparentLayerWithBlendingTurnedOff",
                         [](UnseenDrawsTest&, Scene* scene) {
-                            scene->addChild(unseenDrawsRedSquare());
-                            addTransparentLayers(scene, 1);
-                            scene->addChild(unseenDrawsBlending(false));
-                            addTransparentLayers(scene, 1);
-                            scene->addChild(unseenDrawsBlending(true));
+                            addLayersAcrossAChange(scene, unseenDrawsBlending(false), unseenDrawsBlending(true));
                         },
                         1},
         // A covered draw's blend function still reaches the draws after
@@ -573,12 +585,8 @@ INSTANTIATE_TEST_SUITE_P(
         // stencil; a layer of alpha 0 as the stencil still marks it.
         UnseenDrawsCase{"clippingKeepsItsStencilAndContent",
                         [](UnseenDrawsTest&, Scene* scene) {
-                            scene->addChild(unseenDrawsRedSquare());
-                            ClippingNode* clip = ClippingNode::create(
-                                LayerColor::create(Color4B(0, 0, 0, 0), 32.0f, 32.0f));
-                            clip->addChild(unseenDrawsRedSquare());
-                            clip->addChild(unseenDrawsLayer(kOpaqueBlue));
-                            scene->addChild(clip);
+                            addCoverInside(scene, ClippingNode::create(LayerColor::create(
+                                                      Color4B(0, 0, 0, 0), 32.0f, 32.0f)));
                         },
                         0},
         // A render texture's own pass: its cover (the view's size, which
@@ -586,13 +594,10 @@ INSTANTIATE_TEST_SUITE_P(
         // what the frame drew before it.
         UnseenDrawsCase{"aRenderTexturesCoverStaysInItsPass",
                         [](UnseenDrawsTest&, Scene* scene) {
-                            scene->addChild(unseenDrawsRedSquare());
                             RenderTexture* target = RenderTexture::create(32, 32);
                             target->setAutoDraw(true);
                             target->setClearFlags(GL_COLOR_BUFFER_BIT);
-                            target->addChild(unseenDrawsRedSquare());
-                            target->addChild(unseenDrawsLayer(kOpaqueBlue));
-                            scene->addChild(target);
+                            addCoverInside(scene, target);
                         },
                         1},
         // A scissor clips the cover and what it covers alike.
@@ -602,9 +607,7 @@ INSTANTIATE_TEST_SUITE_P(
                             layout->setClippingEnabled(true);
                             layout->setClippingType(ui::Layout::ClippingType::SCISSOR);
                             layout->setContentSize(Size(32.0f, 32.0f));
-                            layout->addChild(unseenDrawsRedSquare());
-                            layout->addChild(unseenDrawsLayer(kOpaqueBlue));
-                            scene->addChild(layout);
+                            addCoverInside(scene, layout);
                         },
                         1},
         // With the depth test on, the cover is drawn only where it is
