@@ -40,8 +40,10 @@ using testing::SceneRenderHarness;
 constexpr int kSide = 64;
 
 // Seeds that once drew a frame unlike the one drawn without the saving.
-const std::vector<uint32_t> kFixtureSeeds = {};
-constexpr uint32_t kGeneratedSeeds = 60;
+// (97: a clipping node's stencil held a sky box, which drew through the
+// stencil's alpha-test program, nearer than the far plane.)
+const std::vector<uint32_t> kFixtureSeeds = {97};
+constexpr uint32_t kGeneratedSeeds = 200;
 
 class UnseenDrawsTest : public ::testing::Test {
 protected:
@@ -650,6 +652,20 @@ INSTANTIATE_TEST_SUITE_P(
                                 between[i]->setGlobalZOrder(orders[i]);
                                 scene->addChild(between[i]);
                             }
+                        },
+                        0},
+        // A sky box given another program draws what that program draws.
+        UnseenDrawsCase{"aSkyBoxOfAnotherProgram",
+                        [](UnseenDrawsTest& test, Scene* scene) {
+                            GLProgram* nearer = GLProgram::createWithByteArrays(
+                                "attribute vec4 a_position;\n"
+                                "void main() { gl_Position = vec4(a_position.xy * 0.5, 0.0, 1.0); }\n",
+                                "void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n");
+                            ASSERT_NE(nearer, nullptr);
+                            Skybox* other = test.sky(Color3B(0, 255, 0));
+                            other->setGLProgram(nearer);
+                            scene->addChild(other);
+                            scene->addChild(test.sky(Color3B(0, 0, 255)));
                         },
                         0},
         UnseenDrawsCase{"aSkyBoxBeforeAnotherDraw",
