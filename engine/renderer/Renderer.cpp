@@ -458,7 +458,10 @@ bool Renderer::leavesFrameAsItIs(const CustomCommand& command) {
 
 void Renderer::keepStateOfCoveredDraw(const RenderCommand& command) {
     if (command.getType() == RenderCommand::Type::TRIANGLES_COMMAND) {
+        // A later draw may sample the texture left bound without binding
+        // one (a clipping node's stencil through its alpha test).
         const auto& triangles = static_cast<const TrianglesCommand&>(command);
+        GL::bindTexture2D(triangles.getTextureID());
         GL::blendFunc(triangles.getBlendType().src, triangles.getBlendType().dst);
     } else if (command.getType() == RenderCommand::Type::CUSTOM_COMMAND) {
         const DrawFootprint& footprint = static_cast<const CustomCommand&>(command).footprint;

@@ -41,8 +41,9 @@ constexpr int kSide = 64;
 
 // Seeds that once drew a frame unlike the one drawn without the saving.
 // (97: a clipping node's stencil held a sky box, which drew through the
-// stencil's alpha-test program, nearer than the far plane.)
-const std::vector<uint32_t> kFixtureSeeds = {97};
+// stencil's alpha-test program, nearer than the far plane. 1667: a stencil
+// tested the alpha of the texture a covered sprite would have left bound.)
+const std::vector<uint32_t> kFixtureSeeds = {97, 1667};
 constexpr uint32_t kGeneratedSeeds = 200;
 
 class UnseenDrawsTest : public ::testing::Test {
