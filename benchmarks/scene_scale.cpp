@@ -25,20 +25,12 @@
 #include "engine/scene/ProtectedNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "HeadlessDirector.h"
 
 namespace {
 
 mosaic::Director* sceneScaleDirector() {
-    static mosaic::Director* director = [] {
-        mosaic::GLViewImpl* view =
-            mosaic::GLViewImpl::createHeadless("bench-scene-scale", mosaic::Size(256, 256));
-        if (!view) return static_cast<mosaic::Director*>(nullptr);
-        mosaic::Director* made = mosaic::Director::getInstance();
-        made->setOpenGLView(view);
-        made->setDisplayStats(false);
-        return made;
-    }();
-    return director;
+    return benchHeadlessDirector("bench-scene-scale", mosaic::Size(256, 256));
 }
 
 // Shows the scene (from the second case on, in place of the last one).

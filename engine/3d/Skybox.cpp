@@ -74,6 +74,14 @@ void Skybox::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     _customCommand.func = [this, transform, flags]() { renderSkybox(transform, flags); };
     _customCommand.setTransparent(false);
     _customCommand.set3D(true);
+    // Only its own program draws on the far plane (a clipping node's stencil
+    // may have been given another); without buffers it draws nothing.
+    static const std::string kSkyProgram(GLProgram::SHADER_3D_SKYBOX);
+    const GLProgramState* state = getGLProgramState();
+    GLProgramCache* programs = GLProgramCache::getInstance();
+    if (state && programs && state->getGLProgram() && state->getGLProgram() == programs->getGLProgram(kSkyProgram) &&
+        _vertexBuffer && _indexBuffer)
+        _customCommand.footprint = DrawFootprint::farPlaneSky();
     renderer->addCommand(&_customCommand);
 }
 

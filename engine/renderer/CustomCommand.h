@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/renderer/DrawFootprint.h"
 #include "engine/renderer/RenderCommand.h"
 
 namespace mosaic {
@@ -14,6 +15,7 @@ public:
     CustomCommand();
     ~CustomCommand() override;
 
+    // Both forget the footprint: a command says what it draws frame by frame.
     void init(float globalZOrder, const Mat4& modelViewTransform, uint32_t flags);
     // Only the global Z order; the 3D flag and depth stay as they are.
     void init(float globalZOrder);
@@ -22,6 +24,8 @@ public:
     void execute();
 
     std::function<void()> func;
+    // What func draws, where the owner says it (unknown otherwise).
+    DrawFootprint footprint;
 };
 
 }  // namespace mosaic

@@ -330,10 +330,7 @@ void Renderer::visitRenderQueue(RenderQueue& queue) {
 
     RenderState::StateBlock* defaultState = rendererDefaultState();
     auto processGroup = [this, &queue](RenderQueue::QUEUE_GROUP group) {
-        // Commands are read by index: a command may add to a queue.
-        std::vector<RenderCommand*>& list = queue.getSubQueue(group);
-        for (size_t i = 0; i < list.size(); ++i) processRenderCommand(list[i]);
-        flush();
+        drawCommands(queue.getSubQueue(group));
     };
 
     if (queue.getSubQueueSize(RenderQueue::GROUP_Z_NEGATIVE) > 0) {
@@ -377,6 +374,107 @@ void Renderer::visitRenderQueue(RenderQueue& queue) {
 
     queue.restoreRenderState();
     _visitingQueues.pop_back();
+}
+
+namespace {
+
+// A command that only draws colours the renderer can account for: a
+// triangles command whose program state holds no uniforms of its own (a
+// uniform may run a callback), or a colour layer that says what it draws.
+bool rendererOnlyDraws(const RenderCommand& command) {
+    if (command.getType() == RenderCommand::Type::TRIANGLES_COMMAND) {
+        const GLProgramState* state = static_cast<const TrianglesCommand&>(command).getGLProgramState();
+        return state && state->getUniformCount() == 0;
+    }
+    return command.getType() == RenderCommand::Type::CUSTOM_COMMAND &&
+           static_cast<const CustomCommand&>(command).footprint.kind == DrawFootprint::Kind::FLAT_QUAD;
+}
+
+bool rendererIsSky(const RenderCommand* command) {
+    return command->getType() == RenderCommand::Type::CUSTOM_COMMAND &&
+           static_cast<const CustomCommand*>(command)->footprint.kind == DrawFootprint::Kind::FAR_PLANE_SKY;
+}
+
+}  // namespace
+
+void Renderer::drawCommands(std::vector<RenderCommand*>& list) {
+    size_t coveredBefore = 0;
+    size_t searchedTo = 0;
+    // Commands are read by index: a command may add to a queue.
+    for (size_t i = 0; i < list.size(); ++i) {
+        RenderCommand* command = list[i];
+        if (_leavesOutUnseenDraws) {
+            if (i >= searchedTo) {
+                // A run starts after what may have changed the pass (and
+                // where a group's state was set): its state is read again.
+                _passStateKnown = false;
+                size_t runEnd = i;
+                coveredBefore = findCoverOfRun(list, i, &runEnd);
+                // The command that ends the run is drawn; the next run starts
+                // after it.
+                searchedTo = runEnd + 1;
+            }
+            // A sky box draws over the whole view wherever the far plane
+            // still shows, and leaves the depth as it was: the next one
+            // draws over the same pixels.
+            const bool skyDrawnOver = rendererIsSky(command) && i + 1 < list.size() && rendererIsSky(list[i + 1]);
+            if (i < coveredBefore || skyDrawnOver) {
+                keepStateOfCoveredDraw(*command);
+                ++_leftOutDraws;
+                continue;
+            }
+        }
+        processRenderCommand(command);
+    }
+    flush();
+}
+
+size_t Renderer::findCoverOfRun(const std::vector<RenderCommand*>& list, size_t from, size_t* runEnd) {
+    size_t end = from;
+    while (end < list.size() && rendererOnlyDraws(*list[end])) ++end;
+    *runEnd = end;
+    // The last cover hides all before it: look from the end.
+    for (size_t i = end; i > from; --i) {
+        const RenderCommand& command = *list[i - 1];
+        if (command.getType() != RenderCommand::Type::CUSTOM_COMMAND) continue;
+        const DrawFootprint& footprint = static_cast<const CustomCommand&>(command).footprint;
+        if (!draw_footprint::replacesWhatItCovers(footprint)) continue;
+        const DrawPassState& pass = passState();
+        // A covered draw must have done nothing but colour, and the cover
+        // must reach every pixel of the viewport, the depth test not holding
+        // it back. A scissor or the viewport clips the cover and the covered
+        // alike.
+        if (!draw_footprint::writesOnlyColours(pass) || pass.depthTest) return from;
+        if (draw_footprint::coversViewport(footprint, pass.projection, pass.viewport)) return i - 1;
+    }
+    return from;
+}
+
+bool Renderer::leavesFrameAsItIs(const CustomCommand& command) {
+    if (!draw_footprint::leavesPixelsAsTheyAre(command.footprint)) return false;
+    GL::blendFunc(command.footprint.blend.src, command.footprint.blend.dst);
+    return glIsEnabled(GL_BLEND) == GL_TRUE && draw_footprint::writesOnlyColours(passState());
+}
+
+void Renderer::keepStateOfCoveredDraw(const RenderCommand& command) {
+    if (command.getType() == RenderCommand::Type::TRIANGLES_COMMAND) {
+        // A later draw may sample the texture left bound without binding
+        // one (a clipping node's stencil through its alpha test).
+        const auto& triangles = static_cast<const TrianglesCommand&>(command);
+        GL::bindTexture2D(triangles.getTextureID());
+        GL::blendFunc(triangles.getBlendType().src, triangles.getBlendType().dst);
+    } else if (command.getType() == RenderCommand::Type::CUSTOM_COMMAND) {
+        const DrawFootprint& footprint = static_cast<const CustomCommand&>(command).footprint;
+        if (footprint.kind == DrawFootprint::Kind::FLAT_QUAD) GL::blendFunc(footprint.blend.src, footprint.blend.dst);
+    }
+}
+
+const DrawPassState& Renderer::passState() {
+    if (!_passStateKnown) {
+        _passState = DrawPassState::read();
+        _passStateKnown = true;
+    }
+    return _passState;
 }
 
 bool Renderer::acceptTrianglesCommand(TrianglesCommand* command) const {
@@ -447,10 +545,16 @@ void Renderer::processRenderCommand(RenderCommand* command) {
             visitRenderQueue(nested);
             break;
         }
-        case RenderCommand::Type::CUSTOM_COMMAND:
+        case RenderCommand::Type::CUSTOM_COMMAND: {
             flush();
-            static_cast<CustomCommand*>(command)->execute();
+            auto* custom = static_cast<CustomCommand*>(command);
+            if (_leavesOutUnseenDraws && leavesFrameAsItIs(*custom)) {
+                ++_leftOutDraws;
+                break;
+            }
+            custom->execute();
             break;
+        }
         case RenderCommand::Type::BATCH_COMMAND:
             flush();
             static_cast<BatchCommand*>(command)->execute();

@@ -12,11 +12,13 @@
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Mat4.h"
 #include "engine/foundation/Types.h"
+#include "engine/renderer/DrawFootprint.h"
 #include "engine/renderer/QuadStreamBuffers.h"
 #include "engine/renderer/RenderQueue.h"
 
 namespace mosaic {
 
+class CustomCommand;
 class GroupCommandManager;
 class GLProgramState;
 class MeshCommand;
@@ -138,6 +140,18 @@ public:
         _drawsHeldByDriver = 0;
     }
 
+    // Draws no pixel would show are left out (on by default): a colour
+    // layer that cannot change a pixel, draws that a later opaque layer of
+    // the same pass covers wholly with nothing between them that does more
+    // than draw, a sky box that the next one draws over. Each only on what
+    // the draws say of themselves (DrawFootprint) and the GL state read:
+    // the frame is the same pixel for pixel. Off, every draw is made (the
+    // oracle of the tests and the benchmarks).
+    void setLeavesOutUnseenDraws(bool leavesOut) { _leavesOutUnseenDraws = leavesOut; }
+    bool leavesOutUnseenDraws() const { return _leavesOutUnseenDraws; }
+    // Commands left out since the renderer was made.
+    int64_t getLeftOutDraws() const { return _leftOutDraws; }
+
     GroupCommandManager* getGroupCommandManager() const { return _groupCommandManager; }
 
     // Inspection (diagnostics and tests).
@@ -194,7 +208,19 @@ protected:
     void setupVBO();
 
     void visitRenderQueue(RenderQueue& queue);
+    // Draws one group's commands in order, leaving out the unseen ones.
+    void drawCommands(std::vector<RenderCommand*>& list);
     void processRenderCommand(RenderCommand* command);
+    // The run of draws from `from` that only draw (up to the first other
+    // command, at *runEnd): the index of the last of them that covers the
+    // whole viewport opaquely, which hides those before it; `from` if none.
+    size_t findCoverOfRun(const std::vector<RenderCommand*>& list, size_t from, size_t* runEnd);
+    // Whether a colour layer's draw would leave every pixel as it was; its
+    // blend function is set as the draw would have set it.
+    bool leavesFrameAsItIs(const CustomCommand& command);
+    // The GL state a covered draw would have left for what follows.
+    void keepStateOfCoveredDraw(const RenderCommand& command);
+    const DrawPassState& passState();
     // Copies a triangles command into the staging buffers and records its
     // draw (merged with the one before when their materials match).
     void queueTriangles(TrianglesCommand* command);
@@ -261,6 +287,11 @@ protected:
     std::vector<const RenderQueue*> _visitingQueues;
     CullingView _cullingView;
     bool _isRendering = false;
+    bool _leavesOutUnseenDraws = true;
+    int64_t _leftOutDraws = 0;
+    // Read on the first question of a run of draws.
+    DrawPassState _passState;
+    bool _passStateKnown = false;
     unsigned long _renderCount = 0;
     unsigned long _clearCount = 0;
 };

@@ -9,6 +9,7 @@
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/Vec4.h"
 #include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
@@ -88,6 +89,12 @@ void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
         _modelViewTransform.transformVector(&pos);
         _noMVPVertices[i] = Vec3(pos.x, pos.y, pos.z) / pos.w;
     }
+    // Only the layers' own program draws just the corners' colours.
+    static const std::string kFlatProgram(GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP);
+    const GLProgramState* state = getGLProgramState();
+    GLProgramCache* programs = GLProgramCache::getInstance();
+    if (state && programs && state->getGLProgram() && state->getGLProgram() == programs->getGLProgram(kFlatProgram))
+        _customCommand.footprint = DrawFootprint::flatQuad(_noMVPVertices, _squareColors, _blendFunc);
 }
 
 void LayerColor::onDraw(const Mat4& transform, uint32_t flags) {

@@ -22,6 +22,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "scene/SpriteTestSupport.h"
+#include "scene/StencilViewFormat.h"
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
@@ -33,23 +34,6 @@ using testing::SceneRenderHarness;
 const Rgba kClipRed{255, 0, 0, 255};
 const Rgba kClipGreen{0, 255, 0, 255};
 const Rgba kClipBlack{0, 0, 0, 255};
-
-// Clipping needs a stencil buffer: the view of these tests has 8 stencil
-// bits (and 8-bit colour); the default formats are put back afterwards.
-class ClippingNodeStencilFormat {
-public:
-    ClippingNodeStencilFormat() : _saved(GLView::getGLContextAttrs()) {
-        GLView::setGLContextAttrs({8, 8, 8, 8, 24, 8});
-    }
-    ~ClippingNodeStencilFormat() {
-        GLView::setGLContextAttrs(_saved);
-        GLViewImpl::setPixelFormat(GL_RGB565);
-        GLViewImpl::setDepthFormat(GL_DEPTH_COMPONENT16);
-    }
-
-private:
-    GLContextAttrs _saved;
-};
 
 class ClippingNodeRenderTest : public ::testing::Test {
 protected:
@@ -71,7 +55,7 @@ protected:
 
     LayerColor* redLayer() { return LayerColor::create(Color4B(255, 0, 0, 255), 64.0f, 64.0f); }
 
-    ClippingNodeStencilFormat format;
+    testing::StencilViewFormat format;
     SceneRenderHarness harness{64, 64};
 };
 
