@@ -544,6 +544,12 @@ void ContentCharge::hold(size_t bytes) {
     _bytes += bytes;
 }
 
+bool ContentCharge::chargeAsMade(size_t bytes, const std::string& file, const char* what) {
+    if (RefusableMaking::active()) return charge(bytes, file, what);
+    hold(bytes);
+    return true;
+}
+
 void ContentCharge::reset() {
     if (_bytes == 0) return;
     ContentAccount::process().release(_bytes);

@@ -821,6 +821,25 @@ private:
     static inline thread_local int s_depth = 0;
 };
 
+// While one lives on this thread, a script's making runs (a `new`, a
+// create*, an init*, a ctor, on every road a script makes by): the parts
+// charged as they are made (ContentCharge::chargeAsMade) are refused past the
+// account's limit, and the making fails whole. Outside one (the engine's own
+// making, a script's other calls, whose makers are not written to be
+// refused) they are held whatever the room.
+class RefusableMaking {
+public:
+    explicit RefusableMaking(bool making = true) : _counts(making) { s_depth += _counts; }
+    ~RefusableMaking() { s_depth -= _counts; }
+    RefusableMaking(const RefusableMaking&) = delete;
+    RefusableMaking& operator=(const RefusableMaking&) = delete;
+    static bool active() { return s_depth > 0; }
+
+private:
+    const int _counts;
+    static inline thread_local int s_depth = 0;
+};
+
 // The allocation of a class whose objects a script makes in numbers
 // (actions, listeners): each one a script makes is charged `Bytes` to the
 // account as it is allocated, so past the account `new (std::nothrow)` gives
@@ -883,6 +902,9 @@ public:
     // Charged whatever the room: for what the engine makes as parts of its
     // own objects, whose makers are not written to be refused.
     void hold(size_t bytes);
+    // Charged as a script's making (RefusableMaking) charges, refused past
+    // the limit; held, as hold(), where the engine makes it.
+    bool chargeAsMade(size_t bytes, const std::string& file, const char* what);
     void reset();
     size_t bytes() const { return _bytes; }
 

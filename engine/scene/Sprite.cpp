@@ -33,13 +33,6 @@
 
 namespace mosaic {
 
-namespace {
-thread_local int t_refusableSprites = 0;
-}  // namespace
-
-Sprite::RefusableScope::RefusableScope() { ++t_refusableSprites; }
-Sprite::RefusableScope::~RefusableScope() { --t_refusableSprites; }
-
 Sprite* PlacingSprite::create(Texture2D* texture, const Rect& rect) {
     return initAutoreleased(new (std::nothrow) PlacingSprite(), [&](PlacingSprite& made) {
         return texture ? made.initWithTexture(texture, rect, false) : made.init();
@@ -146,13 +139,9 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) { return init
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     // Charged once, by its first initialiser: the others set it up again.
     const size_t bytes = contentBytes();
-    if (_contentCharge.bytes() == 0 && bytes > 0) {
-        if (t_refusableSprites == 0) {
-            _contentCharge.hold(bytes);
-        } else if (!_contentCharge.charge(bytes, "a sprite", "it with its quad's copies")) {
-            return false;
-        }
-    }
+    if (_contentCharge.bytes() == 0 && bytes > 0 &&
+        !_contentCharge.chargeAsMade(bytes, "a sprite", "it with its quad's copies"))
+        return false;
     bool result = false;
     if (Node::init()) {
         _batchNode = nullptr;

@@ -150,25 +150,12 @@ public:
     // Marks this node's children for re-sorting (batch bookkeeping).
     bool isReorderChildDirty() const { return _reorderChildDirty; }
 
-    // While one lives, the sprites made on this thread are refused past the
-    // content account's limit (a script's own cc.Sprite, which can catch
-    // it); the rest, parts of the engine's widgets, labels and effects, are
-    // charged whatever the room, as their makers are not written to be
-    // refused.
-    class RefusableScope {
-    public:
-        RefusableScope();
-        ~RefusableScope();
-        RefusableScope(const RefusableScope&) = delete;
-        RefusableScope& operator=(const RefusableScope&) = delete;
-    };
-
 protected:
     Sprite();
 
     // What this sprite holds as it is drawn, charged to all loaded content
-    // when it is made (past the account's limit it is not made) and given
-    // back when it goes. A kind that charges its sprites as its own parts
+    // when it is made (past the account's limit a script's making of it is
+    // refused, RefusableMaking) and given back when it goes. A kind that charges its sprites as its own parts
     // answers 0.
     virtual size_t contentBytes() const { return ContentCosts::kSpriteBytes; }
 

@@ -500,9 +500,10 @@ TEST_F(DrawNodeCharge, AShapePastTheAccountIsNeitherHeldNorDrawn) {
     EXPECT_EQ(account.bytes(), before);
 }
 
-// Past the account a script's own sprite is refused; a sprite the engine
-// makes as part of its own object (a widget's, an effect's) is made and
-// held all the same, since its maker is not written to be refused.
+// Past the account a sprite a script's making makes is refused (the making
+// fails whole); a sprite the engine makes as part of its own object (a
+// label's, an effect's) is made and held all the same, since its maker is
+// not written to be refused.
 using SpriteCharge = DrawNodeCharge;
 
 TEST_F(SpriteCharge, PastTheAccountIsRefusedOnlyWhereTheScriptAsks) {
@@ -512,7 +513,7 @@ TEST_F(SpriteCharge, PastTheAccountIsRefusedOnlyWhereTheScriptAsks) {
     Sprite* engines = Sprite::create();
     Sprite* scripts = nullptr;
     {
-        Sprite::RefusableScope refusable;
+        RefusableMaking refusable;
         scripts = Sprite::create();
     }
     const size_t held = account.bytes() - before;

@@ -16,9 +16,6 @@ void js_mosaic_Sprite_register(BindingContext& ctx) {
         // The constructor is protected: hold the creation result once more
         // so the binding's own autorelease balances (see cc.Node).
         .constructor([]() {
-            // The script's own sprite: past the account it is refused, and
-            // the script can catch that.
-            Sprite::RefusableScope refusable;
             Sprite* made = Sprite::create();
             if (made) made->retain();
             return made;

@@ -7,8 +7,10 @@
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/MemoryRanOut.h"
+#include "engine/scene/Node.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "engine/scripting/js-bindings/manual/js_proxy.h"
 
 namespace mosaic {
 
@@ -36,6 +38,13 @@ const GuardName* guardInternName(const char* owner, const char* name) {
     return &*names->insert({std::move(full), jsb_names_a_making(name)}).first;
 }
 
+// Whether a guarded function of this name binds the object it is called
+// on (a script class's ctor calling the bound class's), not its answer.
+bool guardBindsThis(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return name.compare(dot == std::string::npos ? 0 : dot + 1, std::string::npos, "ctor") == 0;
+}
+
 bool guardRefused(JSContext* cx, const std::string& name) {
     if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
     JsbUnloggedReports unlogged;
@@ -55,9 +64,15 @@ bool guardTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
     ScriptMaking making;
     bool ran = false;
     try {
+        JsbScriptMaking charges(guard->making);
         if (guard->making && !ContentAccount::process().watchMaking([&] { return *name; }))
             return guardRefused(cx, *name);
         ran = native(cx, argc, vp);
+        if (ran && !charges.keeps(guardBindsThis(*name) ? JS::CallArgsFromVp(argc, vp).thisv()
+                                                        : vp[0])) {
+            vp[0].setNull();
+            return guardRefused(cx, *name);
+        }
     } catch (const std::bad_alloc&) {
         // No exception may cross the script engine's frames: what the
         // native was making is refused, catchably (in the account's words
@@ -106,6 +121,25 @@ std::string guardOwnerOf(JSContext* cx, JS::HandleObject obj, const char* owner)
 }
 
 }  // namespace
+
+JsbScriptMaking::JsbScriptMaking(bool making)
+    : _refusable(making),
+      _making(making),
+      _before(making ? ContentAccount::process().bytes() : 0) {}
+
+bool JsbScriptMaking::keeps(Ref* made) const {
+    auto* node = _making ? dynamic_cast<Node*>(made) : nullptr;
+    if (!node) return true;
+    const size_t now = ContentAccount::process().bytes();
+    const size_t charged = now > _before ? now - _before : 0;
+    return charged >= ContentCosts::kScriptNodeBytes || node->chargeAsScriptNode();
+}
+
+bool JsbScriptMaking::keeps(const JS::Value& made) const {
+    if (!_making || !made.isObject()) return true;
+    js_proxy* proxy = jsb_get_js_proxy(&made.toObject());
+    return !proxy || !proxy->isRef || keeps(static_cast<Ref*>(proxy->native));
+}
 
 JSNative jsb_guarded_native(JSObject* function) {
     if (!function || !JS_IsNativeFunction(function, guardTrampoline)) return nullptr;

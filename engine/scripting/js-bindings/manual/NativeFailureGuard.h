@@ -27,6 +27,35 @@ inline bool jsb_names_a_making(const char* method) {
            std::strcmp(method, "ctor") == 0;
 }
 
+class Ref;
+
+// A script's making, on whichever road it comes (the tables' `new`,
+// create*, init* and ctor, the hand-written natives' constructors and
+// makings): while it runs, the parts it charges as they are made are refused
+// past the account (RefusableMaking), and a node it makes is charged at least
+// what a plain node holds (ContentCosts::kScriptNodeBytes), whatever its
+// class: one whose kind's charges (its sprite, its letters, its listener)
+// came to less is charged as a node besides, so no node a script makes is
+// outside the account. Not a making (`making` false): nothing is done.
+class JsbScriptMaking {
+public:
+    explicit JsbScriptMaking(bool making);
+    JsbScriptMaking(const JsbScriptMaking&) = delete;
+    JsbScriptMaking& operator=(const JsbScriptMaking&) = delete;
+    // Whether what the making made may be handed over: false when the node
+    // charge of it was refused (the account said its line, and counted the
+    // refusal). Anything but a node is kept as it is.
+    bool keeps(Ref* made) const;
+    // The same of the native a script object is bound to (any other value
+    // is kept).
+    bool keeps(const JS::Value& made) const;
+
+private:
+    RefusableMaking _refusable;
+    const bool _making;
+    const size_t _before;
+};
+
 // Whether a call during which the content account refused a charge gave
 // the script something without its refused part: nothing (null, or no
 // answer: a step that makes parts, as a layout's background), or the answer
@@ -83,13 +112,16 @@ bool jsb_guarded_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     bool ranOut = false;
     const size_t refusals = ContentAccount::process().refusals();
     const size_t ranOutBefore = MemoryRanOut::count();
+    // The answer takes the callee's place: its name is read from here.
+    JS::RootedObject ctor(cx, &JS::CallArgsFromVp(argc, vp).callee());
     try {
         ScriptMaking making;
-        const bool watched = ContentAccount::process().watchMaking([&] {
-            JS::RootedObject callee(cx, &JS::CallArgsFromVp(argc, vp).callee());
-            return jsb_constructor_script_name(cx, callee);
-        });
-        if (watched && Native(cx, argc, vp)) return true;
+        JsbScriptMaking charges(true);
+        const bool watched = ContentAccount::process().watchMaking(
+            [&] { return jsb_constructor_script_name(cx, ctor); });
+        if (watched && Native(cx, argc, vp) &&
+            charges.keeps(JS::CallArgsFromVp(argc, vp).rval()))
+            return true;
         ranOut = MemoryRanOut::count() != ranOutBefore;
     } catch (const std::bad_alloc&) {
         // No exception may cross the script engine's frames: what the
@@ -99,7 +131,6 @@ bool jsb_guarded_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     const bool refused = ContentAccount::process().refusals() != refusals;
     if (JS_IsExceptionPending(cx) && !refused && !ranOut) return false;
     JS_ClearPendingException(cx);
-    JS::RootedObject ctor(cx, &JS::CallArgsFromVp(argc, vp).callee());
     std::string name = "a constructor";
     try {
         name = jsb_constructor_script_name(cx, ctor);
