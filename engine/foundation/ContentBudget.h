@@ -510,6 +510,26 @@ struct ContentCosts {
     // (measured: 595 KB a 256x256 render texture with a depth and stencil
     // buffer).
     static constexpr size_t kRenderTextureBytes = 16 << 10;
+    // A clipping node beside its stencil's and children's own charges: its
+    // stencil is cleared by a quad over the whole view and masked every
+    // frame, and the driver bins each of those draws over every tile of the
+    // view and holds them until the frame waits for it
+    // (kMostDrawsHeldByDriver): 40 KB a draw, four times a view-sized
+    // layer's. Measured in the shell, resident, drawn, under 1 GB of
+    // address space: 300 clipping nodes of a sprite's stencil hold 85 MiB
+    // more than 10 do (290 KB each, the driver's bins filling), 1,000 of
+    // them 20 KB each more again; switches (a clipping node with its sprites
+    // and labels) 420 KB each of 222 beside the first 10's. Charged less
+    // than the first hundreds take and far more than the rest, so that in a
+    // small room the account meets its limit before the driver's bins are
+    // full (under 1 GB of address space a game may draw some 130).
+    static constexpr size_t kClippingNodeBytes = 256 << 10;
+    // An atlas node (a label of a character map, a tile map of a picture)
+    // with its script object: its atlas's quads, vertex and index buffers
+    // and GL objects, made in the driver at its first draw (measured in the
+    // shell, resident, drawn: 8.1 KB a label of two characters of 82,000
+    // under 4 GB of address space, 10.8 KB of 4,900 under 1 GB).
+    static constexpr size_t kAtlasNodeBytes = 12 << 10;
     static constexpr size_t kRenderBufferPixelBytes = 4;
     // An archive's entry unpacked: at least a block and an inode on disk,
     // whatever the bytes it holds (so a million empty entries weigh too).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/renderer/GLProgram.h"
@@ -40,6 +41,11 @@ bool AtlasNode::initWithTexture(Texture2D* texture, int tileWidth, int tileHeigh
         log("AtlasNode: item size %d x %d is not positive", tileWidth, tileHeight);
         return false;
     }
+    // Charged once, by its first initialiser.
+    if (_drawnCharge.bytes() == 0 &&
+        !_drawnCharge.chargeAsMade(ContentCosts::kAtlasNodeBytes, "an atlas node",
+                                   "it with its atlas drawn"))
+        return false;
     _itemWidth = tileWidth;
     _itemHeight = tileHeight;
     _colorBeforeOpacity = Color3B(255, 255, 255);
