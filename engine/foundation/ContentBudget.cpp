@@ -545,7 +545,11 @@ void ContentCharge::hold(size_t bytes) {
 }
 
 bool ContentCharge::chargeAsMade(size_t bytes, const std::string& file, const char* what) {
-    if (RefusableMaking::active()) return charge(bytes, file, what);
+    if (RefusableMaking::active()) {
+        if (charge(bytes, file, what)) return true;
+        RefusableMaking::notePartRefused();
+        return false;
+    }
     hold(bytes);
     return true;
 }

@@ -854,10 +854,16 @@ public:
     RefusableMaking(const RefusableMaking&) = delete;
     RefusableMaking& operator=(const RefusableMaking&) = delete;
     static bool active() { return s_depth > 0; }
+    // How many such parts were refused on this thread so far: a making
+    // that lost one fails whole, even where an initialiser answered false
+    // for it (as it does for a picture it could not load).
+    static size_t partsRefused() { return s_partsRefused; }
+    static void notePartRefused() { ++s_partsRefused; }
 
 private:
     const int _counts;
     static inline thread_local int s_depth = 0;
+    static inline thread_local size_t s_partsRefused = 0;
 };
 
 // The allocation of a class whose objects a script makes in numbers

@@ -24,6 +24,16 @@ AtlasNode* AtlasNode::create(const std::string& tile, int tileWidth, int tileHei
                             [&](AtlasNode& node) { return node.initWithTileFile(tile, tileWidth, tileHeight, itemsToRender); });
 }
 
+bool AtlasNode::init() { return chargeDrawn() && Node::init(); }
+
+bool AtlasNode::chargeDrawn() {
+    // Charged once, by its first initialiser: a script's plain atlas node
+    // is refused where it is made, as a sprite is.
+    return _drawnCharge.bytes() != 0 ||
+           _drawnCharge.chargeAsMade(ContentCosts::kAtlasNodeBytes, "an atlas node",
+                                     "it with its atlas drawn");
+}
+
 bool AtlasNode::initWithTileFile(const std::string& tile, int tileWidth, int tileHeight, int itemsToRender) {
     TextureCache* cache = _director->getTextureCache();
     Texture2D* texture = cache ? cache->addImage(tile) : nullptr;
@@ -41,11 +51,7 @@ bool AtlasNode::initWithTexture(Texture2D* texture, int tileWidth, int tileHeigh
         log("AtlasNode: item size %d x %d is not positive", tileWidth, tileHeight);
         return false;
     }
-    // Charged once, by its first initialiser.
-    if (_drawnCharge.bytes() == 0 &&
-        !_drawnCharge.chargeAsMade(ContentCosts::kAtlasNodeBytes, "an atlas node",
-                                   "it with its atlas drawn"))
-        return false;
+    if (!chargeDrawn()) return false;
     _itemWidth = tileWidth;
     _itemHeight = tileHeight;
     _colorBeforeOpacity = Color3B(255, 255, 255);

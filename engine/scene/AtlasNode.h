@@ -27,6 +27,8 @@ public:
 
     ~AtlasNode() override;
 
+    // A plain atlas node (an initialiser gives it its atlas later).
+    bool init() override;
     bool initWithTileFile(const std::string& tile, int tileWidth, int tileHeight, int itemsToRender);
     // False for a null texture or when no atlas can be made.
     bool initWithTexture(Texture2D* texture, int tileWidth, int tileHeight, int itemsToRender);
@@ -73,7 +75,8 @@ protected:
     Color3B _colorBeforeOpacity;
     TextureAtlas* _textureAtlas = nullptr;
     // What it holds drawn, charged where it is made and given back when it
-    // goes.
+    // goes; false (the account said its line) past the account.
+    bool chargeDrawn();
     ContentCharge _drawnCharge;
     bool _opacityModifyRGB = false;
     BlendFunc _blendFunc;

@@ -34,9 +34,7 @@ bool fitsOneAtlas(size_t characters) {
 }  // namespace
 
 LabelAtlas* LabelAtlas::create() {
-    auto* label = new (std::nothrow) LabelAtlas();
-    if (label) label->autorelease();
-    return label;
+    return initAutoreleased(new (std::nothrow) LabelAtlas(), [](LabelAtlas& label) { return label.init(); });
 }
 
 LabelAtlas* LabelAtlas::create(const std::string& string, const std::string& charMapFile, int itemWidth,

@@ -125,9 +125,15 @@ std::string guardOwnerOf(JSContext* cx, JS::HandleObject obj, const char* owner)
 JsbScriptMaking::JsbScriptMaking(bool making)
     : _refusable(making),
       _making(making),
-      _before(making ? ContentAccount::process().bytes() : 0) {}
+      _before(making ? ContentAccount::process().bytes() : 0),
+      _partsRefused(RefusableMaking::partsRefused()) {}
+
+bool JsbScriptMaking::lostAPart() const {
+    return _making && RefusableMaking::partsRefused() != _partsRefused;
+}
 
 bool JsbScriptMaking::keeps(Ref* made) const {
+    if (lostAPart()) return false;
     auto* node = _making ? dynamic_cast<Node*>(made) : nullptr;
     if (!node) return true;
     const size_t now = ContentAccount::process().bytes();
@@ -136,6 +142,7 @@ bool JsbScriptMaking::keeps(Ref* made) const {
 }
 
 bool JsbScriptMaking::keeps(const JS::Value& made) const {
+    if (lostAPart()) return false;
     if (!_making || !made.isObject()) return true;
     js_proxy* proxy = jsb_get_js_proxy(&made.toObject());
     return !proxy || !proxy->isRef || keeps(static_cast<Ref*>(proxy->native));

@@ -19,10 +19,12 @@
 namespace mosaic {
 
 // Whether a function of this name makes something for the script (a
-// "create...", an "init...", a "ctor"): where the account refuses a part,
-// the making fails whole, and where the process's own use is past its
-// share (ContentAccount::watchMaking) it is not begun.
+// "create...", an "init...", a "ctor", or one of them kept for the start-up
+// scripts behind an underscore): where the account refuses a part, the
+// making fails whole, and where the process's own use is past its share
+// (ContentAccount::watchMaking) it is not begun.
 inline bool jsb_names_a_making(const char* method) {
+    if (*method == '_') ++method;
     return std::strncmp(method, "create", 6) == 0 || std::strncmp(method, "init", 4) == 0 ||
            std::strcmp(method, "ctor") == 0;
 }
@@ -42,18 +44,22 @@ public:
     explicit JsbScriptMaking(bool making);
     JsbScriptMaking(const JsbScriptMaking&) = delete;
     JsbScriptMaking& operator=(const JsbScriptMaking&) = delete;
-    // Whether what the making made may be handed over: false when the node
-    // charge of it was refused (the account said its line, and counted the
-    // refusal). Anything but a node is kept as it is.
+    // Whether what the making made may be handed over: false when a part
+    // charged as made (RefusableMaking) or the node charge of it was refused
+    // (the account said its line, and counted the refusal). Anything else
+    // is kept as it is.
     bool keeps(Ref* made) const;
-    // The same of the native a script object is bound to (any other value
-    // is kept).
+    // The same of the native a script object is bound to (or of an
+    // initialiser's answer).
     bool keeps(const JS::Value& made) const;
 
 private:
+    bool lostAPart() const;
+
     RefusableMaking _refusable;
     const bool _making;
     const size_t _before;
+    const size_t _partsRefused;
 };
 
 // Whether a call during which the content account refused a charge gave
