@@ -24,11 +24,8 @@ AtlasNode* AtlasNode::create(const std::string& tile, int tileWidth, int tileHei
                             [&](AtlasNode& node) { return node.initWithTileFile(tile, tileWidth, tileHeight, itemsToRender); });
 }
 
-bool AtlasNode::init() { return chargeDrawn() && Node::init(); }
-
 bool AtlasNode::chargeDrawn() {
-    // Charged once, by its first initialiser: a script's plain atlas node
-    // is refused where it is made, as a sprite is.
+    // Charged once, by its first initialiser.
     return _drawnCharge.bytes() != 0 ||
            _drawnCharge.chargeAsMade(ContentCosts::kAtlasNodeBytes, "an atlas node",
                                      "it with its atlas drawn");

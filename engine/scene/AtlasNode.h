@@ -27,8 +27,6 @@ public:
 
     ~AtlasNode() override;
 
-    // A plain atlas node (an initialiser gives it its atlas later).
-    bool init() override;
     bool initWithTileFile(const std::string& tile, int tileWidth, int tileHeight, int itemsToRender);
     // False for a null texture or when no atlas can be made.
     bool initWithTexture(Texture2D* texture, int tileWidth, int tileHeight, int itemsToRender);

@@ -34,7 +34,9 @@ bool fitsOneAtlas(size_t characters) {
 }  // namespace
 
 LabelAtlas* LabelAtlas::create() {
-    return initAutoreleased(new (std::nothrow) LabelAtlas(), [](LabelAtlas& label) { return label.init(); });
+    auto* label = new (std::nothrow) LabelAtlas();
+    if (label) label->autorelease();
+    return label;
 }
 
 LabelAtlas* LabelAtlas::create(const std::string& string, const std::string& charMapFile, int itemWidth,

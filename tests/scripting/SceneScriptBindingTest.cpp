@@ -320,8 +320,25 @@ INSTANTIATE_TEST_SUITE_P(
         // A node of a kind charged nothing of its own is charged as a node,
         // by a table's road and a hand-written one alike.
         MadeInNumbers{"layer", "made.push(new cc.LayerColor());", ContentCosts::kScriptNodeBytes},
+        MadeInNumbers{"layer_by_create", "made.push(cc.LayerColor.create());",
+                      ContentCosts::kScriptNodeBytes},
+        // A class whose `new` is no create's, and a script class of it.
+        MadeInNumbers{"node_of_a_kind_without_create", "made.push(new cc.NodeRGBA());",
+                      ContentCosts::kScriptNodeBytes},
+        MadeInNumbers{"node_of_a_script_class",
+                      "var N = cc.NodeRGBA.extend({ctor: function () { this._super(); }});"
+                      " made.push(new N());",
+                      ContentCosts::kScriptNodeBytes},
+        MadeInNumbers{"layer_of_a_script_class",
+                      "var L = cc.LayerColor.extend({ctor: function () { this._super(); }});"
+                      " made.push(new L());",
+                      ContentCosts::kScriptNodeBytes},
         MadeInNumbers{"gl_node", "made.push(new cc.GLNode());", ContentCosts::kScriptNodeBytes},
         MadeInNumbers{"gl_node_by_create", "made.push(cc.GLNode.create());",
+                      ContentCosts::kScriptNodeBytes},
+        MadeInNumbers{"gl_node_of_a_script_class",
+                      "var G = cc.GLNode.extend({ctor: function () { this._super(); }});"
+                      " made.push(new G());",
                       ContentCosts::kScriptNodeBytes},
         // Sprites are refused on every road that makes one for a script,
         // the hand-written ones and a kind's parts.
