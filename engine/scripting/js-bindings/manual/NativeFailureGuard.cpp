@@ -20,10 +20,13 @@ namespace {
 constexpr size_t kGuardNativeSlot = 0;
 constexpr size_t kGuardNameSlot = 1;
 
-// A guarded function's script-facing name, and whether it is a making.
+// A guarded function's script-facing name, whether it is a making, and
+// whether that making binds the object it is called on (a script class's
+// ctor calling the bound class's) rather than answering one.
 struct GuardName {
     std::string name;
     bool making;
+    bool bindsThis;
     bool operator==(const GuardName& other) const { return name == other.name; }
 };
 struct GuardNameHash {
@@ -35,14 +38,8 @@ struct GuardNameHash {
 const GuardName* guardInternName(const char* owner, const char* name) {
     static auto* names = new std::unordered_set<GuardName, GuardNameHash>();
     std::string full = owner && *owner ? std::string(owner) + "." + name : std::string(name);
-    return &*names->insert({std::move(full), jsb_names_a_making(name)}).first;
-}
-
-// Whether a guarded function of this name binds the object it is called
-// on (a script class's ctor calling the bound class's), not its answer.
-bool guardBindsThis(const std::string& name) {
-    const size_t dot = name.rfind('.');
-    return name.compare(dot == std::string::npos ? 0 : dot + 1, std::string::npos, "ctor") == 0;
+    const bool ctor = std::strcmp(name, "ctor") == 0;
+    return &*names->insert({std::move(full), jsb_names_a_making(name), ctor}).first;
 }
 
 bool guardRefused(JSContext* cx, const std::string& name) {
@@ -68,8 +65,8 @@ bool guardTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
         if (guard->making && !ContentAccount::process().watchMaking([&] { return *name; }))
             return guardRefused(cx, *name);
         ran = native(cx, argc, vp);
-        if (ran && !charges.keeps(guardBindsThis(*name) ? JS::CallArgsFromVp(argc, vp).thisv()
-                                                        : vp[0])) {
+        if (ran && !charges.keeps(guard->bindsThis ? JS::CallArgsFromVp(argc, vp).thisv()
+                                                   : vp[0])) {
             vp[0].setNull();
             return guardRefused(cx, *name);
         }
