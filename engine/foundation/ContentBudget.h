@@ -849,8 +849,13 @@ private:
 // refused) they are held whatever the room.
 class RefusableMaking {
 public:
-    explicit RefusableMaking(bool making = true) : _counts(making) { s_depth += _counts; }
-    ~RefusableMaking() { s_depth -= _counts; }
+    // Not a making: nothing is touched (a bound call's path).
+    explicit RefusableMaking(bool making = true) : _counts(making) {
+        if (_counts) ++s_depth;
+    }
+    ~RefusableMaking() {
+        if (_counts) --s_depth;
+    }
     RefusableMaking(const RefusableMaking&) = delete;
     RefusableMaking& operator=(const RefusableMaking&) = delete;
     static bool active() { return s_depth > 0; }
@@ -861,7 +866,7 @@ public:
     static void notePartRefused() { ++s_partsRefused; }
 
 private:
-    const int _counts;
+    const bool _counts;
     static inline thread_local int s_depth = 0;
     static inline thread_local size_t s_partsRefused = 0;
 };

@@ -406,7 +406,7 @@ bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* reco
         if (record->call(cx, args)) {
             if ((ContentAccount::process().refusals() != refusals &&
                  bindingToolkitGaveRefusedPart(record, args.rval())) ||
-                !charges.keeps(args.rval()))
+                (record->making && !charges.keeps(args.rval())))
                 return bindingToolkitRefused(cx, record);
             // Memory that ran out for a part (a new (std::nothrow) or an
             // engine block that gave null) fails the making as a refused

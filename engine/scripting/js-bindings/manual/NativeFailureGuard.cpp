@@ -119,12 +119,6 @@ std::string guardOwnerOf(JSContext* cx, JS::HandleObject obj, const char* owner)
 
 }  // namespace
 
-JsbScriptMaking::JsbScriptMaking(bool making)
-    : _refusable(making),
-      _making(making),
-      _before(making ? ContentAccount::process().bytes() : 0),
-      _partsRefused(RefusableMaking::partsRefused()) {}
-
 bool JsbScriptMaking::lostAPart() const {
     return _making && RefusableMaking::partsRefused() != _partsRefused;
 }

@@ -41,7 +41,13 @@ class Ref;
 // outside the account. Not a making (`making` false): nothing is done.
 class JsbScriptMaking {
 public:
-    explicit JsbScriptMaking(bool making);
+    // Inline, and nothing read when it is no making: every bound call opens
+    // one.
+    explicit JsbScriptMaking(bool making)
+        : _refusable(making),
+          _making(making),
+          _before(making ? ContentAccount::process().bytes() : 0),
+          _partsRefused(making ? RefusableMaking::partsRefused() : 0) {}
     JsbScriptMaking(const JsbScriptMaking&) = delete;
     JsbScriptMaking& operator=(const JsbScriptMaking&) = delete;
     // Whether what the making made may be handed over: false when a part
