@@ -544,6 +544,16 @@ void ContentCharge::hold(size_t bytes) {
     _bytes += bytes;
 }
 
+bool ContentCharge::chargeAsMade(size_t bytes, const std::string& file, const char* what) {
+    if (RefusableMaking::active()) {
+        if (charge(bytes, file, what)) return true;
+        RefusableMaking::notePartRefused();
+        return false;
+    }
+    hold(bytes);
+    return true;
+}
+
 void ContentCharge::reset() {
     if (_bytes == 0) return;
     ContentAccount::process().release(_bytes);

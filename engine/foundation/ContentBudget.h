@@ -510,6 +510,26 @@ struct ContentCosts {
     // (measured: 595 KB a 256x256 render texture with a depth and stencil
     // buffer).
     static constexpr size_t kRenderTextureBytes = 16 << 10;
+    // A clipping node beside its stencil's and children's own charges: its
+    // stencil is cleared by a quad over the whole view and masked every
+    // frame, and the driver bins each of those draws over every tile of the
+    // view and holds them until the frame waits for it
+    // (kMostDrawsHeldByDriver): 40 KB a draw, four times a view-sized
+    // layer's. Measured in the shell, resident, drawn, under 1 GB of
+    // address space: 300 clipping nodes of a sprite's stencil hold 85 MiB
+    // more than 10 do (290 KB each, the driver's bins filling), 1,000 of
+    // them 20 KB each more again; switches (a clipping node with its sprites
+    // and labels) 420 KB each of 222 beside the first 10's. Charged less
+    // than the first hundreds take and far more than the rest, so that in a
+    // small room the account meets its limit before the driver's bins are
+    // full (under 1 GB of address space a game may draw some 130).
+    static constexpr size_t kClippingNodeBytes = 256 << 10;
+    // An atlas node (a label of a character map, a tile map of a picture)
+    // with its script object: its atlas's quads, vertex and index buffers
+    // and GL objects, made in the driver at its first draw (measured in the
+    // shell, resident, drawn: 8.1 KB a label of two characters of 82,000
+    // under 4 GB of address space, 10.8 KB of 4,900 under 1 GB).
+    static constexpr size_t kAtlasNodeBytes = 12 << 10;
     static constexpr size_t kRenderBufferPixelBytes = 4;
     // An archive's entry unpacked: at least a block and an inode on disk,
     // whatever the bytes it holds (so a million empty entries weigh too).
@@ -821,6 +841,36 @@ private:
     static inline thread_local int s_depth = 0;
 };
 
+// While one lives on this thread, a script's making runs (a `new`, a
+// create*, an init*, a ctor, on every road a script makes by): the parts
+// charged as they are made (ContentCharge::chargeAsMade) are refused past the
+// account's limit, and the making fails whole. Outside one (the engine's own
+// making, a script's other calls, whose makers are not written to be
+// refused) they are held whatever the room.
+class RefusableMaking {
+public:
+    // Not a making: nothing is touched (a bound call's path).
+    explicit RefusableMaking(bool making = true) : _counts(making) {
+        if (_counts) ++s_depth;
+    }
+    ~RefusableMaking() {
+        if (_counts) --s_depth;
+    }
+    RefusableMaking(const RefusableMaking&) = delete;
+    RefusableMaking& operator=(const RefusableMaking&) = delete;
+    static bool active() { return s_depth > 0; }
+    // How many such parts were refused on this thread so far: a making
+    // that lost one fails whole, even where an initialiser answered false
+    // for it (as it does for a picture it could not load).
+    static size_t partsRefused() { return s_partsRefused; }
+    static void notePartRefused() { ++s_partsRefused; }
+
+private:
+    const bool _counts;
+    static inline thread_local int s_depth = 0;
+    static inline thread_local size_t s_partsRefused = 0;
+};
+
 // The allocation of a class whose objects a script makes in numbers
 // (actions, listeners): each one a script makes is charged `Bytes` to the
 // account as it is allocated, so past the account `new (std::nothrow)` gives
@@ -883,6 +933,9 @@ public:
     // Charged whatever the room: for what the engine makes as parts of its
     // own objects, whose makers are not written to be refused.
     void hold(size_t bytes);
+    // Charged as a script's making (RefusableMaking) charges, refused past
+    // the limit; held, as hold(), where the engine makes it.
+    bool chargeAsMade(size_t bytes, const std::string& file, const char* what);
     void reset();
     size_t bytes() const { return _bytes; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/renderer/GLProgram.h"
@@ -23,6 +24,13 @@ AtlasNode* AtlasNode::create(const std::string& tile, int tileWidth, int tileHei
                             [&](AtlasNode& node) { return node.initWithTileFile(tile, tileWidth, tileHeight, itemsToRender); });
 }
 
+bool AtlasNode::chargeDrawn() {
+    // Charged once, by its first initialiser.
+    return _drawnCharge.bytes() != 0 ||
+           _drawnCharge.chargeAsMade(ContentCosts::kAtlasNodeBytes, "an atlas node",
+                                     "it with its atlas drawn");
+}
+
 bool AtlasNode::initWithTileFile(const std::string& tile, int tileWidth, int tileHeight, int itemsToRender) {
     TextureCache* cache = _director->getTextureCache();
     Texture2D* texture = cache ? cache->addImage(tile) : nullptr;
@@ -40,6 +48,7 @@ bool AtlasNode::initWithTexture(Texture2D* texture, int tileWidth, int tileHeigh
         log("AtlasNode: item size %d x %d is not positive", tileWidth, tileHeight);
         return false;
     }
+    if (!chargeDrawn()) return false;
     _itemWidth = tileWidth;
     _itemHeight = tileHeight;
     _colorBeforeOpacity = Color3B(255, 255, 255);

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include "engine/foundation/Color.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Types.h"
 #include "engine/renderer/QuadCommandSeries.h"
 #include "engine/scene/Node.h"
@@ -71,6 +72,10 @@ protected:
     int _itemHeight = 0;
     Color3B _colorBeforeOpacity;
     TextureAtlas* _textureAtlas = nullptr;
+    // What it holds drawn, charged where it is made and given back when it
+    // goes; false (the account said its line) past the account.
+    bool chargeDrawn();
+    ContentCharge _drawnCharge;
     bool _opacityModifyRGB = false;
     BlendFunc _blendFunc;
     ssize_t _quadsToDraw = 0;

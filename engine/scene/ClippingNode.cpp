@@ -42,6 +42,11 @@ ClippingNode* ClippingNode::create(Node* stencil) {
 bool ClippingNode::init() { return init(nullptr); }
 
 bool ClippingNode::init(Node* stencil) {
+    // Charged once, by its first initialiser.
+    if (_drawnCharge.bytes() == 0 &&
+        !_drawnCharge.chargeAsMade(ContentCosts::kClippingNodeBytes, "a clipping node",
+                                   "it with its stencil drawn"))
+        return false;
     setStencil(stencil);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Mat4.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GroupCommand.h"
@@ -59,6 +60,9 @@ protected:
     // Owned by a member: a command below that runs out of memory as the node
     // is made gives it back (no destructor runs for a half-made node).
     std::unique_ptr<StencilStateManager> _stencilStateManager;
+    // What it holds drawn (its stencil's clear and mask in the driver),
+    // charged where it is made and given back when it goes.
+    ContentCharge _drawnCharge;
     GroupCommand _groupCommand;
     CustomCommand _beforeVisitCmd;
     CustomCommand _afterDrawStencilCmd;

@@ -436,19 +436,28 @@ constexpr size_t kLabelLetterBytes = ContentCosts::kLabelLetterBytes;
 // font's label holds one texture of the text, not a quad a letter: it is
 // charged what it holds once drawn beside the texture's pixels (which the
 // texture charges as it is made, at the first draw).
-bool weighedLabelText(const std::string& text, const std::string& font, bool quadsALetter,
-                      ContentCharge& charge, std::string& kept) {
+size_t labelLettersOf(const std::string& text) {
     size_t letters = 0;
     for (char c : text) letters += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
+    return letters;
+}
+
+// Many labels meet the limit of all loaded content one large one does: a
+// label holding letters holds its batch and its node too.
+size_t labelBytesFor(size_t letters, bool quadsALetter) {
+    return !letters      ? 0
+           : quadsALetter ? ContentCosts::kLabelBytes + letters * kLabelLetterBytes
+                          : ContentCosts::kSystemFontLabelBytes;
+}
+
+bool weighedLabelText(const std::string& text, const std::string& font, bool quadsALetter,
+                      ContentCharge& charge, std::string& kept) {
+    const size_t letters = labelLettersOf(text);
     const std::string name = font.empty() ? std::string("a label") : "a label of " + font;
     LoadBudget budget(name);
     const size_t held = budget.takeUpTo("letters", letters, kLabelLetterBytes,
                                         ContentLimits::kMaxLabelGlyphs, "a label");
-    // Many labels meet the limit of all loaded content one large one
-    // does: a label holding letters holds its batch and its node too.
-    const size_t needed = !held          ? 0
-                          : quadsALetter ? ContentCosts::kLabelBytes + held * kLabelLetterBytes
-                                         : ContentCosts::kSystemFontLabelBytes;
+    const size_t needed = labelBytesFor(held, quadsALetter);
     if (needed > charge.bytes()) {
         if (!charge.charge(needed - charge.bytes(), name,
                            (std::to_string(held) + " letters").c_str()))
@@ -471,6 +480,11 @@ bool weighedLabelText(const std::string& text, const std::string& font, bool qua
 }
 
 }  // namespace
+
+size_t Label::contentBytesFor(const std::string& text, bool quadsALetter) {
+    return labelBytesFor(std::min(labelLettersOf(text), ContentLimits::kMaxLabelGlyphs),
+                         quadsALetter);
+}
 
 bool Label::weighText(const std::string& asked, FontKind kind, const std::string& font) {
     const std::string text = asked;  // may be the label's own text

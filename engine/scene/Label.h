@@ -94,6 +94,10 @@ public:
     static Label* createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap);
     static Label* createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
     static Label* createWithCharMap(const std::string& plistFile);
+    // What a label holding `text` is charged: its letters' quads beside
+    // its batch (`quadsALetter`: a bitmap or TrueType font), or a system
+    // font's label of one texture; as many letters as a label holds.
+    static size_t contentBytesFor(const std::string& text, bool quadsALetter);
 
     explicit Label(TextHAlignment hAlignment = TextHAlignment::LEFT, TextVAlignment vAlignment = TextVAlignment::TOP);
     ~Label() override;

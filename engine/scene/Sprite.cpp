@@ -138,19 +138,10 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) { return init
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     // Charged once, by its first initialiser: the others set it up again.
-    // A sprite made during a script's call (its own, or a part of a widget,
-    // an item, a billboard it makes) is refused past the account, and the
-    // call with it; one the engine makes on its own (as a frame is drawn)
-    // is held whatever the room, as what makes it is not written to be
-    // refused.
     const size_t bytes = contentBytes();
-    if (_contentCharge.bytes() == 0 && bytes > 0) {
-        if (!ScriptMaking::active()) {
-            _contentCharge.hold(bytes);
-        } else if (!_contentCharge.charge(bytes, "a sprite", "it with its quad's copies")) {
-            return false;
-        }
-    }
+    if (_contentCharge.bytes() == 0 && bytes > 0 &&
+        !_contentCharge.chargeAsMade(bytes, "a sprite", "it with its quad's copies"))
+        return false;
     bool result = false;
     if (Node::init()) {
         _batchNode = nullptr;

@@ -154,9 +154,9 @@ protected:
     Sprite();
 
     // What this sprite holds as it is drawn, charged to all loaded content
-    // when it is made (past the account's limit it is not made) and given
-    // back when it goes. A kind that charges its sprites as its own parts
-    // answers 0.
+    // when it is made (past the account's limit a script's making of it is
+    // refused, RefusableMaking) and given back when it goes. A kind that
+    // charges its sprites as its own parts answers 0.
     virtual size_t contentBytes() const { return ContentCosts::kSpriteBytes; }
 
     void updateColor() override;

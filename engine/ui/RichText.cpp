@@ -95,14 +95,24 @@ bool RichText::isOpenableLinkURL(const std::string& url) {
 
 // ---------------------------------------------------------------- elements
 
+bool RichText::chargeUnplaced(const RichElement* element) {
+    if (element->_type != RichElement::Type::TEXT) return true;
+    const auto* text = static_cast<const RichElementText*>(element);
+    // As makeTextLabel makes it: a font file's quads, else the system font.
+    const bool quads = FileUtils::getInstance()->isFileExist(text->_fontName);
+    const size_t bytes = Label::contentBytesFor(text->_text, quads);
+    return bytes == 0 || _unplacedCharge.charge(bytes, "a rich text", "its element's label");
+}
+
 void RichText::insertElement(RichElement* element, int index) {
     if (!element || index < 0 || static_cast<std::size_t>(index) > _richElements.size()) return;
+    if (!chargeUnplaced(element)) return;
     _richElements.insert(static_cast<std::size_t>(index), element);
     _formatTextDirty = true;
 }
 
 void RichText::pushBackElement(RichElement* element) {
-    if (!element) return;
+    if (!element || !chargeUnplaced(element)) return;
     _richElements.pushBack(element);
     _formatTextDirty = true;
 }
@@ -166,6 +176,7 @@ void RichText::pushTextLabel(Label* label, const Color3B& color, uint8_t opacity
 
 void RichText::formatText() {
     if (!_formatTextDirty) return;
+    _unplacedCharge.reset();
     removeAllProtectedChildren();
     for (auto& row : _elementRenders) {
         for (Node* node : row) node->release();

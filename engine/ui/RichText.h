@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Vector.h"
 #include "engine/ui/RichElement.h"
 #include "engine/ui/Widget.h"
@@ -68,8 +69,18 @@ protected:
     int splitPositionByWord(Label* label, const std::string& text, float originalLeftSpaceWidth);
     int splitPositionByChar(Label* label, const std::string& text, float originalLeftSpaceWidth);
 
+    // Charges what the labels of a text element will hold once laid out;
+    // false (the account said its line) past the account's limit.
+    bool chargeUnplaced(const RichElement* element);
+
     bool _formatTextDirty = true;
     Vector<RichElement*> _richElements;
+    // What the labels of the text elements added since the last layout will
+    // hold, charged where each is added: they are made when the text is laid
+    // out, at its first draw, where no one could be told of a refusal and
+    // the process's use is not watched. Given back as the layout makes them
+    // (each label charges itself).
+    ContentCharge _unplacedCharge;
     std::vector<std::vector<Node*>> _elementRenders;
     float _leftSpaceWidth = 0.0f;
     float _verticalSpace = 0.0f;

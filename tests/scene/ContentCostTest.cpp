@@ -500,10 +500,10 @@ TEST_F(DrawNodeCharge, AShapePastTheAccountIsNeitherHeldNorDrawn) {
     EXPECT_EQ(account.bytes(), before);
 }
 
-// Past the account a sprite made during a script's call is refused (its
-// own, or a part of what it makes: the call fails whole); a sprite the
-// engine makes on its own (as a frame is drawn) is made and held all the
-// same, since what makes it is not written to be refused.
+// Past the account a sprite a script's making makes is refused (the making
+// fails whole); a sprite the engine makes as part of its own object (a
+// label's, an effect's) is made and held all the same, since its maker is
+// not written to be refused.
 using SpriteCharge = DrawNodeCharge;
 
 TEST_F(SpriteCharge, PastTheAccountIsRefusedOnlyWhereTheScriptAsks) {
@@ -513,7 +513,7 @@ TEST_F(SpriteCharge, PastTheAccountIsRefusedOnlyWhereTheScriptAsks) {
     Sprite* engines = Sprite::create();
     Sprite* scripts = nullptr;
     {
-        ScriptMaking making;
+        RefusableMaking refusable;
         scripts = Sprite::create();
     }
     const size_t held = account.bytes() - before;

@@ -167,7 +167,7 @@ Node* addSprites(Scene* scene, int units) {
     Node* parent = Node::create();
     scene->addChild(parent);
     // Made as a script's cc.Sprite is: refused past the account.
-    ScriptMaking refusable;
+    RefusableMaking refusable;
     for (int i = 0; i < units; ++i) {
         Sprite* made = Sprite::createWithSpriteFrame(frame);
         if (!made) return nullptr;

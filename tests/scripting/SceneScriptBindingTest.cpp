@@ -17,13 +17,16 @@
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_skeletal_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_studio_auto.h"
 #include "engine/scripting/js-bindings/manual/skeletal/jsb_mosaic_skeletal_manual.h"
 #include "engine/scripting/js-bindings/manual/studio/jsb_mosaic_studio_manual.h"
 #include "scene/LabelTestSupport.h"
 #include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
+#include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_physics_nodes.h"
 #include "engine/scripting/js-bindings/manual/network/jsb_websocket.h"
+#include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_registration.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
 
@@ -230,6 +233,10 @@ protected:
         core->addRegisterCallback(js_mosaic_studio_register_manual);
         core->addRegisterCallback(js_mosaic_skeletal_register_all);
         core->addRegisterCallback(js_mosaic_skeletal_register_manual);
+        core->addRegisterCallback(js_mosaic_extension_register_all);
+        // The hand-written nodes' roads: a GL node, a physics sprite.
+        core->addRegisterCallback(JSB_gl_register_all);
+        core->addRegisterCallback(JSPROXY_CCPhysicsSprite_register_all);
         core->addRegisterCallback(scriptMadeSkeletonFiles);
         // One bone and no movements, for the armatures of a name.
         armature_test::storeArmature("script_made", {});
@@ -255,7 +262,8 @@ TEST_P(ScriptMadeCharges, PastTheAccountEachIsRefusedWhereItIsMade) {
     const MadeInNumbers& c = GetParam();
     runBoot();
     const std::string fonts = "var fnt = '" + testing::labelTestWriteTextFnt("script-made-grid") +
-                              "', ttf = '" + MOSAIC_FIXTURES_DIR + "/fonts/probe.ttf'; ";
+                              "', ttf = '" + MOSAIC_FIXTURES_DIR + "/fonts/probe.ttf';"
+                              " var png = fnt.replace('.fnt', '.png'); ";
     ASSERT_EQ(eval(fonts + "var kept = (function () { " + c.keep +
                    " })(); if (kept) kept.retain();"
                    " var made = []; function makeOne(i) { " +
@@ -293,6 +301,10 @@ TEST_P(ScriptMadeCharges, PastTheAccountEachIsRefusedWhereItIsMade) {
     PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
+// The picture the rows of sprites and atlases draw, loaded (and charged)
+// once before them.
+constexpr const char* kLoadsPicture = "return new cc.Sprite(png);";
+
 // A label of n letters as it is charged, with the two listeners it adds.
 constexpr size_t labelCost(size_t letters) {
     return ContentCosts::kLabelBytes + letters * ContentCosts::kLabelLetterBytes +
@@ -305,6 +317,39 @@ INSTANTIATE_TEST_SUITE_P(
         MadeInNumbers{"node", "made.push(new cc.Node());", ContentCosts::kScriptNodeBytes},
         MadeInNumbers{"node_by_create", "made.push(cc.Node.create());",
                       ContentCosts::kScriptNodeBytes},
+        // A node of a kind charged nothing of its own is charged as a node,
+        // by a table's road and a hand-written one alike.
+        MadeInNumbers{"layer", "made.push(new cc.LayerColor());", ContentCosts::kScriptNodeBytes},
+        MadeInNumbers{"layer_by_create", "made.push(cc.LayerColor.create());",
+                      ContentCosts::kScriptNodeBytes},
+        // A class whose `new` is no create's, and a script class of it.
+        MadeInNumbers{"node_of_a_kind_without_create", "made.push(new cc.NodeRGBA());",
+                      ContentCosts::kScriptNodeBytes},
+        MadeInNumbers{"node_of_a_script_class",
+                      "var N = cc.NodeRGBA.extend({ctor: function () { this._super(); }});"
+                      " made.push(new N());",
+                      ContentCosts::kScriptNodeBytes},
+        MadeInNumbers{"layer_of_a_script_class",
+                      "var L = cc.LayerColor.extend({ctor: function () { this._super(); }});"
+                      " made.push(new L());",
+                      ContentCosts::kScriptNodeBytes},
+        MadeInNumbers{"gl_node", "made.push(new cc.GLNode());", ContentCosts::kScriptNodeBytes},
+        MadeInNumbers{"gl_node_by_create", "made.push(cc.GLNode.create());",
+                      ContentCosts::kScriptNodeBytes},
+        MadeInNumbers{"gl_node_of_a_script_class",
+                      "var G = cc.GLNode.extend({ctor: function () { this._super(); }});"
+                      " made.push(new G());",
+                      ContentCosts::kScriptNodeBytes},
+        // Sprites are refused on every road that makes one for a script,
+        // the hand-written ones and a kind's parts.
+        MadeInNumbers{"physics_sprite", "made.push(new cc.PhysicsSprite(png));",
+                      ContentCosts::kSpriteBytes, kLoadsPicture},
+        MadeInNumbers{"menu_item_image", "made.push(new cc.MenuItemImage(png, png));",
+                      2 * ContentCosts::kSpriteBytes, kLoadsPicture},
+        MadeInNumbers{"clipping_node", "made.push(new cc.ClippingNode(new cc.Node()));",
+                      ContentCosts::kClippingNodeBytes + ContentCosts::kScriptNodeBytes},
+        MadeInNumbers{"label_atlas", "made.push(new cc.LabelAtlas('12', png, 8, 10, 48));",
+                      ContentCosts::kAtlasNodeBytes, kLoadsPicture},
         MadeInNumbers{"action", "made.push(cc.moveBy(1, cc.p(i, 1)));", ContentCosts::kActionBytes},
         MadeInNumbers{"action_by_new", "made.push(new cc.RotateBy(1, i));",
                       ContentCosts::kActionBytes},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Label.h"
@@ -324,6 +325,83 @@ TEST_F(RichTextTest, CharWrapFillsEveryRow) {
     rich->pushBackElement(mono("abcdefghij"));
     EXPECT_EQ(rowsOf(rich), (std::vector<std::vector<std::string>>{{"abcd"}, {"efgh"}, {"ij"}}));
 }
+
+// A text element's labels are made where the text is laid out (its first
+// draw): what they will hold is charged where the element is added, so that
+// past the account the script is refused there, and the layout's labels
+// take what was held for them.
+struct RichChargeCase {
+    const char* name;
+    const char* font;
+    bool quads;  // a font file's quads a letter, else a system font's texture
+};
+
+void PrintTo(const RichChargeCase& c, std::ostream* out) { *out << c.name; }
+
+class RichChargeTest : public RichTextTest, public ::testing::WithParamInterface<RichChargeCase> {
+protected:
+    void TearDown() override {
+        ContentAccount::process().setLimitForTesting(ContentLimits::kMaxProcessBytes);
+        RichTextTest::TearDown();
+    }
+};
+
+// The label the layout makes of the text, made as it makes it and laid out.
+Label* richChargeLabel(const RichChargeCase& c, const std::string& text) {
+    Label* label = c.quads ? Label::createWithTTF(text, c.font, 20)
+                           : Label::createWithSystemFont(text, c.font, 20);
+    if (label) label->getContentSize();
+    return label;
+}
+
+TEST_P(RichChargeTest, AnElementIsChargedWhereItIsAddedAndItsLabelsTakeIt) {
+    const RichChargeCase& c = GetParam();
+    ContentAccount& account = ContentAccount::process();
+    const std::string text = "twelve chars";
+    // What the font loads once (its atlas) is loaded before.
+    Label* warm = richChargeLabel(c, text);
+    ASSERT_NE(warm, nullptr);
+    warm->retain();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    size_t before = account.bytes();
+    Label* direct = richChargeLabel(c, text);
+    ASSERT_NE(direct, nullptr);
+    const size_t asLaidOut = account.bytes() - before;
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    ASSERT_EQ(account.bytes(), before);
+
+    const size_t cost = Label::contentBytesFor(text, c.quads);
+    ASSERT_GT(cost, 0u);
+    RichText* rich = RichText::create();
+    rich->retain();
+    before = account.bytes();
+    account.setLimitForTesting(before + cost - 1);
+    ::testing::internal::CaptureStdout();
+    rich->pushBackElement(RichElementText::create(0, kRichWhite, 255, text, c.font, 20));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
+    EXPECT_TRUE(rich->getElements().empty()) << "refused where it is added";
+    EXPECT_EQ(account.bytes(), before);
+    EXPECT_NE(out.find("for all content"), std::string::npos) << out;
+
+    rich->insertElement(RichElementText::create(0, kRichWhite, 255, text, c.font, 20), 0);
+    ASSERT_EQ(rich->getElements().size(), 1u);
+    EXPECT_EQ(account.bytes() - before, cost);
+    rich->formatText();
+    ASSERT_EQ(rich->getProtectedChildren().size(), 1u);
+    EXPECT_EQ(account.bytes() - before, asLaidOut) << "the label took what was held for it";
+    rich->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(account.bytes(), before);
+    warm->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, RichChargeTest,
+                         mosaic_params::Values(RichChargeCase{"font_file", kRichTextMonoFont, true},
+                                               RichChargeCase{"system_font", "Arial", false}),
+                         [](const ::testing::TestParamInfo<RichChargeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct RichNarrowCase {
     const char* name;

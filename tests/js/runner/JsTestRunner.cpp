@@ -22,7 +22,8 @@
 // where asked without exceptions; an engine block of MemoryRanOut: null; 0:
 // none) and allocationFailed() answers whether it has failed since,
 // blockFailed() whether that one was an engine block; accountBytes()
-// answers what the account holds and settle() lets go of everything no one
+// answers what the account holds, narrowAccount(bytes) sets its limit (0:
+// the constant's again), and settle() lets go of everything no one
 // holds (the script heap collected and the objects waiting in the
 // autorelease pool released, twice: a release may leave script objects to
 // collect); sourceDir is the source tree's folder, ending in "/".
@@ -358,6 +359,16 @@ bool jsTestAccountBytes(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+bool jsTestNarrowAccount(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() < 1 || !args[0].isNumber() || args[0].toNumber() < 0)
+        return jsTestFail(cx, "narrowAccount takes a limit in bytes");
+    const size_t limit = size_t(args[0].toNumber());
+    ContentAccount::process().setLimitForTesting(limit ? limit : ContentLimits::kMaxProcessBytes);
+    args.rval().setUndefined();
+    return true;
+}
+
 bool jsTestSettle(JSContext* cx, unsigned argc, JS::Value* vp) {
     for (int round = 0; round < 2; ++round) {
         JS_GC(cx);
@@ -392,6 +403,8 @@ void jsTestRegister(JSContext* cx, JS::HandleObject global) {
     JS_DefineFunction(cx, global, "blockFailed", jsTestBlockFailedSince, 0,
                       JSPROP_READONLY | JSPROP_PERMANENT);
     JS_DefineFunction(cx, global, "accountBytes", jsTestAccountBytes, 0,
+                      JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "narrowAccount", jsTestNarrowAccount, 1,
                       JSPROP_READONLY | JSPROP_PERMANENT);
     JS_DefineFunction(cx, global, "settle", jsTestSettle, 0, JSPROP_READONLY | JSPROP_PERMANENT);
     JS::RootedValue sourceDir(cx, JS::StringValue(JS_NewStringCopyZ(cx, MOSAIC_SOURCE_DIR "/")));

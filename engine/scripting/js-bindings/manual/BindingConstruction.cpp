@@ -684,22 +684,38 @@ bool constructionRanOutCaught(JSContext* cx, const JsbClassRecord* rec, Construc
         return false;
     }
 }
+
+// The object a whole construction made (its initialisers and hooks run),
+// charged as a script's making: false with the account's refusal raised.
+bool constructionCharged(JSContext* cx, const JsbClassRecord* rec, const JsbScriptMaking& charges,
+                         const JS::Value& made) {
+    if (charges.keeps(made)) return true;
+    JS_ReportErrorUTF8(cx, "%s: %s", rec ? rec->scriptName.c_str() : "a constructor",
+                       ContentAccount::process().refusedText());
+    return false;
+}
 }  // namespace
 
 bool jsbBindingConstructFrom(JSContext* cx, unsigned argc, JS::Value* vp, JsbClassRecord* slot,
                              const JsbNativeOps& ops) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JsbClassRecord* rec = slot && slot->generation == jsbBindingGeneration() ? slot : nullptr;
-    return constructionRanOutCaught(cx, rec,
-                                    [&] { return jsbBindingConstructWith(cx, args, rec, ops); });
+    JsbScriptMaking charges(true);
+    return constructionRanOutCaught(cx, rec, [&] {
+        return jsbBindingConstructWith(cx, args, rec, ops) &&
+               constructionCharged(cx, rec, charges, args.rval());
+    });
 }
 
 bool jsbBindingCtorFrom(JSContext* cx, unsigned argc, JS::Value* vp, JsbClassRecord* slot,
                         const JsbNativeOps& ops) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JsbClassRecord* rec = slot && slot->generation == jsbBindingGeneration() ? slot : nullptr;
-    return constructionRanOutCaught(cx, rec,
-                                    [&] { return jsbBindingCtorWith(cx, args, rec, ops); });
+    JsbScriptMaking charges(true);
+    return constructionRanOutCaught(cx, rec, [&] {
+        return jsbBindingCtorWith(cx, args, rec, ops) &&
+               constructionCharged(cx, rec, charges, args.thisv());
+    });
 }
 
 }  // namespace mosaic

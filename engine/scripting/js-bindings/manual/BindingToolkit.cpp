@@ -398,13 +398,15 @@ bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* reco
     ScriptMaking making;
     Node::LinkRefusals links;
     try {
+        JsbScriptMaking charges(record->making);
         if (record->making && !ContentAccount::process().watchMaking([&] {
                 return bindingToolkitNameOf(cx, record, vp[0]);
             }))
             return bindingToolkitRefused(cx, record);
         if (record->call(cx, args)) {
-            if (ContentAccount::process().refusals() != refusals &&
-                bindingToolkitGaveRefusedPart(record, args.rval()))
+            if ((ContentAccount::process().refusals() != refusals &&
+                 bindingToolkitGaveRefusedPart(record, args.rval())) ||
+                (record->making && !charges.keeps(args.rval())))
                 return bindingToolkitRefused(cx, record);
             // Memory that ran out for a part (a new (std::nothrow) or an
             // engine block that gave null) fails the making as a refused

@@ -7,8 +7,10 @@
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/MemoryRanOut.h"
+#include "engine/scene/Node.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "engine/scripting/js-bindings/manual/js_proxy.h"
 
 namespace mosaic {
 
@@ -18,10 +20,13 @@ namespace {
 constexpr size_t kGuardNativeSlot = 0;
 constexpr size_t kGuardNameSlot = 1;
 
-// A guarded function's script-facing name, and whether it is a making.
+// A guarded function's script-facing name, whether it is a making, and
+// whether that making binds the object it is called on (a script class's
+// ctor calling the bound class's) rather than answering one.
 struct GuardName {
     std::string name;
     bool making;
+    bool bindsThis;
     bool operator==(const GuardName& other) const { return name == other.name; }
 };
 struct GuardNameHash {
@@ -33,7 +38,8 @@ struct GuardNameHash {
 const GuardName* guardInternName(const char* owner, const char* name) {
     static auto* names = new std::unordered_set<GuardName, GuardNameHash>();
     std::string full = owner && *owner ? std::string(owner) + "." + name : std::string(name);
-    return &*names->insert({std::move(full), jsb_names_a_making(name)}).first;
+    const bool ctor = std::strcmp(name, "ctor") == 0;
+    return &*names->insert({std::move(full), jsb_names_a_making(name), ctor}).first;
 }
 
 bool guardRefused(JSContext* cx, const std::string& name) {
@@ -55,9 +61,15 @@ bool guardTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
     ScriptMaking making;
     bool ran = false;
     try {
+        JsbScriptMaking charges(guard->making);
         if (guard->making && !ContentAccount::process().watchMaking([&] { return *name; }))
             return guardRefused(cx, *name);
         ran = native(cx, argc, vp);
+        if (ran && !charges.keeps(guard->bindsThis ? JS::CallArgsFromVp(argc, vp).thisv()
+                                                   : vp[0])) {
+            vp[0].setNull();
+            return guardRefused(cx, *name);
+        }
     } catch (const std::bad_alloc&) {
         // No exception may cross the script engine's frames: what the
         // native was making is refused, catchably (in the account's words
@@ -106,6 +118,26 @@ std::string guardOwnerOf(JSContext* cx, JS::HandleObject obj, const char* owner)
 }
 
 }  // namespace
+
+bool JsbScriptMaking::lostAPart() const {
+    return _making && RefusableMaking::partsRefused() != _partsRefused;
+}
+
+bool JsbScriptMaking::keeps(Ref* made) const {
+    if (lostAPart()) return false;
+    auto* node = _making ? dynamic_cast<Node*>(made) : nullptr;
+    if (!node) return true;
+    const size_t now = ContentAccount::process().bytes();
+    const size_t charged = now > _before ? now - _before : 0;
+    return charged >= ContentCosts::kScriptNodeBytes || node->chargeAsScriptNode();
+}
+
+bool JsbScriptMaking::keeps(const JS::Value& made) const {
+    if (lostAPart()) return false;
+    if (!_making || !made.isObject()) return true;
+    js_proxy* proxy = jsb_get_js_proxy(&made.toObject());
+    return !proxy || !proxy->isRef || keeps(static_cast<Ref*>(proxy->native));
+}
 
 JSNative jsb_guarded_native(JSObject* function) {
     if (!function || !JS_IsNativeFunction(function, guardTrampoline)) return nullptr;

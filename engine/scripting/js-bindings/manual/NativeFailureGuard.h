@@ -19,13 +19,54 @@
 namespace mosaic {
 
 // Whether a function of this name makes something for the script (a
-// "create...", an "init...", a "ctor"): where the account refuses a part,
-// the making fails whole, and where the process's own use is past its
-// share (ContentAccount::watchMaking) it is not begun.
+// "create...", an "init...", a "ctor", or one of them kept for the start-up
+// scripts behind an underscore): where the account refuses a part, the
+// making fails whole, and where the process's own use is past its share
+// (ContentAccount::watchMaking) it is not begun.
 inline bool jsb_names_a_making(const char* method) {
+    if (*method == '_') ++method;
     return std::strncmp(method, "create", 6) == 0 || std::strncmp(method, "init", 4) == 0 ||
            std::strcmp(method, "ctor") == 0;
 }
+
+class Ref;
+
+// A script's making, on whichever road it comes (the tables' `new`,
+// create*, init* and ctor, the hand-written natives' constructors and
+// makings): while it runs, the parts it charges as they are made are refused
+// past the account (RefusableMaking), and a node it makes is charged at least
+// what a plain node holds (ContentCosts::kScriptNodeBytes), whatever its
+// class: one whose kind's charges (its sprite, its letters, its listener)
+// came to less is charged as a node besides, so no node a script makes is
+// outside the account. Not a making (`making` false): nothing is done.
+class JsbScriptMaking {
+public:
+    // Inline, and nothing read when it is no making: every bound call opens
+    // one.
+    explicit JsbScriptMaking(bool making)
+        : _refusable(making),
+          _making(making),
+          _before(making ? ContentAccount::process().bytes() : 0),
+          _partsRefused(making ? RefusableMaking::partsRefused() : 0) {}
+    JsbScriptMaking(const JsbScriptMaking&) = delete;
+    JsbScriptMaking& operator=(const JsbScriptMaking&) = delete;
+    // Whether what the making made may be handed over: false when a part
+    // charged as made (RefusableMaking) or the node charge of it was refused
+    // (the account said its line, and counted the refusal). Anything else
+    // is kept as it is.
+    bool keeps(Ref* made) const;
+    // The same of the native a script object is bound to (or of an
+    // initialiser's answer).
+    bool keeps(const JS::Value& made) const;
+
+private:
+    bool lostAPart() const;
+
+    RefusableMaking _refusable;
+    const bool _making;
+    const size_t _before;
+    const size_t _partsRefused;
+};
 
 // Whether a call during which the content account refused a charge gave
 // the script something without its refused part: nothing (null, or no
@@ -83,13 +124,16 @@ bool jsb_guarded_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     bool ranOut = false;
     const size_t refusals = ContentAccount::process().refusals();
     const size_t ranOutBefore = MemoryRanOut::count();
+    // The answer takes the callee's place: its name is read from here.
+    JS::RootedObject ctor(cx, &JS::CallArgsFromVp(argc, vp).callee());
     try {
         ScriptMaking making;
-        const bool watched = ContentAccount::process().watchMaking([&] {
-            JS::RootedObject callee(cx, &JS::CallArgsFromVp(argc, vp).callee());
-            return jsb_constructor_script_name(cx, callee);
-        });
-        if (watched && Native(cx, argc, vp)) return true;
+        JsbScriptMaking charges(true);
+        const bool watched = ContentAccount::process().watchMaking(
+            [&] { return jsb_constructor_script_name(cx, ctor); });
+        if (watched && Native(cx, argc, vp) &&
+            charges.keeps(JS::CallArgsFromVp(argc, vp).rval()))
+            return true;
         ranOut = MemoryRanOut::count() != ranOutBefore;
     } catch (const std::bad_alloc&) {
         // No exception may cross the script engine's frames: what the
@@ -99,7 +143,6 @@ bool jsb_guarded_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     const bool refused = ContentAccount::process().refusals() != refusals;
     if (JS_IsExceptionPending(cx) && !refused && !ranOut) return false;
     JS_ClearPendingException(cx);
-    JS::RootedObject ctor(cx, &JS::CallArgsFromVp(argc, vp).callee());
     std::string name = "a constructor";
     try {
         name = jsb_constructor_script_name(cx, ctor);

@@ -1,0 +1,92 @@
+// Every making a script can reach is inside the account: with no room left
+// in it, each making of every bound class (lib/makings.js) and of every
+// class the tables do not walk (the hand-written constructors of the
+// namespaces, and the classes the walk leaves out that `new` makes alone)
+// is refused, or charges nothing and makes no node. Nothing is charged past
+// the limit unrefused, on any road, and no node a script makes is outside
+// the account.
+requireGL();
+
+var made = require("lib/makings.js");
+var NAMESPACES = ["cc", "ccui", "ccs", "sp", "jsb", "cp", "dragonBones"];
+// The arguments `new` takes for a class found here that makes nothing alone.
+var ARGUMENTS = {"cc.EventKeyboard": [1, true]};
+
+var own = Object.prototype.hasOwnProperty;
+var walked = {};
+Object.keys(made.classes).forEach(function (path) {
+    if (!own.call(made.leftOut, path)) walked[path] = true;
+});
+
+// The classes no making of the list walks, each made by `new`: a namespace's
+// native constructor without a table (hand-written), or a table's class the
+// list leaves out.
+var found = [];
+NAMESPACES.forEach(function (ns) {
+    var space = globalThis[ns];
+    if (!space) return;
+    Object.getOwnPropertyNames(space).forEach(function (name) {
+        var d = Object.getOwnPropertyDescriptor(space, name), cls = d && d.value;
+        var path = ns + "." + name;
+        if (typeof cls !== "function" || !cls.prototype || walked[path]) return;
+        var table = own.call(cls.prototype, "_className");
+        var native = /\[native code\]/.test(Function.prototype.toString.call(cls));
+        if (!(table ? own.call(made.leftOut, path) : native)) return;
+        var args = ARGUMENTS[path] || [];
+        found.push(["new " + path, function () { return Reflect.construct(cls, args); }]);
+    });
+});
+
+var faults = [], refused = 0, nodes = 0, foundNodes = [];
+function withNoRoom(making, first) {
+    var name = making[0];
+    settle();
+    // Made once with room: what its first making loads (pictures, fonts,
+    // files) is loaded, and what it makes is known.
+    var o = null;
+    try {
+        o = making[1]();
+    } catch (e) {
+        if (first) return;  // makes nothing of no arguments: not a road
+        faults.push(name + ": made nothing with room: " + e);
+        return;
+    }
+    if (!(o instanceof Object)) return;
+    var isNode = o instanceof cc.Node;
+    if (isNode) ++nodes;
+    if (first && isNode) foundNodes.push(name);
+    o = null;
+    settle();
+    var held = accountBytes(), before = accountRefusals(), raised = null;
+    narrowAccount(held);
+    try {
+        o = making[1]();
+    } catch (e) {
+        raised = String(e);
+    }
+    var after = accountBytes();
+    narrowAccount(0);
+    if (after > held)
+        faults.push(name + ": " + (after - held) + " bytes charged past the limit" +
+                    (raised === null ? ", unrefused" : ""));
+    if (raised !== null) {
+        ++refused;
+        if (accountRefusals() === before)
+            faults.push(name + ": raised without a refusal: " + raised);
+        else if (!/Refused: past the limit of all content/.test(raised))
+            faults.push(name + ": the script was told " + raised);
+    } else if (o instanceof cc.Node) {
+        faults.push(name + ": a node made with no room in the account");
+    }
+    o = null;
+}
+made.list.forEach(function (m) { withNoRoom(m, false); });
+found.forEach(function (m) { withNoRoom(m, true); });
+
+assert(faults.length === 0, faults.length + " faults:\n" + faults.join("\n"));
+assert(nodes > 300, "makings of nodes walked: " + nodes);
+assert(refused >= nodes, "makings refused: " + refused + " of " + nodes + " of nodes");
+// The hand-written nodes are among those found here.
+["new cc.GLNode", "new cc.PhysicsSprite"].forEach(function (name) {
+    assert(foundNodes.indexOf(name) >= 0, name + " is found here: " + foundNodes.join(", "));
+});
