@@ -119,6 +119,25 @@ TEST_P(WidgetOwnCharge, MadeByTheEngineIsHeldWhateverTheRoom) {
     EXPECT_EQ(account.bytes(), before);
 }
 
+// A widget initialised again (a script may call its init) is charged its
+// own cost once: a rich text, whose markup makes no charged parts.
+using WidgetChargedOnce = uitest::UiSceneTest;
+
+TEST_F(WidgetChargedOnce, WhenInitialisedAgain) {
+    ContentAccount& account = ContentAccount::process();
+    const size_t before = account.bytes();
+    ScriptMaking making;
+    RichText* text = RichText::create();
+    ASSERT_NE(text, nullptr);
+    const size_t charged = account.bytes() - before;
+    EXPECT_EQ(charged, size_t(1536));
+    EXPECT_TRUE(text->init());
+    EXPECT_TRUE(text->initWithXML("ab"));
+    EXPECT_EQ(account.bytes() - before, charged);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(account.bytes(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, WidgetOwnCharge,
     mosaic_params::Values(
