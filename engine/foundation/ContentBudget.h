@@ -582,6 +582,26 @@ struct ContentCosts {
     // answer's headers (measured: an HTTPS exchange's deepest reach is
     // 16 KiB, the stack painted before and read after each).
     static constexpr size_t kRequestThreadStackBytes = size_t(256) << 10;
+    // What a widget holds of its own beside the parts charged as they are
+    // made (its sprites and their pictures, its listeners, its labels):
+    // measured in the shell, resident, of 3,000 to 9,000 made and drawn four
+    // frames under 2 GB of address space, less what their parts were
+    // charged. A button holds 8.9 KB (5.3 KB charged for its picture's
+    // sprite and its listener): its three nine-slice renderers' nodes and
+    // their script-visible state, its empty title label. An edit box holds
+    // 29.8 KB (14.7 KB charged for its background and its listeners): its
+    // platform control and its text and placeholder labels' nodes.
+    static constexpr size_t kButtonBytes = 4 << 10;
+    static constexpr size_t kEditBoxBytes = 16 << 10;
+    // A scroll bar: 35 KB (84.6 KB a bar made with its scroll view, 50.3 KB
+    // the scroll view alone with the bar it makes; 13 KB charged for its
+    // three sprites): its two pictures are decoded anew for each bar, and
+    // the driver holds a texture object for each beside their few pixels.
+    static constexpr size_t kScrollViewBarBytes = 22 << 10;
+    // A rich text as it is made, before its first draw lays its elements
+    // out (measured: 1,530 bytes a rich text of 10,000 to 30,000, 1,750 with
+    // the element its markup made).
+    static constexpr size_t kRichTextBytes = 1536;
 };
 
 // The bytes one file's reader may allocate. Each take() weighs a count

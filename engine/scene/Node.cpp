@@ -635,6 +635,13 @@ bool Node::chargeAsScriptNode() {
     return _scriptCharge.charge(ContentCosts::kScriptNodeBytes, "the game's objects", "a node");
 }
 
+bool Node::chargeOwnContent(size_t bytes, const char* what) {
+    if (bytes == 0 || _scriptCharge.bytes() != 0) return true;
+    if (ScriptMaking::active()) return _scriptCharge.charge(bytes, "the game's objects", what);
+    _scriptCharge.hold(bytes);
+    return true;
+}
+
 void Node::appendNestedChildren(std::vector<const Node*>& out) const {
     out.insert(out.end(), _children.begin(), _children.end());
 }

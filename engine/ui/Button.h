@@ -82,6 +82,7 @@ protected:
     Button();
 
     void initRenderer() override;
+    size_t ownContentBytes() const override { return ContentCosts::kButtonBytes; }
     void onSizeChanged() override;
     void onPressStateChangedToNormal() override;
     void onPressStateChangedToPressed() override;

@@ -105,6 +105,7 @@ public:
 
 protected:
     void adaptRenderers() override;
+    size_t ownContentBytes() const override { return ContentCosts::kEditBoxBytes; }
     // The platform's control for this box.
     virtual std::unique_ptr<EditBoxImpl> createEditBoxImpl();
 

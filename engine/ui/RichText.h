@@ -53,6 +53,7 @@ protected:
     RichText() = default;
 
     void initRenderer() override {}
+    size_t ownContentBytes() const override { return ContentCosts::kRichTextBytes; }
     void adaptRenderers() override;
 
     void handleTextRenderer(const std::string& text, const std::string& fontName, float fontSize,

@@ -111,7 +111,7 @@ Widget* Widget::create() {
 }
 
 bool Widget::init() {
-    if (!ProtectedNode::init()) return false;
+    if (!ProtectedNode::init() || !chargeOwnContent(ownContentBytes(), "a widget")) return false;
     initRenderer();
     // A renderer part that could not be made leaves the widget unmade.
     if (isProtectedChildMissing()) return false;

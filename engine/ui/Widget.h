@@ -186,6 +186,10 @@ protected:
 
     virtual void onSizeChanged();
     virtual void initRenderer() {}
+    // What this kind of widget holds of its own once made and drawn, beside
+    // the parts charged as they are made (its sprites, listeners, labels):
+    // charged by init before its parts are made.
+    virtual size_t ownContentBytes() const { return 0; }
     // Whether every part initRenderer made exists: one that could not be
     // made (its failure said where) leaves the widget unmade, refused by
     // init, before any part is used.

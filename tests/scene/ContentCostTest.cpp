@@ -39,6 +39,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/ScrollViewBar.h"
 #include "scene/LabelTestSupport.h"
 #include "support/HeapInUse.h"
 #include "support/SceneRenderHarness.h"
@@ -256,6 +261,54 @@ bool addSprites(Scene* scene, int count, int units) {
     return true;
 }
 
+// `count` widgets, made as a script's call makes them (their listeners are
+// charged then), each showing the solid frame where it shows a picture.
+bool addWidgets(Scene* scene, int count, const std::function<Node*(const std::string& frame)>& make) {
+    const std::string name = "content-cost-widget.png";
+    if (!SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+        testing::addSolidSpriteFrame(name, 16, 16);
+    ScriptMaking making;
+    for (int i = 0; i < count; ++i) {
+        Node* made = make(name);
+        if (!made) return false;
+        made->setPosition(float(i % 64), float(i / 64 % 64));
+        scene->addChild(made);
+    }
+    return true;
+}
+
+bool addButtons(Scene* scene, int count, int) {
+    return addWidgets(scene, count, [](const std::string& frame) -> Node* {
+        return ui::Button::create(frame, "", "", ui::Widget::TextureResType::PLIST);
+    });
+}
+
+bool addEditBoxes(Scene* scene, int count, int) {
+    return addWidgets(scene, count, [](const std::string& frame) -> Node* {
+        return ui::EditBox::create(Size(40, 12), frame, ui::Widget::TextureResType::PLIST);
+    });
+}
+
+// Bars of one scroll view, beside the one it makes itself.
+bool addScrollBars(Scene* scene, int count, int) {
+    ui::ScrollView* view = nullptr;
+    {
+        ScriptMaking making;
+        view = ui::ScrollView::create();
+    }
+    if (!view) return false;
+    scene->addChild(view);
+    return addWidgets(scene, count, [view](const std::string&) -> Node* {
+        return ui::ScrollViewBar::create(view, ui::ScrollView::Direction::VERTICAL);
+    });
+}
+
+// Rich texts as made, before elements are laid out (whose labels are charged
+// as labels).
+bool addRichTexts(Scene* scene, int count, int) {
+    return addWidgets(scene, count, [](const std::string&) -> Node* { return ui::RichText::create(); });
+}
+
 // Draw nodes of `units` shapes each, drawn by `draw(node, index)`.
 bool addDrawNodes(Scene* scene, int count, int units,
                   const std::function<void(DrawNode*, int)>& draw) {
@@ -419,6 +472,16 @@ std::vector<CostCase> costCases() {
         {"draw_node_segments", addSegments, 4, 5000, 0.55, 1.25},
         // 0.98 to 1.04.
         {"draw_node_lines", addLines, 4, 20000, 0.55, 1.15},
+        // 1.02 to 1.04: a button's own cost beside its picture's sprite and
+        // its listener.
+        {"buttons", addButtons, 2000, 1, 0.55, 1.15},
+        // 1.22 to 1.23.
+        {"edit_boxes", addEditBoxes, 1000, 1, 0.55, 1.35},
+        // 0.82 to 1.19: each bar decodes its two pictures anew, and the
+        // driver's texture objects come in blocks of many.
+        {"scroll_bars", addScrollBars, 3000, 1, 0.55, 1.30},
+        // 0.88.
+        {"rich_texts", addRichTexts, 4000, 1, 0.55, 0.97},
     };
     std::vector<CostCase> cases;
     for (const CostCase& kind : kinds) {
