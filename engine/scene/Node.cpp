@@ -637,9 +637,7 @@ bool Node::chargeAsScriptNode() {
 
 bool Node::chargeOwnContent(size_t bytes, const char* what) {
     if (bytes == 0 || _scriptCharge.bytes() != 0) return true;
-    if (ScriptMaking::active()) return _scriptCharge.charge(bytes, "the game's objects", what);
-    _scriptCharge.hold(bytes);
-    return true;
+    return _scriptCharge.chargeAsMade(bytes, "the game's objects", what);
 }
 
 void Node::appendNestedChildren(std::vector<const Node*>& out) const {

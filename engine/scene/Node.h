@@ -380,8 +380,8 @@ public:
     bool chargeAsScriptNode();
     // Charges what a kind holds of its own, beside the parts charged as
     // they are made, once: past the account false (the account said its
-    // line) while a script's call makes it; held whatever the room when the
-    // engine makes it on its own, as what makes it then is not written to
+    // line) while a script's making makes it (RefusableMaking); held
+    // whatever the room otherwise, as what makes it then is not written to
     // be refused.
     bool chargeOwnContent(size_t bytes, const char* what);
 

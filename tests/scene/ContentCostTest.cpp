@@ -268,6 +268,7 @@ bool addWidgets(Scene* scene, int count, const std::function<Node*(const std::st
     if (!SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
         testing::addSolidSpriteFrame(name, 16, 16);
     ScriptMaking making;
+    RefusableMaking refusable;
     for (int i = 0; i < count; ++i) {
         Node* made = make(name);
         if (!made) return false;
@@ -294,6 +295,7 @@ bool addScrollBars(Scene* scene, int count, int) {
     ui::ScrollView* view = nullptr;
     {
         ScriptMaking making;
+        RefusableMaking refusable;
         view = ui::ScrollView::create();
     }
     if (!view) return false;

@@ -372,6 +372,7 @@ TEST_P(RichChargeTest, AnElementIsChargedWhereItIsAddedAndItsLabelsTakeIt) {
 
     const size_t cost = Label::contentBytesFor(text, c.quads);
     ASSERT_GT(cost, 0u);
+    const size_t start = account.bytes();
     RichText* rich = RichText::create();
     rich->retain();
     before = account.bytes();
@@ -392,7 +393,7 @@ TEST_P(RichChargeTest, AnElementIsChargedWhereItIsAddedAndItsLabelsTakeIt) {
     EXPECT_EQ(account.bytes() - before, asLaidOut) << "the label took what was held for it";
     rich->release();
     PoolManager::getInstance()->getCurrentPool()->clear();
-    EXPECT_EQ(account.bytes(), before);
+    EXPECT_EQ(account.bytes(), start);
     warm->release();
 }
 

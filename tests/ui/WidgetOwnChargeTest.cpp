@@ -59,6 +59,7 @@ protected:
         parent->retain();
         // Its picture, fonts and programs are loaded once, by a first one.
         ScriptMaking making;
+        RefusableMaking refusable;
         ASSERT_NE(GetParam().make(parent), nullptr);
         PoolManager::getInstance()->getCurrentPool()->clear();
     }
@@ -71,6 +72,7 @@ protected:
     // Made as a script's call makes it, with the account's lines.
     Node* madeByScript(std::string* out) {
         ScriptMaking making;
+        RefusableMaking refusable;
         ::testing::internal::CaptureStdout();
         Node* made = GetParam().make(parent);
         *out = ::testing::internal::GetCapturedStdout();
@@ -120,19 +122,21 @@ TEST_P(WidgetOwnCharge, MadeByTheEngineIsHeldWhateverTheRoom) {
 }
 
 // A widget initialised again (a script may call its init) is charged its
-// own cost once: a rich text, whose markup makes no charged parts.
+// own cost once: a rich text, whose empty markup makes no charged parts
+// (a text element's label is charged where the element is added).
 using WidgetChargedOnce = uitest::UiSceneTest;
 
 TEST_F(WidgetChargedOnce, WhenInitialisedAgain) {
     ContentAccount& account = ContentAccount::process();
     const size_t before = account.bytes();
     ScriptMaking making;
+    RefusableMaking refusable;
     RichText* text = RichText::create();
     ASSERT_NE(text, nullptr);
     const size_t charged = account.bytes() - before;
     EXPECT_EQ(charged, size_t(1536));
     EXPECT_TRUE(text->init());
-    EXPECT_TRUE(text->initWithXML("ab"));
+    EXPECT_TRUE(text->initWithXML("<b></b>"));
     EXPECT_EQ(account.bytes() - before, charged);
     PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_EQ(account.bytes(), before);
