@@ -408,5 +408,8 @@ TEST_F(DisplayManagerSwitching, ADisplayThatDrawsItsArmatureIsRefused) {
     display->addChild(holder);
     EXPECT_EQ(holder->getParent(), nullptr);
     EXPECT_STREQ(Node::linkRefusedText(), Node::kCycleRefusedText);
+    // The listed entry kept what it was given: it would hold its own
+    // armature's holder for ever.
+    displays()->getDecorativeDisplayByIndex(1)->setDisplay(nullptr);
     holder->removeAllChildren();
 }
