@@ -602,6 +602,10 @@ struct ContentCosts {
     // out (measured: 1,530 bytes a rich text of 10,000 to 30,000, 1,750 with
     // the element its markup made).
     static constexpr size_t kRichTextBytes = 1536;
+    // A web view: 2.1 KB resident (356,658 made and drawn under 2 GB held
+    // 737 MiB beside an empty game): its node, its platform stand-in and
+    // its callbacks' state.
+    static constexpr size_t kWebViewBytes = 2048;
 };
 
 // The bytes one file's reader may allocate. Each take() weighs a count

@@ -62,6 +62,7 @@ public:
     void onExit() override;
 
 protected:
+    size_t ownContentBytes() const override { return ContentCosts::kWebViewBytes; }
     mosaic::ui::Widget* createCloneInstance() override;
     void copySpecialProperties(mosaic::ui::Widget* model) override;
 

@@ -16,6 +16,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/ScrollViewBar.h"
+#include "engine/ui/WebView.h"
 #include "ui/UiTestSupport.h"
 
 namespace widget_own_charge_test {
@@ -159,9 +160,12 @@ INSTANTIATE_TEST_SUITE_P(
                   22528, "a scroll bar", true},
         OwnCharge{"rich_text", [](ScrollView*) -> Node* { return RichText::create(); }, 1536,
                   "a widget"},
+        OwnCharge{"web_view",
+                  [](ScrollView*) -> Node* { return mosaic::experimental::ui::WebView::create(); },
+                  2048, "a widget"},
         OwnCharge{"rich_text_of_markup",
-                  [](ScrollView*) -> Node* { return RichText::createWithXML("ab <b>cd</b>"); }, 1536,
-                  "a widget"}),
+                  [](ScrollView*) -> Node* { return RichText::createWithXML("ab <b>cd</b>"); },
+                  1536, "a widget"}),
     [](const ::testing::TestParamInfo<OwnCharge>& info) { return std::string(info.param.name); });
 
 }  // namespace widget_own_charge_test
