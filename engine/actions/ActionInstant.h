@@ -128,6 +128,7 @@ protected:
 // Calls a function once when it runs.
 class CallFunc : public ActionInstant {
 public:
+    MOSAIC_CHARGED_ALLOCATION(ContentCosts::kCallbackActionBytes, "an action with its callback")
     static CallFunc* create(const std::function<void()>& func);
 
     bool initWithFunction(const std::function<void()>& func);

@@ -541,6 +541,10 @@ struct ContentCosts {
     // 336 bytes an action of 500,000 and of 2,000,000; 710 to 745 bytes a
     // custom listener added with its callback, of 500,000 and 1,300,000).
     static constexpr size_t kActionBytes = 336;
+    // An action that calls a script's function holds the function's
+    // wrapper beside it: 1,150 bytes a cc.CallFunc of 612,055 made under
+    // 4 GB (resident), its script object and the rooted callback included.
+    static constexpr size_t kCallbackActionBytes = 1024;
     // A plain node a script made, with its script object (measured in the
     // shell, resident: 955 bytes a node of 1,370,000; 1,400 to 1,450 of
     // 80,000 under 1 GB of address space, where scripts run interpreted and

@@ -353,6 +353,8 @@ INSTANTIATE_TEST_SUITE_P(
         MadeInNumbers{"action", "made.push(cc.moveBy(1, cc.p(i, 1)));", ContentCosts::kActionBytes},
         MadeInNumbers{"action_by_new", "made.push(new cc.RotateBy(1, i));",
                       ContentCosts::kActionBytes},
+        MadeInNumbers{"action_with_a_callback", "made.push(cc.callFunc(function () {}));",
+                      ContentCosts::kCallbackActionBytes},
         MadeInNumbers{"timer", "made.push(setTimeout(function () {}, 1e9));",
                       ContentCosts::kTimerBytes},
         MadeInNumbers{"listener",
@@ -377,8 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
         MadeInNumbers{
             "label_ttf",
             "made.push(cc.Label.createWithTTF({fontFilePath: ttf, fontSize: 12}, 'ABC'));",
-            labelCost(3),
-            "return cc.Label.createWithTTF({fontFilePath: ttf, fontSize: 12}, 'A');"},
+            labelCost(3), "return cc.Label.createWithTTF({fontFilePath: ttf, fontSize: 12}, 'A');"},
         // Set on a label made empty: the text is what is refused, and the
         // label keeps the text it held.
         MadeInNumbers{
@@ -391,11 +392,10 @@ INSTANTIATE_TEST_SUITE_P(
                       labelCost(3),
                       "return cc.Label.createWithCharMap(fnt.replace('.fnt', '.png'), 8, 10, 32);"},
         MadeInNumbers{"particles_by_new", "made.push(new cc.ParticleSystem(10));",
-                      10 * ContentCosts::kParticle2DBytes,
-                      "return new cc.ParticleSystem(1);"},
-        MadeInNumbers{
-            "particles_by_create", "made.push(cc.ParticleSystem.createWithTotalParticles(10));",
-            10 * ContentCosts::kParticle2DBytes, "return new cc.ParticleSystem(1);"},
+                      10 * ContentCosts::kParticle2DBytes, "return new cc.ParticleSystem(1);"},
+        MadeInNumbers{"particles_by_create",
+                      "made.push(cc.ParticleSystem.createWithTotalParticles(10));",
+                      10 * ContentCosts::kParticle2DBytes, "return new cc.ParticleSystem(1);"},
         MadeInNumbers{"xml_http_request", "made.push(new XMLHttpRequest());",
                       ContentCosts::kXmlHttpRequestBytes},
         // An exchange's record, made by open, is what waits its turn once sent.
