@@ -10,18 +10,19 @@
 
 #include <functional>
 
+#include "HeadlessDirector.h"
 #include "engine/3d/Skybox.h"
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Director.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
-#include "HeadlessDirector.h"
 
 namespace {
 
 void stackedLayersFrame(benchmark::State& state, const std::function<mosaic::Node*()>& make) {
-    mosaic::Director* director = benchHeadlessDirector("bench-stacked-layers", mosaic::Size(800, 600));
+    mosaic::Director* director =
+        benchHeadlessDirector("bench-stacked-layers", mosaic::Size(800, 600));
     if (!director) {
         state.SkipWithError("no headless GL view");
         return;
@@ -47,8 +48,9 @@ void stackedLayersFrame(benchmark::State& state, const std::function<mosaic::Nod
     state.counters["drawn"] = static_cast<double>(renderer->getDrawnBatches());
     state.counters["left_out"] = static_cast<double>(renderer->getLeftOutDraws() - leftOutBefore) /
                                  static_cast<double>(state.iterations());
-    state.counters["per_layer"] = benchmark::Counter(static_cast<double>(count) * state.iterations(),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_layer"] =
+        benchmark::Counter(static_cast<double>(count) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     renderer->setLeavesOutUnseenDraws(true);
     director->replaceScene(mosaic::Scene::create());
     director->mainLoop();
@@ -64,7 +66,8 @@ void BM_OpaqueViewGradients(benchmark::State& state) {
 }
 
 void BM_SmallOpaqueLayers(benchmark::State& state) {
-    stackedLayersFrame(state, [] { return mosaic::LayerColor::create(mosaic::Color4B(20, 90, 40, 255), 4, 4); });
+    stackedLayersFrame(
+        state, [] { return mosaic::LayerColor::create(mosaic::Color4B(20, 90, 40, 255), 4, 4); });
 }
 
 void BM_SkyBoxes(benchmark::State& state) {
@@ -74,7 +77,12 @@ void BM_SkyBoxes(benchmark::State& state) {
 // {layers, leaves out}: without the saving a view-sized layer costs the
 // software rasteriser about half a millisecond, so those runs stay small.
 void stackedLayersArgs(benchmark::internal::Benchmark* b) {
-    b->Args({1000, 0})->Args({1000, 1})->Args({20000, 1})->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+    b->Args({1000, 0})
+        ->Args({1000, 1})
+        ->Args({20000, 1})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->UseRealTime();
 }
 
 BENCHMARK(BM_TransparentViewLayers)->Apply(stackedLayersArgs);

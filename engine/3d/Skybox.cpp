@@ -79,8 +79,9 @@ void Skybox::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     static const std::string kSkyProgram(GLProgram::SHADER_3D_SKYBOX);
     const GLProgramState* state = getGLProgramState();
     GLProgramCache* programs = GLProgramCache::getInstance();
-    if (state && programs && state->getGLProgram() && state->getGLProgram() == programs->getGLProgram(kSkyProgram) &&
-        _vertexBuffer && _indexBuffer)
+    if (state && programs && state->getGLProgram() &&
+        state->getGLProgram() == programs->getGLProgram(kSkyProgram) && _vertexBuffer &&
+        _indexBuffer)
         _customCommand.footprint = DrawFootprint::farPlaneSky();
     renderer->addCommand(&_customCommand);
 }

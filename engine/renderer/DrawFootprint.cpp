@@ -36,7 +36,8 @@ bool allCorners(const DrawFootprint& footprint, bool (*holds)(const Color4F&)) {
 }
 
 bool isFlatQuad(const DrawFootprint& footprint) {
-    return footprint.kind == DrawFootprint::Kind::FLAT_QUAD && footprint.corners && footprint.colors;
+    return footprint.kind == DrawFootprint::Kind::FLAT_QUAD && footprint.corners &&
+           footprint.colors;
 }
 
 // Whether a source factor weighs a channel by zero at every corner: the
@@ -70,8 +71,8 @@ bool leavesPixelsAsTheyAre(const DrawFootprint& footprint) {
     if (!isFlatQuad(footprint)) return false;
     const GLenum dst = footprint.blend.dst;
     const bool keepsDestination =
-        dst == GL_ONE ||
-        (dst == GL_ONE_MINUS_SRC_ALPHA && allCorners(footprint, [](const Color4F& c) { return c.a == 0.0f; }));
+        dst == GL_ONE || (dst == GL_ONE_MINUS_SRC_ALPHA &&
+                          allCorners(footprint, [](const Color4F& c) { return c.a == 0.0f; }));
     if (!keepsDestination) return false;
     for (int channel = 0; channel < 4; ++channel) {
         if (!sourceAddsNothing(footprint.blend.src, footprint, channel)) return false;
@@ -82,11 +83,13 @@ bool leavesPixelsAsTheyAre(const DrawFootprint& footprint) {
 bool replacesWhatItCovers(const DrawFootprint& footprint) {
     if (!isFlatQuad(footprint)) return false;
     const BlendFunc& blend = footprint.blend;
-    if ((blend.src != GL_ONE && blend.src != GL_SRC_ALPHA) || blend.dst != GL_ONE_MINUS_SRC_ALPHA) return false;
+    if ((blend.src != GL_ONE && blend.src != GL_SRC_ALPHA) || blend.dst != GL_ONE_MINUS_SRC_ALPHA)
+        return false;
     return allCorners(footprint, [](const Color4F& c) { return c.a == 1.0f; });
 }
 
-bool coversViewport(const DrawFootprint& footprint, const Mat4& projection, const GLint viewport[4]) {
+bool coversViewport(const DrawFootprint& footprint, const Mat4& projection,
+                    const GLint viewport[4]) {
     if (!isFlatQuad(footprint) || viewport[2] <= 0 || viewport[3] <= 0) return false;
     // The strip's corners 0, 1, 2, 3 bound the quad in the order 0, 1, 3, 2.
     constexpr int kOutline[kCorners] = {0, 1, 3, 2};
@@ -99,8 +102,10 @@ bool coversViewport(const DrawFootprint& footprint, const Mat4& projection, cons
         // lies between them), part of the quad is not drawn.
         if (!(clip.z >= -clip.w) || !(clip.z <= clip.w)) return false;
         const float x = static_cast<float>(viewport[0]), y = static_cast<float>(viewport[1]);
-        const float width = static_cast<float>(viewport[2]), height = static_cast<float>(viewport[3]);
-        window[i] = Vec2(x + (clip.x / clip.w + 1.0f) * 0.5f * width, y + (clip.y / clip.w + 1.0f) * 0.5f * height);
+        const float width = static_cast<float>(viewport[2]),
+                    height = static_cast<float>(viewport[3]);
+        window[i] = Vec2(x + (clip.x / clip.w + 1.0f) * 0.5f * width,
+                         y + (clip.y / clip.w + 1.0f) * 0.5f * height);
     }
     const float left = static_cast<float>(viewport[0]) + 0.5f;
     const float bottom = static_cast<float>(viewport[1]) + 0.5f;

@@ -33,10 +33,13 @@ struct DrawFootprint {
     const Color4F* colors = nullptr;
     BlendFunc blend = BlendFunc::DISABLE;
 
-    static DrawFootprint flatQuad(const Vec3* corners, const Color4F* colors, const BlendFunc& blend) {
+    static DrawFootprint flatQuad(const Vec3* corners, const Color4F* colors,
+                                  const BlendFunc& blend) {
         return DrawFootprint{Kind::FLAT_QUAD, corners, colors, blend};
     }
-    static DrawFootprint farPlaneSky() { return DrawFootprint{Kind::FAR_PLANE_SKY, nullptr, nullptr, {}}; }
+    static DrawFootprint farPlaneSky() {
+        return DrawFootprint{Kind::FAR_PLANE_SKY, nullptr, nullptr, {}};
+    }
 };
 
 // The GL state of a pass that decides whether a flat quad's draw has any
@@ -72,7 +75,8 @@ bool replacesWhatItCovers(const DrawFootprint& footprint);
 // viewport: every corner in front of the eye and between the near and far
 // planes, the corners a convex quad in strip order holding the viewport's
 // outermost pixel centres.
-bool coversViewport(const DrawFootprint& footprint, const Mat4& projection, const GLint viewport[4]);
+bool coversViewport(const DrawFootprint& footprint, const Mat4& projection,
+                    const GLint viewport[4]);
 // Whether the draw changes nothing else than colours in the pass: no
 // stencil test, no depth write, blending adding.
 bool writesOnlyColours(const DrawPassState& pass);

@@ -383,16 +383,19 @@ namespace {
 // uniform may run a callback), or a colour layer that says what it draws.
 bool rendererOnlyDraws(const RenderCommand& command) {
     if (command.getType() == RenderCommand::Type::TRIANGLES_COMMAND) {
-        const GLProgramState* state = static_cast<const TrianglesCommand&>(command).getGLProgramState();
+        const GLProgramState* state =
+            static_cast<const TrianglesCommand&>(command).getGLProgramState();
         return state && state->getUniformCount() == 0;
     }
     return command.getType() == RenderCommand::Type::CUSTOM_COMMAND &&
-           static_cast<const CustomCommand&>(command).footprint.kind == DrawFootprint::Kind::FLAT_QUAD;
+           static_cast<const CustomCommand&>(command).footprint.kind ==
+               DrawFootprint::Kind::FLAT_QUAD;
 }
 
 bool rendererIsSky(const RenderCommand* command) {
     return command->getType() == RenderCommand::Type::CUSTOM_COMMAND &&
-           static_cast<const CustomCommand*>(command)->footprint.kind == DrawFootprint::Kind::FAR_PLANE_SKY;
+           static_cast<const CustomCommand*>(command)->footprint.kind ==
+               DrawFootprint::Kind::FAR_PLANE_SKY;
 }
 
 }  // namespace
@@ -417,7 +420,8 @@ void Renderer::drawCommands(std::vector<RenderCommand*>& list) {
             // A sky box draws over the whole view wherever the far plane
             // still shows, and leaves the depth as it was: the next one
             // draws over the same pixels.
-            const bool skyDrawnOver = rendererIsSky(command) && i + 1 < list.size() && rendererIsSky(list[i + 1]);
+            const bool skyDrawnOver =
+                rendererIsSky(command) && i + 1 < list.size() && rendererIsSky(list[i + 1]);
             if (i < coveredBefore || skyDrawnOver) {
                 keepStateOfCoveredDraw(*command);
                 ++_leftOutDraws;
@@ -429,7 +433,8 @@ void Renderer::drawCommands(std::vector<RenderCommand*>& list) {
     flush();
 }
 
-size_t Renderer::findCoverOfRun(const std::vector<RenderCommand*>& list, size_t from, size_t* runEnd) {
+size_t Renderer::findCoverOfRun(const std::vector<RenderCommand*>& list, size_t from,
+                                size_t* runEnd) {
     size_t end = from;
     while (end < list.size() && rendererOnlyDraws(*list[end])) ++end;
     *runEnd = end;
@@ -465,7 +470,8 @@ void Renderer::keepStateOfCoveredDraw(const RenderCommand& command) {
         GL::blendFunc(triangles.getBlendType().src, triangles.getBlendType().dst);
     } else if (command.getType() == RenderCommand::Type::CUSTOM_COMMAND) {
         const DrawFootprint& footprint = static_cast<const CustomCommand&>(command).footprint;
-        if (footprint.kind == DrawFootprint::Kind::FLAT_QUAD) GL::blendFunc(footprint.blend.src, footprint.blend.dst);
+        if (footprint.kind == DrawFootprint::Kind::FLAT_QUAD)
+            GL::blendFunc(footprint.blend.src, footprint.blend.dst);
     }
 }
 

@@ -368,14 +368,15 @@ std::unique_ptr<std::set<unsigned int>> BMFontConfiguration::parseBinaryConfigFi
 FontFNT* FontFNT::create(const std::string& fntFilePath, const Vec2& imageOffset) {
     BMFontConfiguration* configuration = BMFontConfiguration::loadCached(fntFilePath);
     if (!configuration) return nullptr;
-    return initAutoreleased(new (std::nothrow) FontFNT(configuration, imageOffset), [&](FontFNT& font) {
-        if (!font.loadPages(fntFilePath)) {
-            log("BMFont: the page image of '%s' cannot be loaded", fntFilePath.c_str());
-            return false;
-        }
-        font.setFontSize(static_cast<float>(configuration->getFontSize()));
-        return true;
-    });
+    return initAutoreleased(
+        new (std::nothrow) FontFNT(configuration, imageOffset), [&](FontFNT& font) {
+            if (!font.loadPages(fntFilePath)) {
+                log("BMFont: the page image of '%s' cannot be loaded", fntFilePath.c_str());
+                return false;
+            }
+            font.setFontSize(static_cast<float>(configuration->getFontSize()));
+            return true;
+        });
 }
 
 bool FontFNT::loadPages(const std::string& fntFilePath) {

@@ -53,12 +53,13 @@ Label* Label::create() {
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    return initAutoreleased(madeWhole(new (std::nothrow) Label(hAlignment, vAlignment)), [&](Label& label) {
-        label.setSystemFontName(font);
-        label.setSystemFontSize(fontSize);
-        label.setDimensions(dimensions.width, dimensions.height);
-        return label.trySetString(text);
-    });
+    return initAutoreleased(madeWhole(new (std::nothrow) Label(hAlignment, vAlignment)),
+                            [&](Label& label) {
+                                label.setSystemFontName(font);
+                                label.setSystemFontSize(fontSize);
+                                label.setDimensions(dimensions.width, dimensions.height);
+                                return label.trySetString(text);
+                            });
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
@@ -445,7 +446,7 @@ size_t labelLettersOf(const std::string& text) {
 // Many labels meet the limit of all loaded content one large one does: a
 // label holding letters holds its batch and its node too.
 size_t labelBytesFor(size_t letters, bool quadsALetter) {
-    return !letters      ? 0
+    return !letters       ? 0
            : quadsALetter ? ContentCosts::kLabelBytes + letters * kLabelLetterBytes
                           : ContentCosts::kSystemFontLabelBytes;
 }

@@ -93,8 +93,10 @@ void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     static const std::string kFlatProgram(GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP);
     const GLProgramState* state = getGLProgramState();
     GLProgramCache* programs = GLProgramCache::getInstance();
-    if (state && programs && state->getGLProgram() && state->getGLProgram() == programs->getGLProgram(kFlatProgram))
-        _customCommand.footprint = DrawFootprint::flatQuad(_noMVPVertices, _squareColors, _blendFunc);
+    if (state && programs && state->getGLProgram() &&
+        state->getGLProgram() == programs->getGLProgram(kFlatProgram))
+        _customCommand.footprint =
+            DrawFootprint::flatQuad(_noMVPVertices, _squareColors, _blendFunc);
 }
 
 void LayerColor::onDraw(const Mat4& transform, uint32_t flags) {

@@ -49,7 +49,8 @@ ScrollViewBar* ScrollViewBar::create(ScrollView* parent, ScrollView::Direction d
 }
 
 bool ScrollViewBar::init() {
-    if (!ProtectedNode::init() || !chargeOwnContent(ContentCosts::kScrollViewBarBytes, "a scroll bar"))
+    if (!ProtectedNode::init() ||
+        !chargeOwnContent(ContentCosts::kScrollViewBarBytes, "a scroll bar"))
         return false;
     _upperHalfCircle = utils::createSpriteFromBase64(kScrollBarHalfCircleImage);
     if (!_upperHalfCircle) return false;

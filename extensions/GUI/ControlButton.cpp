@@ -288,7 +288,8 @@ void ControlButton::setBackgroundSpriteForState(ui::Scale9Sprite* sprite, State 
     }
     if (sprite) {
         const Size oldPreferredSize = sprite->getPreferredSize();
-        ui::Scale9Sprite*& entry = _backgroundSpriteDispatchTable[stateKey(state)];  // first: it may find no memory
+        ui::Scale9Sprite*& entry =
+            _backgroundSpriteDispatchTable[stateKey(state)];  // first: it may find no memory
         entry = held.release();
         sprite->setVisible(false);
         sprite->setAnchorPoint(Vec2(0.5f, 0.5f));

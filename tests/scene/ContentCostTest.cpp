@@ -263,7 +263,8 @@ bool addSprites(Scene* scene, int count, int units) {
 
 // `count` widgets, made as a script's call makes them (their listeners are
 // charged then), each showing the solid frame where it shows a picture.
-bool addWidgets(Scene* scene, int count, const std::function<Node*(const std::string& frame)>& make) {
+bool addWidgets(Scene* scene, int count,
+                const std::function<Node*(const std::string& frame)>& make) {
     const std::string name = "content-cost-widget.png";
     if (!SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
         testing::addSolidSpriteFrame(name, 16, 16);
@@ -308,7 +309,8 @@ bool addScrollBars(Scene* scene, int count, int) {
 // Rich texts as made, before elements are laid out (whose labels are charged
 // as labels).
 bool addRichTexts(Scene* scene, int count, int) {
-    return addWidgets(scene, count, [](const std::string&) -> Node* { return ui::RichText::create(); });
+    return addWidgets(scene, count,
+                      [](const std::string&) -> Node* { return ui::RichText::create(); });
 }
 
 // Draw nodes of `units` shapes each, drawn by `draw(node, index)`.
@@ -802,8 +804,7 @@ TEST_P(PicturesPastTheAccount, AreRefusedWithOneLine) {
     harness.run(Scene::create(), 1);
     PoolManager::getInstance()->getCurrentPool()->clear();
     const size_t before = account.bytes();
-    const size_t each =
-        size_t(c.units) * c.units * 5 + ContentCosts::kSpriteBytes + c.besidePixels;
+    const size_t each = size_t(c.units) * c.units * 5 + ContentCosts::kSpriteBytes + c.besidePixels;
     // Room for three and a half.
     account.setLimitForTesting(before + each * 7 / 2);
     Scene* scene = Scene::create();

@@ -433,14 +433,16 @@ INSTANTIATE_TEST_SUITE_P(
                             layer->setBlendFunc(BlendFunc::DISABLE);
                             scene->addChild(layer);
                             // Blending comes on again for the next layer.
-                            LayerColor* clear = LayerColor::create(Color4B(0, 0, 0, 0), 32.0f, 32.0f);
+                            LayerColor* clear =
+                                LayerColor::create(Color4B(0, 0, 0, 0), 32.0f, 32.0f);
                             scene->addChild(clear);
                         },
                         1},
         // Subtracting, a layer of alpha 0 clears what it covers.
         UnseenDrawsCase{"aTransparentLayerUnderASubtractingBlend",
                         [](UnseenDrawsTest&, Scene* scene) {
-                            addLayersAcrossAChange(scene, unseenDrawsBlendEquation(GL_FUNC_SUBTRACT),
+                            addLayersAcrossAChange(scene,
+                                                   unseenDrawsBlendEquation(GL_FUNC_SUBTRACT),
                                                    unseenDrawsBlendEquation(GL_FUNC_ADD));
                         },
                         1},
@@ -448,7 +450,8 @@ INSTANTIATE_TEST_SUITE_P(
         // layer's: a layer of alpha 0 then writes its colour.
         UnseenDrawsCase{"aTransparentLayerWithBlendingTurnedOff",
                         [](UnseenDrawsTest&, Scene* scene) {
-                            addLayersAcrossAChange(scene, unseenDrawsBlending(false), unseenDrawsBlending(true));
+                            addLayersAcrossAChange(scene, unseenDrawsBlending(false),
+                                                   unseenDrawsBlending(true));
                         },
                         1},
         // A covered draw's blend function still reaches the draws after
@@ -463,7 +466,8 @@ INSTANTIATE_TEST_SUITE_P(
                         2},
         UnseenDrawsCase{"aCoveredLayerLeavesItsBlendFunction",
                         [](UnseenDrawsTest&, Scene* scene) {
-                            LayerColor* adding = LayerColor::create(Color4B(255, 0, 0, 255), 16.0f, 16.0f);
+                            LayerColor* adding =
+                                LayerColor::create(Color4B(255, 0, 0, 255), 16.0f, 16.0f);
                             adding->setBlendFunc(BlendFunc::ADDITIVE);
                             addCoveredAddingDraw(scene, adding);
                         },
@@ -510,8 +514,8 @@ INSTANTIATE_TEST_SUITE_P(
         UnseenDrawsCase{"aStencilOfAlphaZeroAfterATransparentLayer",
                         [](UnseenDrawsTest&, Scene* scene) {
                             addTransparentLayers(scene, 1);
-                            ClippingNode* clip =
-                                ClippingNode::create(LayerColor::create(Color4B(0, 0, 0, 0), 32.0f, 32.0f));
+                            ClippingNode* clip = ClippingNode::create(
+                                LayerColor::create(Color4B(0, 0, 0, 0), 32.0f, 32.0f));
                             clip->addChild(unseenDrawsRedSquare());
                             scene->addChild(clip);
                         },
@@ -656,19 +660,20 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         0},
         // A sky box given another program draws what that program draws.
-        UnseenDrawsCase{"aSkyBoxOfAnotherProgram",
-                        [](UnseenDrawsTest& test, Scene* scene) {
-                            GLProgram* nearer = GLProgram::createWithByteArrays(
-                                "attribute vec4 a_position;\n"
-                                "void main() { gl_Position = vec4(a_position.xy * 0.5, 0.0, 1.0); }\n",
-                                "void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n");
-                            ASSERT_NE(nearer, nullptr);
-                            Skybox* other = test.sky(Color3B(0, 255, 0));
-                            other->setGLProgram(nearer);
-                            scene->addChild(other);
-                            scene->addChild(test.sky(Color3B(0, 0, 255)));
-                        },
-                        0},
+        UnseenDrawsCase{
+            "aSkyBoxOfAnotherProgram",
+            [](UnseenDrawsTest& test, Scene* scene) {
+                GLProgram* nearer = GLProgram::createWithByteArrays(
+                    "attribute vec4 a_position;\n"
+                    "void main() { gl_Position = vec4(a_position.xy * 0.5, 0.0, 1.0); }\n",
+                    "void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n");
+                ASSERT_NE(nearer, nullptr);
+                Skybox* other = test.sky(Color3B(0, 255, 0));
+                other->setGLProgram(nearer);
+                scene->addChild(other);
+                scene->addChild(test.sky(Color3B(0, 0, 255)));
+            },
+            0},
         UnseenDrawsCase{"aSkyBoxBeforeAnotherDraw",
                         [](UnseenDrawsTest& test, Scene* scene) {
                             Node* sky = test.sky(Color3B(0, 255, 0));

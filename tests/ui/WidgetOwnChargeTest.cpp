@@ -50,7 +50,8 @@ void PrintTo(const OwnCharge& c, std::ostream* out) {
     *out << c.name;
 }
 
-class WidgetOwnCharge : public uitest::UiSceneTest, public ::testing::WithParamInterface<OwnCharge> {
+class WidgetOwnCharge : public uitest::UiSceneTest,
+                        public ::testing::WithParamInterface<OwnCharge> {
 protected:
     void SetUp() override {
         uitest::UiSceneTest::SetUp();
@@ -109,7 +110,8 @@ TEST_P(WidgetOwnCharge, RefusedFirstPastTheAccountAndGivenBack) {
 
 TEST_P(WidgetOwnCharge, MadeByTheEngineIsHeldWhateverTheRoom) {
     const OwnCharge& c = GetParam();
-    if (c.decodesPictures) GTEST_SKIP() << "its pictures are refused past the account, whoever makes it";
+    if (c.decodesPictures)
+        GTEST_SKIP() << "its pictures are refused past the account, whoever makes it";
     ContentAccount& account = ContentAccount::process();
     const size_t before = account.bytes();
     account.setLimitForTesting(before);

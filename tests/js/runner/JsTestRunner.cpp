@@ -383,30 +383,26 @@ void jsTestRegister(JSContext* cx, JS::HandleObject global) {
         JS::RootedValue text(cx, JS::StringValue(JS_NewStringCopyZ(cx, g.second.c_str())));
         JS_DefineProperty(cx, global, g.first.c_str(), text, JSPROP_READONLY | JSPROP_PERMANENT);
     }
-    JS_DefineFunction(cx, global, "assert", jsTestAssert, 2, JSPROP_READONLY | JSPROP_PERMANENT);
-    JS_DefineFunction(cx, global, "assertEqual", jsTestAssertEqual, 3, JSPROP_READONLY | JSPROP_PERMANENT);
-    JS_DefineFunction(cx, global, "requireGL", jsTestRequireGL, 0, JSPROP_READONLY | JSPROP_PERMANENT);
-    JS_DefineFunction(cx, global, "bindingForms", jsTestBindingForms, 1, JSPROP_READONLY | JSPROP_PERMANENT);
-    JS_DefineFunction(cx, global, "boundPrototypes", jsTestBoundPrototypes, 0, JSPROP_READONLY | JSPROP_PERMANENT);
-    JS_DefineFunction(cx, global, "boundPrototypeTypes", jsTestBoundPrototypeTypes, 0,
-                      JSPROP_READONLY | JSPROP_PERMANENT);
-    JS_DefineFunction(cx, global, "linkRefusals", jsTestLinkRefusals, 0,
-                      JSPROP_READONLY | JSPROP_PERMANENT);
-    JS_DefineFunction(cx, global, "refuseCharge", jsTestRefuseCharge, 1,
-                      JSPROP_READONLY | JSPROP_PERMANENT);
-    JS_DefineFunction(cx, global, "accountRefusals", jsTestAccountRefusals, 0,
-                      JSPROP_READONLY | JSPROP_PERMANENT);
-    JS_DefineFunction(cx, global, "failAllocation", jsTestFailAllocation, 1,
-                      JSPROP_READONLY | JSPROP_PERMANENT);
-    JS_DefineFunction(cx, global, "allocationFailed", jsTestAllocationFailedSince, 0,
-                      JSPROP_READONLY | JSPROP_PERMANENT);
-    JS_DefineFunction(cx, global, "blockFailed", jsTestBlockFailedSince, 0,
-                      JSPROP_READONLY | JSPROP_PERMANENT);
-    JS_DefineFunction(cx, global, "accountBytes", jsTestAccountBytes, 0,
-                      JSPROP_READONLY | JSPROP_PERMANENT);
-    JS_DefineFunction(cx, global, "narrowAccount", jsTestNarrowAccount, 1,
-                      JSPROP_READONLY | JSPROP_PERMANENT);
-    JS_DefineFunction(cx, global, "settle", jsTestSettle, 0, JSPROP_READONLY | JSPROP_PERMANENT);
+    // The runner's own functions, each read-only on the global.
+    static const JSFunctionSpec functions[] = {
+        JS_FN("assert", jsTestAssert, 2, JSPROP_READONLY | JSPROP_PERMANENT),
+        JS_FN("assertEqual", jsTestAssertEqual, 3, JSPROP_READONLY | JSPROP_PERMANENT),
+        JS_FN("requireGL", jsTestRequireGL, 0, JSPROP_READONLY | JSPROP_PERMANENT),
+        JS_FN("bindingForms", jsTestBindingForms, 1, JSPROP_READONLY | JSPROP_PERMANENT),
+        JS_FN("boundPrototypes", jsTestBoundPrototypes, 0, JSPROP_READONLY | JSPROP_PERMANENT),
+        JS_FN("boundPrototypeTypes", jsTestBoundPrototypeTypes, 0, JSPROP_READONLY | JSPROP_PERMANENT),
+        JS_FN("linkRefusals", jsTestLinkRefusals, 0, JSPROP_READONLY | JSPROP_PERMANENT),
+        JS_FN("refuseCharge", jsTestRefuseCharge, 1, JSPROP_READONLY | JSPROP_PERMANENT),
+        JS_FN("accountRefusals", jsTestAccountRefusals, 0, JSPROP_READONLY | JSPROP_PERMANENT),
+        JS_FN("failAllocation", jsTestFailAllocation, 1, JSPROP_READONLY | JSPROP_PERMANENT),
+        JS_FN("allocationFailed", jsTestAllocationFailedSince, 0, JSPROP_READONLY | JSPROP_PERMANENT),
+        JS_FN("blockFailed", jsTestBlockFailedSince, 0, JSPROP_READONLY | JSPROP_PERMANENT),
+        JS_FN("accountBytes", jsTestAccountBytes, 0, JSPROP_READONLY | JSPROP_PERMANENT),
+        JS_FN("narrowAccount", jsTestNarrowAccount, 1, JSPROP_READONLY | JSPROP_PERMANENT),
+        JS_FN("settle", jsTestSettle, 0, JSPROP_READONLY | JSPROP_PERMANENT),
+        JS_FS_END,
+    };
+    JS_DefineFunctions(cx, global, functions);
     JS::RootedValue sourceDir(cx, JS::StringValue(JS_NewStringCopyZ(cx, MOSAIC_SOURCE_DIR "/")));
     JS_DefineProperty(cx, global, "sourceDir", sourceDir, JSPROP_READONLY | JSPROP_PERMANENT);
 }

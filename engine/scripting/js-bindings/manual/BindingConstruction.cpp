@@ -534,7 +534,8 @@ ConstructionRule constructionByRule(JSContext* cx, JS::CallArgs& args, const Jsb
                                                 rec->qualifiedName.c_str()));
             } else {
                 made.set(jsbBindingNewObjectFor(cx, args, jsb_find_type_class(ops.type->name()),
-                                                native, false, ops.type, rec->qualifiedName.c_str()));
+                                                native, false, ops.type,
+                                                rec->qualifiedName.c_str()));
                 if (made) JS::SetReservedSlot(made, 1, JS::PrivateValue(native));
             }
             if (!made) {
