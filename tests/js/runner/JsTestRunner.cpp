@@ -384,22 +384,23 @@ void jsTestRegister(JSContext* cx, JS::HandleObject global) {
         JS_DefineProperty(cx, global, g.first.c_str(), text, JSPROP_READONLY | JSPROP_PERMANENT);
     }
     // The runner's own functions, each read-only on the global.
+    constexpr unsigned kFixed = JSPROP_READONLY | JSPROP_PERMANENT;
     static const JSFunctionSpec functions[] = {
-        JS_FN("assert", jsTestAssert, 2, JSPROP_READONLY | JSPROP_PERMANENT),
-        JS_FN("assertEqual", jsTestAssertEqual, 3, JSPROP_READONLY | JSPROP_PERMANENT),
-        JS_FN("requireGL", jsTestRequireGL, 0, JSPROP_READONLY | JSPROP_PERMANENT),
-        JS_FN("bindingForms", jsTestBindingForms, 1, JSPROP_READONLY | JSPROP_PERMANENT),
-        JS_FN("boundPrototypes", jsTestBoundPrototypes, 0, JSPROP_READONLY | JSPROP_PERMANENT),
-        JS_FN("boundPrototypeTypes", jsTestBoundPrototypeTypes, 0, JSPROP_READONLY | JSPROP_PERMANENT),
-        JS_FN("linkRefusals", jsTestLinkRefusals, 0, JSPROP_READONLY | JSPROP_PERMANENT),
-        JS_FN("refuseCharge", jsTestRefuseCharge, 1, JSPROP_READONLY | JSPROP_PERMANENT),
-        JS_FN("accountRefusals", jsTestAccountRefusals, 0, JSPROP_READONLY | JSPROP_PERMANENT),
-        JS_FN("failAllocation", jsTestFailAllocation, 1, JSPROP_READONLY | JSPROP_PERMANENT),
-        JS_FN("allocationFailed", jsTestAllocationFailedSince, 0, JSPROP_READONLY | JSPROP_PERMANENT),
-        JS_FN("blockFailed", jsTestBlockFailedSince, 0, JSPROP_READONLY | JSPROP_PERMANENT),
-        JS_FN("accountBytes", jsTestAccountBytes, 0, JSPROP_READONLY | JSPROP_PERMANENT),
-        JS_FN("narrowAccount", jsTestNarrowAccount, 1, JSPROP_READONLY | JSPROP_PERMANENT),
-        JS_FN("settle", jsTestSettle, 0, JSPROP_READONLY | JSPROP_PERMANENT),
+        JS_FN("assert", jsTestAssert, 2, kFixed),
+        JS_FN("assertEqual", jsTestAssertEqual, 3, kFixed),
+        JS_FN("requireGL", jsTestRequireGL, 0, kFixed),
+        JS_FN("bindingForms", jsTestBindingForms, 1, kFixed),
+        JS_FN("boundPrototypes", jsTestBoundPrototypes, 0, kFixed),
+        JS_FN("boundPrototypeTypes", jsTestBoundPrototypeTypes, 0, kFixed),
+        JS_FN("linkRefusals", jsTestLinkRefusals, 0, kFixed),
+        JS_FN("refuseCharge", jsTestRefuseCharge, 1, kFixed),
+        JS_FN("accountRefusals", jsTestAccountRefusals, 0, kFixed),
+        JS_FN("failAllocation", jsTestFailAllocation, 1, kFixed),
+        JS_FN("allocationFailed", jsTestAllocationFailedSince, 0, kFixed),
+        JS_FN("blockFailed", jsTestBlockFailedSince, 0, kFixed),
+        JS_FN("accountBytes", jsTestAccountBytes, 0, kFixed),
+        JS_FN("narrowAccount", jsTestNarrowAccount, 1, kFixed),
+        JS_FN("settle", jsTestSettle, 0, kFixed),
         JS_FS_END,
     };
     JS_DefineFunctions(cx, global, functions);
