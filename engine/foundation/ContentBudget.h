@@ -550,6 +550,13 @@ struct ContentCosts {
     // 80,000 under 1 GB of address space, where scripts run interpreted and
     // the collector's heap keeps more beside each on a busy machine).
     static constexpr size_t kScriptNodeBytes = 1280;
+    // Any other object a script's making hands it, bound to a native whose
+    // kind charged less (a bridge, a polygon, a sprite frame): its script
+    // object, the record that ties it to the native and the record's place
+    // in the two lookup tables, and the native (measured in the shell,
+    // resident: 225 to 235 bytes a JavaScriptObjCBridge, whose native holds
+    // nothing, of 1,952,017 and of 2,938,672 under 2 GB).
+    static constexpr size_t kScriptObjectBytes = 256;
     static constexpr size_t kEventListenerBytes = 736;
     // A timer a script started (setTimeout, schedule) with its callback,
     // its key and its place in the scheduler's and the script's tables

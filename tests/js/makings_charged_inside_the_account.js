@@ -2,9 +2,10 @@
 // in it, each making of every bound class (lib/makings.js) and of every
 // class the tables do not walk (the hand-written constructors of the
 // namespaces, and the classes the walk leaves out that `new` makes alone)
-// is refused, or charges nothing and makes no node. Nothing is charged past
-// the limit unrefused, on any road, and no node a script makes is outside
-// the account.
+// is refused, or makes no object bound to a native (a making that hands
+// back the one it made first, a cache's, makes nothing new). Nothing is
+// charged past the limit unrefused, on any road, and no node or other
+// native object a script makes is outside the account.
 requireGL();
 
 var made = require("lib/makings.js");
@@ -43,7 +44,7 @@ function withNoRoom(making, first) {
     settle();
     // Made once with room: what its first making loads (pictures, fonts,
     // files) is loaded, and what it makes is known.
-    var o = null;
+    var o = null, kept = null;
     try {
         o = making[1]();
     } catch (e) {
@@ -55,6 +56,7 @@ function withNoRoom(making, first) {
     var isNode = o instanceof cc.Node;
     if (isNode) ++nodes;
     if (first && isNode) foundNodes.push(name);
+    if (boundToNative(o)) kept = o;
     o = null;
     settle();
     var held = accountBytes(), before = accountRefusals(), raised = null;
@@ -77,8 +79,10 @@ function withNoRoom(making, first) {
             faults.push(name + ": the script was told " + raised);
     } else if (o instanceof cc.Node) {
         faults.push(name + ": a node made with no room in the account");
+    } else if (boundToNative(o) && o !== kept) {
+        faults.push(name + ": a native object made with no room in the account");
     }
-    o = null;
+    o = kept = null;
 }
 made.list.forEach(function (m) { withNoRoom(m, false); });
 found.forEach(function (m) { withNoRoom(m, true); });

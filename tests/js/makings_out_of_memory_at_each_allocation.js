@@ -68,15 +68,9 @@ function walk(making) {
     }
     faults.push(name + ": still failing after " + MOST_STEPS + " allocations");
 }
-settle();
-var held = accountBytes();
 makings.forEach(function (making) {
-    walk(making);
-    settle();
-    if (accountBytes() !== held)
-        faults.push(making[0] + ": a walk of its failed allocations left the account holding " +
-                    (accountBytes() - held) + " bytes more");
-    held = accountBytes();
+    var fault = made.walkGivesBack(making, walk, "failed allocations");
+    if (fault) faults.push(fault);
 });
 
 assert(faults.length === 0, faults.length + " faults:\n" + faults.join("\n"));

@@ -57,18 +57,14 @@ function walk(making) {
 }
 makings.forEach(walk);
 var walkedOnce = walked;
-settle();
-var held = accountBytes();
 makings.forEach(function (making) {
-    // The second walk's own findings are the first's again.
-    var found = faults.length;
-    walk(making);
-    faults.length = found;
-    settle();
-    if (accountBytes() !== held)
-        faults.push(making[0] + ": a walk of its refusals left the account holding " +
-                    (accountBytes() - held) + " bytes more");
-    held = accountBytes();
+    var fault = made.walkGivesBack(making, function (m) {
+        // The second walk's own findings are the first's again.
+        var found = faults.length;
+        walk(m);
+        faults.length = found;
+    }, "refusals");
+    if (fault) faults.push(fault);
 });
 walked = walkedOnce;
 

@@ -381,6 +381,34 @@
         scene.removeChild(made);
     }
 
+    // Makings whose objects the host keeps until its cleanup, by design,
+    // with the reason.
+    var keptByHost = {
+        "cc.Properties.createNonRefCounted": "a tree made for scripts lives as long as the host",
+    };
+    // What a walk of `making` (a function of it making it any number of
+    // times) left in the account once settled, beyond what it gives back:
+    // nothing, or for a making the host keeps, beyond what the one whole
+    // object it makes last is charged. A fault's text, or null.
+    function walkGivesBack(making, walk, what) {
+        settle();
+        var kept = 0;
+        if (own.call(keptByHost, making[0])) {
+            var before = accountBytes();
+            making[1]();
+            settle();
+            kept = accountBytes() - before;
+            if (kept <= 0) return making[0] + ": the object the host keeps is charged nothing";
+        }
+        var held = accountBytes();
+        walk(making);
+        settle();
+        var left = accountBytes() - held - kept;
+        if (left === 0) return null;
+        return making[0] + ": a walk of its " + what + " left the account holding " + left +
+               " bytes more";
+    }
+
     // The runner's --global slice=i/n (a CTest case of a walk) keeps every
     // n-th making from the i-th; `all` is the whole list either way.
     var sliced = makings;
@@ -391,5 +419,6 @@
     var names = {};
     makings.forEach(function (m) { names[m[0]] = true; });
 
-    return {list: sliced, all: names, use: use, classes: classes, unmade: unmade, leftOut: leftOut};
+    return {list: sliced, all: names, use: use, classes: classes, unmade: unmade, leftOut: leftOut,
+            walkGivesBack: walkGivesBack};
 })();

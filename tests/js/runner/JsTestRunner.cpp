@@ -359,6 +359,14 @@ bool jsTestAccountBytes(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// Whether a value is a script object bound to a native (a binding's).
+bool jsTestBoundToNative(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    js_proxy* proxy = args.get(0).isObject() ? jsb_get_js_proxy(&args[0].toObject()) : nullptr;
+    args.rval().setBoolean(proxy && proxy->native);
+    return true;
+}
+
 bool jsTestNarrowAccount(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() < 1 || !args[0].isNumber() || args[0].toNumber() < 0)
@@ -399,6 +407,7 @@ void jsTestRegister(JSContext* cx, JS::HandleObject global) {
         JS_FN("allocationFailed", jsTestAllocationFailedSince, 0, kFixed),
         JS_FN("blockFailed", jsTestBlockFailedSince, 0, kFixed),
         JS_FN("accountBytes", jsTestAccountBytes, 0, kFixed),
+        JS_FN("boundToNative", jsTestBoundToNative, 1, kFixed),
         JS_FN("narrowAccount", jsTestNarrowAccount, 1, kFixed),
         JS_FN("settle", jsTestSettle, 0, kFixed),
         JS_FS_END,

@@ -78,40 +78,61 @@ void propertiesBindingsDropTrees() {
     state.hooked = false;
 }
 
-Properties* propertiesBindingsCreate(const std::string& url) {
-    // Owned from the start: a list that cannot grow frees the tree.
-    std::unique_ptr<Properties> tree(Properties::createNonRefCounted(url));
-    if (!tree) return nullptr;
-    PropertiesBindingsTrees& state = propertiesBindingsTrees();
-    if (!state.hooked) {
-        ScriptingCore::getInstance()->addCleanupHook(propertiesBindingsDropTrees);
-        state.hooked = true;
-    }
-    state.trees.push_back(std::move(tree));
-    return state.trees.back().get();
-}
-
 }  // namespace
+
+// A tree just read, handed to the script: kept with the host's trees once
+// its script object is made, freed where that is refused or fails.
+struct PropertiesBindingsNewTree {
+    Properties* tree = nullptr;
+};
+
+template <>
+struct JsbRet<PropertiesBindingsNewTree> {
+    static JS::Value to(JSContext* cx, const PropertiesBindingsNewTree& made,
+                        const JsbMethodInfo*) {
+        std::unique_ptr<Properties> tree(made.tree);
+        if (!tree) return JS::NullValue();
+        PropertiesBindingsTrees& state = propertiesBindingsTrees();
+        // The hook and the room first: either may run out of memory, and
+        // then the tree goes unbound.
+        if (!state.hooked) {
+            ScriptingCore::getInstance()->addCleanupHook(propertiesBindingsDropTrees);
+            state.hooked = true;
+        }
+        state.trees.reserve(state.trees.size() + 1);
+        JSObject* obj = js_get_or_create_jsobject(cx, tree.get());
+        if (!obj) return JS::NullValue();
+        state.trees.push_back(std::move(tree));
+        return JS::ObjectValue(*obj);
+    }
+};
 
 void js_mosaic_Properties_register(BindingContext& ctx) {
     const PropertiesBindingsText none;
     ctx.cls<Properties>("cc", "Properties")
         .noConstructor()
-        .method("getVariable", defaults([](Properties& p, const std::string& name, const PropertiesBindingsText& fallback) {
-                                            return p.getVariable(name.c_str(), fallback.get());
-                                        },
-                                        none))
-        .method("getString",
-                defaults([](Properties& p, const PropertiesBindingsText& name,
-                            const PropertiesBindingsText& fallback) { return p.getString(name.get(), fallback.get()); },
-                         none, none))
-        .method("getLong", defaults([](Properties& p, const PropertiesBindingsText& name) {
-                                        return std::to_string(p.getLong(name.get()));
-                                    },
-                                    none))
+        .method("getVariable", defaults(
+                                   [](Properties& p, const std::string& name,
+                                      const PropertiesBindingsText& fallback) {
+                                       return p.getVariable(name.c_str(), fallback.get());
+                                   },
+                                   none))
+        .method("getString", defaults(
+                                 [](Properties& p, const PropertiesBindingsText& name,
+                                    const PropertiesBindingsText& fallback) {
+                                     return p.getString(name.get(), fallback.get());
+                                 },
+                                 none, none))
+        .method("getLong", defaults(
+                               [](Properties& p, const PropertiesBindingsText& name) {
+                                   return std::to_string(p.getLong(name.get()));
+                               },
+                               none))
         .method("getNamespace",
                 overloads([](Properties& p) { return p.getNamespace(); },
-                          [](Properties& p, const std::string& id) { return p.getNamespace(id.c_str(), false, true); },
+                          [](Properties& p, const std::string& id) {
+                              return p.getNamespace(id.c_str(), false, true);
+                          },
                           [](Properties& p, const std::string& id, bool searchNames) {
                               return p.getNamespace(id.c_str(), searchNames, true);
                           },
@@ -124,13 +145,18 @@ void js_mosaic_Properties_register(BindingContext& ctx) {
                     Mat4 scratch;
                     return p.getMat4(name.c_str(), propertiesBindingsOut(out, scratch));
                 })
-        .method("exists", [](Properties& p, const std::string& name) { return p.exists(name.c_str()); })
-        .method("setString", [](Properties& p, const std::string& name,
-                                const std::string& value) { return p.setString(name.c_str(), value.c_str()); })
+        .method("exists",
+                [](Properties& p, const std::string& name) { return p.exists(name.c_str()); })
+        .method("setString",
+                [](Properties& p, const std::string& name, const std::string& value) {
+                    return p.setString(name.c_str(), value.c_str());
+                })
         .method("getId", &Properties::getId)
         .method("rewind", &Properties::rewind)
-        .method("setVariable", [](Properties& p, const std::string& name,
-                                  const std::string& value) { p.setVariable(name.c_str(), value.c_str()); })
+        .method("setVariable",
+                [](Properties& p, const std::string& name, const std::string& value) {
+                    p.setVariable(name.c_str(), value.c_str());
+                })
         .method("getBool", defaults([](Properties& p, const PropertiesBindingsText& name,
                                        bool fallback) { return p.getBool(name.get(), fallback); },
                                     none, false))
@@ -143,13 +169,16 @@ void js_mosaic_Properties_register(BindingContext& ctx) {
                                     Vec3 scratch;
                                     return p.getColor(name.c_str(), propertiesBindingsOut(out, scratch));
                                 }))
-        .method("getType", defaults([](Properties& p, const PropertiesBindingsText& name) {
-                                        return static_cast<int>(p.getType(name.get()));
-                                    },
-                                    none))
+        .method("getType", defaults(
+                               [](Properties& p, const PropertiesBindingsText& name) {
+                                   return static_cast<int>(p.getType(name.get()));
+                               },
+                               none))
         .method("getNextNamespace", &Properties::getNextNamespace)
-        .method("getInt", defaults([](Properties& p, const PropertiesBindingsText& name) { return p.getInt(name.get()); },
-                                   none))
+        .method("getInt",
+                defaults([](Properties& p,
+                            const PropertiesBindingsText& name) { return p.getInt(name.get()); },
+                         none))
         .method("getVec3",
                 [](Properties& p, const std::string& name, Vec3* out) {
                     Vec3 scratch;
@@ -169,7 +198,9 @@ void js_mosaic_Properties_register(BindingContext& ctx) {
                 })
         .method("getNextProperty", &Properties::getNextProperty)
         .method("getFloat",
-                defaults([](Properties& p, const PropertiesBindingsText& name) { return p.getFloat(name.get()); }, none))
+                defaults([](Properties& p,
+                            const PropertiesBindingsText& name) { return p.getFloat(name.get()); },
+                         none))
         .method("getQuaternionFromAxisAngle",
                 [](Properties& p, const std::string& name, Quaternion* out) {
                     Quaternion scratch;
@@ -201,7 +232,10 @@ void js_mosaic_Properties_register(BindingContext& ctx) {
                           Vec2 scratch = points.empty() ? Vec2() : points.front();
                           return Properties::parseVec2(text.c_str(), &scratch);
                       })
-        .staticMethod("createNonRefCounted", &propertiesBindingsCreate)
+        .staticMethod("createNonRefCounted",
+                      [](const std::string& url) {
+                          return PropertiesBindingsNewTree{Properties::createNonRefCounted(url)};
+                      })
         .staticMethod("parseVec4", [](const std::string& text, Vec4* out) {
             Vec4 scratch;
             return Properties::parseVec4(text.c_str(), propertiesBindingsOut(out, scratch));

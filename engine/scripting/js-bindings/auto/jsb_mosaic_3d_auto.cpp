@@ -32,9 +32,14 @@ JS::Value JsbRet<Bundle3DOwned>::to(JSContext* cx, const Bundle3DOwned& v, const
     };
     std::unique_ptr<Bundle3D, decltype(unbindAndDestroy)> bundle(v.bundle, unbindAndDestroy);
     if (!bundle) return JS::NullValue();
-    JSObject* obj = jsb_non_ref_create_jsobject_typed(
-        cx, bundle.get(), &typeid(Bundle3D), js_get_type_class<Bundle3D>(), "mosaic::Bundle3D");
-    if (!obj) return JS::NullValue();
+    // Unrooted, as `new jsb.Bundle3D()` makes one: a bundle the script lets
+    // go of without destroying it goes with its object.
+    js_type_class* typeClass = js_get_type_class<Bundle3D>();
+    if (!typeClass || !typeClass->jsclass) return JS::NullValue();
+    JS::RootedObject proto(cx, typeClass->proto);
+    JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto));
+    if (!obj || !jsb_new_proxy_typed(bundle.get(), false, &typeid(Bundle3D), obj))
+        return JS::NullValue();
     JS::SetReservedSlot(obj, 1, JS::PrivateValue(bundle.release()));
     return JS::ObjectValue(*obj);
 }

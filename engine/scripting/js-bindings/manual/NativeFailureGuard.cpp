@@ -123,20 +123,27 @@ bool JsbScriptMaking::lostAPart() const {
     return _making && RefusableMaking::partsRefused() != _partsRefused;
 }
 
-bool JsbScriptMaking::keeps(Ref* made) const {
-    if (lostAPart()) return false;
-    auto* node = _making ? dynamic_cast<Node*>(made) : nullptr;
-    if (!node) return true;
+size_t JsbScriptMaking::chargedSince() const {
     const size_t now = ContentAccount::process().bytes();
-    const size_t charged = now > _before ? now - _before : 0;
-    return charged >= ContentCosts::kScriptNodeBytes || node->chargeAsScriptNode();
+    return now > _before ? now - _before : 0;
 }
 
 bool JsbScriptMaking::keeps(const JS::Value& made) const {
     if (lostAPart()) return false;
     if (!_making || !made.isObject()) return true;
     js_proxy* proxy = jsb_get_js_proxy(&made.toObject());
-    return !proxy || !proxy->isRef || keeps(static_cast<Ref*>(proxy->native));
+    if (!proxy || !proxy->native) return true;
+    if (auto* node = proxy->isRef ? dynamic_cast<Node*>(static_cast<Ref*>(proxy->native)) : nullptr)
+        return chargedSince() >= ContentCosts::kScriptNodeBytes || node->chargeAsScriptNode();
+    // Charged once, with the record: a making that hands back an object it
+    // made before (a cache's) makes nothing new. A rooted native that is no
+    // Ref was charged as its record was made (jsbProxyCreate), where a
+    // refusal could still free it.
+    if (proxy->scriptCharge.bytes() != 0 || (!proxy->isRef && proxy->rooted) ||
+        chargedSince() >= ContentCosts::kScriptObjectBytes)
+        return true;
+    return proxy->scriptCharge.charge(ContentCosts::kScriptObjectBytes, "the game's objects",
+                                      "a script object");
 }
 
 JSNative jsb_guarded_native(JSObject* function) {

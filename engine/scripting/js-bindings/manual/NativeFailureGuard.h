@@ -29,8 +29,6 @@ inline bool jsb_names_a_making(const char* method) {
            std::strcmp(method, "ctor") == 0;
 }
 
-class Ref;
-
 // A script's making, on whichever road it comes (the tables' `new`,
 // create*, init* and ctor, the hand-written natives' constructors and
 // makings): while it runs, the parts it charges as they are made are refused
@@ -38,7 +36,8 @@ class Ref;
 // what a plain node holds (ContentCosts::kScriptNodeBytes), whatever its
 // class: one whose kind's charges (its sprite, its letters, its listener)
 // came to less is charged as a node besides, so no node a script makes is
-// outside the account. Not a making (`making` false): nothing is done.
+// outside the account; any other object it binds is charged as a script
+// object where its kind charged less. Not a making (`making` false): nothing is done.
 class JsbScriptMaking {
 public:
     // Inline, and nothing read when it is no making: every bound call opens
@@ -50,17 +49,18 @@ public:
           _partsRefused(making ? RefusableMaking::partsRefused() : 0) {}
     JsbScriptMaking(const JsbScriptMaking&) = delete;
     JsbScriptMaking& operator=(const JsbScriptMaking&) = delete;
-    // Whether what the making made may be handed over: false when a part
-    // charged as made (RefusableMaking) or the node charge of it was refused
-    // (the account said its line, and counted the refusal). Anything else
-    // is kept as it is.
-    bool keeps(Ref* made) const;
-    // The same of the native a script object is bound to (or of an
-    // initialiser's answer).
+    // Whether what the making made (the native a script object is bound
+    // to, or an initialiser's answer) may be handed over: false when a part
+    // charged as made (RefusableMaking), the node charge of it or the
+    // script object's was refused (the account said its line, and counted
+    // the refusal). An object bound to a native that is no node is charged
+    // what a script object holds (ContentCosts::kScriptObjectBytes) where
+    // its kind charged less, with its record. Anything else is kept as it is.
     bool keeps(const JS::Value& made) const;
 
 private:
     bool lostAPart() const;
+    size_t chargedSince() const;
 
     RefusableMaking _refusable;
     const bool _making;

@@ -167,6 +167,7 @@ void jsbProxyRemove(js_proxy* p) {
         // and unrooted, until the heap is idle; lookups meanwhile find no
         // native.
         p->native = nullptr;
+        p->scriptCharge.reset();
         p->rooted = p->objectRooted = false;
         p->rootName = nullptr;
         p->checkedType = nullptr;
@@ -197,6 +198,16 @@ JSObject* jsbProxyCreate(JSContext* cx, void* native, bool isRef, const std::typ
     if (!obj) return nullptr;
     js_proxy* p = jsb_new_proxy_typed(native, isRef, type, obj);
     if (!p) return nullptr;
+    // A native that is no Ref is held by its root until its owner lets go
+    // (a bundle's destroy, the host's cleanup), not by its object: a script's
+    // making is charged for it here, where a refusal still leaves nothing
+    // bound, and the caller frees what it made.
+    if (!isRef && RefusableMaking::active() &&
+        !p->scriptCharge.charge(ContentCosts::kScriptObjectBytes, "the game's objects",
+                                "a script object")) {
+        jsbProxyRemove(p);
+        return nullptr;
+    }
     p->rootName = jsbProxyInternName(rootName);
     p->rooted = true;
     // Last, as the toolkit's: a failure after it would give the reference

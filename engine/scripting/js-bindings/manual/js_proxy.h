@@ -25,6 +25,7 @@
 #include <js/Class.h>
 #include <js/Object.h>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Ref.h"
 
 namespace mosaic {
@@ -58,6 +59,9 @@ struct js_proxy {
     // The proxy's named root, and the one rootObject adds on top of it;
     // rooted and objectRooted above say whether each is held.
     const char* rootName = nullptr;
+    // What a script's making was charged for the object beside its kind's
+    // own charges: held as long as the record ties the two.
+    ContentCharge scriptCharge;
 };
 using js_proxy_t = js_proxy;
 
