@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/foundation/Mat4.h"
+#include "engine/foundation/MemoryRanOut.h"
 #include "engine/foundation/Properties.h"
 #include "engine/foundation/Quaternion.h"
 #include "engine/foundation/Vec2.h"
@@ -234,7 +235,12 @@ void js_mosaic_Properties_register(BindingContext& ctx) {
                       })
         .staticMethod("createNonRefCounted",
                       [](const std::string& url) {
-                          return PropertiesBindingsNewTree{Properties::createNonRefCounted(url)};
+                          // A tree that lost a part as memory ran out is not
+                          // kept: the making fails whole.
+                          const size_t ranOut = MemoryRanOut::count();
+                          std::unique_ptr<Properties> tree(Properties::createNonRefCounted(url));
+                          if (MemoryRanOut::count() != ranOut) tree.reset();
+                          return PropertiesBindingsNewTree{tree.release()};
                       })
         .staticMethod("parseVec4", [](const std::string& text, Vec4* out) {
             Vec4 scratch;
