@@ -191,9 +191,18 @@ JSObject* jsbProxyNewObject(JSContext* cx, js_type_class* typeClass) {
     return obj;
 }
 
+// Made once: a charge's name made as it is charged may find no memory.
+const std::string& jsbProxyChargeFile() {
+    static const std::string* file = new std::string("the game's objects");
+    return *file;
+}
+
 JSObject* jsbProxyCreate(JSContext* cx, void* native, bool isRef, const std::type_info* type,
                          js_type_class* typeClass, const char* rootName, bool autorelease) {
     if (!native) return nullptr;
+    // Before the record: the name's table may run out of memory, and a
+    // record left behind would name a native its caller then frees.
+    const char* interned = jsbProxyInternName(rootName);
     JS::RootedObject obj(cx, jsbProxyNewObject(cx, typeClass));
     if (!obj) return nullptr;
     js_proxy* p = jsb_new_proxy_typed(native, isRef, type, obj);
@@ -202,13 +211,21 @@ JSObject* jsbProxyCreate(JSContext* cx, void* native, bool isRef, const std::typ
     // (a bundle's destroy, the host's cleanup), not by its object: a script's
     // making is charged for it here, where a refusal still leaves nothing
     // bound, and the caller frees what it made.
-    if (!isRef && RefusableMaking::active() &&
-        !p->scriptCharge.charge(ContentCosts::kScriptObjectBytes, "the game's objects",
-                                "a script object")) {
-        jsbProxyRemove(p);
-        return nullptr;
+    if (!isRef && RefusableMaking::active()) {
+        bool charged = false;
+        try {
+            charged = p->scriptCharge.charge(ContentCosts::kScriptObjectBytes, jsbProxyChargeFile(),
+                                             "a script object");
+        } catch (...) {
+            jsbProxyRemove(p);
+            throw;
+        }
+        if (!charged) {
+            jsbProxyRemove(p);
+            return nullptr;
+        }
     }
-    p->rootName = jsbProxyInternName(rootName);
+    p->rootName = interned;
     p->rooted = true;
     // Last, as the toolkit's: a failure after it would give the reference
     // back twice.
