@@ -1,5 +1,6 @@
 #include "engine/scripting/js-bindings/auto/PropertiesBindings.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,7 +101,8 @@ struct JsbRet<PropertiesBindingsNewTree> {
             ScriptingCore::getInstance()->addCleanupHook(propertiesBindingsDropTrees);
             state.hooked = true;
         }
-        state.trees.reserve(state.trees.size() + 1);
+        if (state.trees.size() == state.trees.capacity())
+            state.trees.reserve(std::max<size_t>(16, state.trees.size() * 2));
         JSObject* obj = js_get_or_create_jsobject(cx, tree.get());
         if (!obj) return JS::NullValue();
         state.trees.push_back(std::move(tree));
