@@ -199,34 +199,59 @@ BENCHMARK(BM_ScaleListenersOnOneNodeRemoved)
     ->ArgsProduct({{100000, 1000000}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
 
-// N sprites in the running scene, taken out one by one: the last made
-// first (0) or the first made first (1). Each is found from both ends of its
-// siblings; the first-made order still moves the siblings after it.
-void BM_ScaleChildrenRemovedOneByOne(benchmark::State& state) {
+// N nodes under one parent in the running scene, taken out one by one
+// with removeFromParent: the last made first (order 0), the first made first
+// (1) or at random (2); only the removal is timed. Either end costs a
+// constant a removal; at random each still moves the shorter side of its
+// siblings and looks for itself from both ends, so that row grows with N and
+// stops at 100,000. The same for a node's protected children (`/1` last).
+template <class Add>
+void sceneScaleSiblingsRemoved(benchmark::State& state, Add add) {
     mosaic::Director* director = sceneScaleDirector();
     if (!director) return state.SkipWithError("no headless GL");
     const auto count = static_cast<std::size_t>(state.range(0));
-    const bool firstMadeFirst = state.range(1) == 1;
+    const auto order = state.range(1);
+    std::vector<mosaic::Node*> made(count);
     for (auto _ : state) {
+        state.PauseTiming();
         mosaic::Scene* scene = mosaic::Scene::create();
         sceneScaleShow(director, scene);
-        std::vector<mosaic::Node*> made;
-        made.reserve(count);
+        mosaic::ProtectedNode* parent = mosaic::ProtectedNode::create();
+        scene->addChild(parent);
         for (std::size_t i = 0; i < count; ++i) {
-            made.push_back(mosaic::Sprite::create());
-            scene->addChild(made.back());
+            made[i] = mosaic::Node::create();
+            add(parent, made[i]);
         }
-        if (firstMadeFirst) {
-            for (mosaic::Node* node : made) node->removeFromParent();
-        } else {
-            for (auto it = made.rbegin(); it != made.rend(); ++it) (*it)->removeFromParent();
+        if (order == 0) std::reverse(made.begin(), made.end());
+        if (order == 2) std::shuffle(made.begin(), made.end(), std::mt19937(7));
+        state.ResumeTiming();
+        for (mosaic::Node* node : made) {
+            if (state.range(2) == 1) {
+                parent->removeProtectedChild(node);
+            } else {
+                node->removeFromParent();
+            }
         }
+        state.PauseTiming();
+        const bool left = parent->getChildrenCount() != 0 || !parent->getProtectedChildren().empty() ||
+                          std::any_of(made.begin(), made.end(), [](mosaic::Node* n) { return n->getParent(); });
         mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
+        state.ResumeTiming();
+        if (left) return state.SkipWithError("a removed node is still a child");
     }
     sceneScaleItems(state);
 }
+
+void BM_ScaleChildrenRemovedOneByOne(benchmark::State& state) {
+    if (state.range(2) == 1) {
+        sceneScaleSiblingsRemoved(state, [](mosaic::ProtectedNode* p, mosaic::Node* n) { p->addProtectedChild(n); });
+    } else {
+        sceneScaleSiblingsRemoved(state, [](mosaic::ProtectedNode* p, mosaic::Node* n) { p->addChild(n); });
+    }
+}
 BENCHMARK(BM_ScaleChildrenRemovedOneByOne)
-    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{10000, 100000}, {2}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // N nodes of a kind nested in one chain: added to the running scene
