@@ -107,8 +107,7 @@ public:
 
     void pushBack(T object) {
         if (!object) return;
-        // Growing would copy the gap too: close it instead while it is there.
-        if (_head > 0 && _data.size() == _data.capacity()) compact();
+        if (_head > 0 && _data.size() == _data.capacity()) makeRoom();
         _data.push_back(object);
         object->retain();
     }
@@ -220,6 +219,23 @@ private:
             compact();
         }
         return index;
+    }
+
+    // The storage is full and has a gap. Closing a gap at least half the
+    // size of what is held is paid for by the erasures that made it; a
+    // smaller one closed at every push would cost a list used as a queue n
+    // moves an element: grow instead, copying the live elements alone, as
+    // growing copies them anyway.
+    void makeRoom() {
+        if (2 * _head >= size()) {
+            compact();
+            return;
+        }
+        std::vector<T> grown;
+        grown.reserve(2 * size());
+        grown.assign(begin(), end());
+        _data.swap(grown);
+        _head = 0;
     }
 
     // Moves the live elements down over the gap.

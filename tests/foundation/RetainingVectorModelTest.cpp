@@ -289,12 +289,16 @@ std::vector<Item* const*> slotsOf(const List& list) {
     return slots;
 }
 
-// The elements that lie elsewhere than before the one at `erased` went.
+constexpr std::size_t kNothingErased = SIZE_MAX;
+
+// The elements that lie elsewhere than before the one at `erased` went (or,
+// with kNothingErased, before some were added at the back).
 std::size_t slotsMoved(const std::vector<Item* const*>& before, std::size_t erased, const List& list) {
     std::size_t moved = 0;
     std::size_t i = 0;
     for (auto it = list.begin(); it != list.end(); ++it, ++i) {
-        if (before[i < erased ? i : i + 1] != &*it) ++moved;
+        const std::size_t was = i < erased ? i : i + 1;
+        if (was < before.size() && before[was] != &*it) ++moved;
     }
     return moved;
 }
@@ -345,26 +349,48 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EraseOrder>& info) { return std::string(info.param.name); });
 
 // A list used as a queue (one added at the back, one taken from the front)
-// keeps within one block about twice its size: the gap its front erasures
-// leave is closed, not carried along for ever.
-TEST(RetainingVectorQueueTest, KeepsItsGapInProportionToWhatItHolds) {
-    constexpr std::size_t kHeld = 64;
-    constexpr std::size_t kSteps = 100 * kHeld;
+// moves a constant a step, whatever room it was given: the gap its front
+// leaves is not closed at every push.
+TEST(RetainingVectorQueueTest, MovesAConstantAStep) {
+    constexpr std::size_t kHeld = 100;
+    constexpr std::size_t kSteps = 50 * kHeld;
+    for (const std::size_t room : {kHeld, kHeld + 1, 2 * kHeld}) {
+        Objects objects(static_cast<int>(kHeld));
+        List list(room);
+        for (Item* item : objects.all()) list.pushBack(item);
+        std::size_t moved = 0;
+        for (std::size_t step = 0; step < kSteps; ++step) {
+            const std::vector<Item* const*> before = slotsOf(list);
+            Item* item = list.front();
+            list.erase(std::size_t{0});
+            moved += slotsMoved(before, 0, list);
+            const std::vector<Item* const*> kept = slotsOf(list);
+            list.pushBack(item);
+            moved += slotsMoved(kept, kNothingErased, list);
+        }
+        EXPECT_LE(moved, 4 * kSteps) << "room " << room;
+        EXPECT_EQ(list.size(), kHeld);
+        list.clear();
+        for (Item* item : objects.all()) EXPECT_EQ(item->getReferenceCount(), 1u);
+    }
+}
+
+// The gap a list's front erasures leave never outgrows what it holds: the
+// room it reports stays within what it holds of the room it had.
+TEST(RetainingVectorQueueTest, KeepsItsGapWithinWhatItHolds) {
+    constexpr std::size_t kHeld = 1000;
     Objects objects(static_cast<int>(kHeld));
+    std::mt19937 random(5);
     List list;
     for (Item* item : objects.all()) list.pushBack(item);
-    std::uintptr_t lowest = UINTPTR_MAX, highest = 0;
-    for (std::size_t step = 0; step < kSteps; ++step) {
-        Item* item = list.front();
-        list.erase(std::size_t{0});
-        list.pushBack(item);
-        if (step < kSteps / 2) continue;  // the block has grown to its size by then
-        lowest = std::min(lowest, reinterpret_cast<std::uintptr_t>(&*list.begin()));
-        highest = std::max(highest, reinterpret_cast<std::uintptr_t>(&*(list.end() - 1)));
+    const std::size_t room = list.capacity();
+    while (!list.empty()) {
+        // Mostly from the front, now and then from the back.
+        const bool back = std::uniform_int_distribution<int>(0, 4)(random) == 0;
+        list.erase(back ? list.size() - 1 : 0);
+        ASSERT_LE(room - list.capacity(), list.size()) << "holding " << list.size();
     }
-    EXPECT_LT((highest - lowest) / sizeof(Item*), 3 * kHeld);
-    EXPECT_EQ(list.size(), kHeld);
-    for (Item* item : objects.all()) EXPECT_EQ(item->getReferenceCount(), 2u);
+    EXPECT_EQ(list.capacity(), room);
 }
 
 }  // namespace retaining_vector_model_test
