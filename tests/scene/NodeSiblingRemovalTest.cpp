@@ -176,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RemovalCase>& info) { return std::string(info.param.name); });
 
 // Removals from inside a visit of the ordinary children, whose walk leaves
-// out what a draw took out before its turn.
+// out what a draw took out before its turn (the tables of the orders say
+// only which road the removals take in the walk's own order).
 class NodeSiblingRemovalInVisitTest : public NodeSiblingRemovalTest {};
 
 // The parent's own draw comes before its children of z 0: it takes half of
@@ -195,27 +196,25 @@ TEST_P(NodeSiblingRemovalInVisitTest, HalfRemovedByTheParentsDrawAreNotDrawn) {
     for (std::size_t i = 0; i < kSiblings; ++i) EXPECT_EQ(made[i]->draws, removed[i] ? 0 : 1) << "sibling " << i;
 }
 
-// Each sibling's draw takes itself and the one before it out (the walk's
-// front is where the list keeps its gap): every one is drawn once, in order,
-// and the list ends empty.
-TEST_P(NodeSiblingRemovalInVisitTest, EachDrawTakingOutItselfAndTheOneBefore) {
+// Each drawn sibling's draw takes itself and the next one out, from the
+// walk's front (where the list keeps its gap): every other one is drawn, in
+// order, and the list ends empty.
+TEST_P(NodeSiblingRemovalInVisitTest, EachDrawTakingOutItselfAndTheNext) {
     std::vector<bool> removed(kSiblings, false);
     std::vector<std::size_t> drawn;
     for (std::size_t i = 0; i < kSiblings; ++i) {
         made[i]->onDraw = [&, i] {
             drawn.push_back(i);
-            if (i > 0) {
-                remove(made[i - 1]);
-                removed[i - 1] = true;
+            for (std::size_t k = i; k < std::min(i + 2, kSiblings); ++k) {
+                remove(made[k]);
+                removed[k] = true;
             }
-            remove(made[i]);
-            removed[i] = true;
         };
     }
     visitParent();
-    std::vector<std::size_t> all(kSiblings);
-    std::iota(all.begin(), all.end(), std::size_t{0});
-    EXPECT_EQ(drawn, all);
+    std::vector<std::size_t> everyOther;
+    for (std::size_t i = 0; i < kSiblings; i += 2) everyOther.push_back(i);
+    EXPECT_EQ(drawn, everyOther);
     EXPECT_EQ(differs(removed), "");
 }
 
