@@ -107,6 +107,38 @@ void BM_ScaleActionsEndingTogether(benchmark::State& state) {
 }
 BENCHMARK(BM_ScaleActionsEndingTogether)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// N running actions on one node stopped one by one, the last started first
+// (0) or the first started first (1); only the stopping is timed. The
+// manager keeps a node's actions in a list of its own (not the retaining
+// list), each stop looked for and closed over in it.
+void BM_ScaleActionsStoppedOneByOne(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<mosaic::Action*> actions(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* manager = new mosaic::ActionManager();
+        mosaic::Node* node = mosaic::Node::create();
+        node->retain();
+        node->setActionManager(manager);
+        for (std::size_t i = 0; i < count; ++i) {
+            actions[i] = mosaic::DelayTime::create(100.0f);
+            manager->addAction(actions[i], node, false);
+        }
+        if (state.range(1) == 0) std::reverse(actions.begin(), actions.end());
+        state.ResumeTiming();
+        for (mosaic::Action* action : actions) manager->removeAction(action);
+        state.PauseTiming();
+        node->release();
+        manager->release();
+        mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
+        state.ResumeTiming();
+    }
+    sceneScaleItems(state);
+}
+BENCHMARK(BM_ScaleActionsStoppedOneByOne)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 // N per-frame updates of many priorities, registered, ticked and removed.
 void BM_ScalePerFramePriorities(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
