@@ -208,6 +208,7 @@ private:
         const auto last = first + offset(count);
         if (index < size() - index - count) {
             std::move_backward(begin(), first, last);
+            // No dead slot keeps a pointer: a leak check would count it a reference.
             std::fill(begin(), begin() + offset(count), nullptr);
             _head += count;
         } else {

@@ -67,6 +67,8 @@ std::string listDiffers(const List& list, const Model& model) {
     if (!model.empty() && (list.front() != model.front() || list.back() != model.back()))
         return "front or back differs";
     if (list.capacity() < list.size()) return "capacity below size";
+    if (!model.empty() && std::find(model.begin(), model.end(), list.getRandomObject()) == model.end())
+        return "getRandomObject gave what the list does not hold";
     return "";
 }
 
@@ -83,6 +85,27 @@ std::string countsDiffer(const Objects& objects, const std::vector<const Model*>
     return "";
 }
 
+// Where each element of the list lies, in order.
+std::vector<Item* const*> slotsOf(const List& list) {
+    std::vector<Item* const*> slots;
+    for (auto it = list.begin(); it != list.end(); ++it) slots.push_back(&*it);
+    return slots;
+}
+
+constexpr std::size_t kNothingErased = SIZE_MAX;
+
+// The elements that lie elsewhere than before the one at `erased` went (or,
+// with kNothingErased, before some were added at the back).
+std::size_t slotsMoved(const std::vector<Item* const*>& before, std::size_t erased, const List& list) {
+    std::size_t moved = 0;
+    std::size_t i = 0;
+    for (auto it = list.begin(); it != list.end(); ++it, ++i) {
+        const std::size_t was = i < erased ? i : i + 1;
+        if (was < before.size() && before[was] != &*it) ++moved;
+    }
+    return moved;
+}
+
 // Two lists and their models; each step is one of the list's operations,
 // done on both, a list picked at random.
 class ModelRun {
@@ -95,8 +118,10 @@ public:
         Model& model = second ? _mb : _ma;
         List& other = second ? _a : _b;
         Model& otherModel = second ? _ma : _mb;
+        _failure.clear();
         const std::string done = apply(list, model, other, otherModel);
-        std::string why = listDiffers(_a, _ma);
+        std::string why = _failure;
+        if (why.empty()) why = listDiffers(_a, _ma);
         if (why.empty()) why = listDiffers(_b, _mb);
         if (why.empty()) why = countsDiffer(_objects, {&_ma, &_mb});
         if (why.empty()) return "";
@@ -112,6 +137,11 @@ public:
     std::string countsLeft() const { return countsDiffer(_objects, {}); }
 
 private:
+    // Notes a check of the step's own that failed; answers the step's name.
+    std::string failed(const char* why) {
+        _failure = why;
+        return why;
+    }
     bool coin(int oneIn) { return std::uniform_int_distribution<int>(0, oneIn - 1)(_random) == 0; }
     std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(_random); }
     // An index near the front, near the back or anywhere, the ends weighed
@@ -157,7 +187,7 @@ private:
             const std::size_t index = place(size);
             auto next = list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
             auto modelNext = model.erase(model.begin() + static_cast<std::ptrdiff_t>(index));
-            if (next - list.begin() != modelNext - model.begin()) return "erase's next differs";
+            if (next - list.begin() != modelNext - model.begin()) return failed("erase's next differs");
             return "erase iterator at " + std::to_string(index);
         }
         case 11:
@@ -168,12 +198,12 @@ private:
                                    list.begin() + static_cast<std::ptrdiff_t>(last));
             model.erase(model.begin() + static_cast<std::ptrdiff_t>(first),
                         model.begin() + static_cast<std::ptrdiff_t>(last));
-            if (next - list.begin() != static_cast<std::ptrdiff_t>(first)) return "range erase's next differs";
+            if (next - list.begin() != static_cast<std::ptrdiff_t>(first)) return failed("range erase's next differs");
             return "erase [" + std::to_string(first) + ", " + std::to_string(last) + ")";
         }
         case 12: {
             Item* item = coin(2) ? model[place(size)] : _objects.pick(_random);
-            if (list.getIndex(item) != modelIndex(model, item)) return "getIndex differs";
+            if (list.getIndex(item) != modelIndex(model, item)) return failed("getIndex differs");
             list.eraseObject(item);
             auto it = std::find(model.begin(), model.end(), item);
             if (it != model.end()) model.erase(it);
@@ -190,10 +220,29 @@ private:
             model.pop_back();
             return "popBack";
         case 15:
-            if (!coin(6)) return "nothing";
-            list.clear();
-            model.clear();
-            return "clear";
+            if (coin(6)) {
+                list.clear();
+                model.clear();
+                return "clear";
+            }
+            if (coin(2)) {
+                // What fits in the room asked for is added without moving a
+                // thing; asked for about the room it says it has.
+                const std::size_t around = list.capacity() + below(9);
+                const std::size_t wanted = std::max(size, around < 4 ? 0 : around - 4);
+                list.reserve(wanted);
+                if (list.capacity() < wanted) return failed("reserve left less room");
+                const std::vector<Item* const*> before = slotsOf(list);
+                while (model.size() < wanted) {
+                    Item* item = _objects.pick(_random);
+                    list.pushBack(item);
+                    model.push_back(item);
+                }
+                if (slotsMoved(before, kNothingErased, list) != 0) return failed("filling the reserved room moved elements");
+                return "reserve and fill";
+            }
+            list.shrinkToFit();
+            return "shrinkToFit";
         case 16:
             std::stable_sort(list.begin(), list.end(), byKey);
             std::stable_sort(model.begin(), model.end(), byKey);
@@ -247,10 +296,11 @@ private:
                 list.reverse();
                 std::reverse(model.begin(), model.end());
             }
-            // The direct vector holds the live elements alone.
+            // A copy (which has no gap) is equal to what it copied; the direct
+            // vector holds the live elements alone.
+            if (!list.equals(List(list))) return failed("equals differs");
             if (!std::equal(list.data().begin(), list.data().end(), model.begin(), model.end()))
-                return "data() differs";
-            if (!list.equals(List(list))) return "equals differs";
+                return failed("data() differs");
             return "erase while walking, reverse, data";
         }
         }
@@ -262,6 +312,7 @@ private:
     }
 
     std::mt19937 _random;
+    std::string _failure;
     Objects _objects;
     List _a, _b;
     Model _ma, _mb;
@@ -281,27 +332,6 @@ TEST_P(RetainingVectorModelTest, MatchesTheModelAndBalancesCountsAfterEveryStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RetainingVectorModelTest, ::testing::Range(1u, 17u));
-
-// Where each element of the list lies, in order.
-std::vector<Item* const*> slotsOf(const List& list) {
-    std::vector<Item* const*> slots;
-    for (auto it = list.begin(); it != list.end(); ++it) slots.push_back(&*it);
-    return slots;
-}
-
-constexpr std::size_t kNothingErased = SIZE_MAX;
-
-// The elements that lie elsewhere than before the one at `erased` went (or,
-// with kNothingErased, before some were added at the back).
-std::size_t slotsMoved(const std::vector<Item* const*>& before, std::size_t erased, const List& list) {
-    std::size_t moved = 0;
-    std::size_t i = 0;
-    for (auto it = list.begin(); it != list.end(); ++it, ++i) {
-        const std::size_t was = i < erased ? i : i + 1;
-        if (was < before.size() && before[was] != &*it) ++moved;
-    }
-    return moved;
-}
 
 // Orders of taking n elements out one by one: each gives the index of the
 // next erase among `left` elements.
