@@ -31,6 +31,7 @@ public:
     }
     void onExit() override {
         ++exits;
+        if (onExitHook) onExitHook();
         Node::onExit();
     }
     void draw(Renderer*, const Mat4&, uint32_t) override {
@@ -40,6 +41,7 @@ public:
     int exits = 0;
     int draws = 0;
     std::function<void()> onDraw;
+    std::function<void()> onExitHook;
 };
 
 // A parent whose own draw runs what the test gives it.
@@ -158,6 +160,30 @@ TEST_P(NodeSiblingRemovalTest, EachRemovalLeavesTheRestInOrder) {
         // Taking out what is already out changes nothing.
         remove(made[index]);
         ASSERT_EQ(differs(removed), "") << "after removing sibling " << index << " again";
+    }
+    EXPECT_TRUE(list().empty());
+}
+
+// Each sibling's exit takes the one made before it out as well (a hook that
+// changes the list under the removal that called it, its place moved): both
+// go, and the rest stay in order.
+TEST_P(NodeSiblingRemovalTest, AnExitTakingOutTheOneBeforeLeavesTheRestInOrder) {
+    std::vector<bool> removed(kSiblings, false);
+    bool inHook = false;
+    for (std::size_t i = 1; i < kSiblings; ++i) {
+        made[i]->onExitHook = [&, i] {
+            if (inHook) return;  // the one before takes no other with it
+            inHook = true;
+            remove(made[i - 1]);
+            inHook = false;
+        };
+    }
+    for (std::size_t index : removalOrder(GetParam().seed)) {
+        if (removed[index]) continue;
+        if (index > 0) removed[index - 1] = true;
+        removed[index] = true;
+        remove(made[index]);
+        ASSERT_EQ(differs(removed), "") << "after removing sibling " << index;
     }
     EXPECT_TRUE(list().empty());
 }
