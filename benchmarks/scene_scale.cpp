@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,6 +107,38 @@ void BM_ScaleActionsEndingTogether(benchmark::State& state) {
 }
 BENCHMARK(BM_ScaleActionsEndingTogether)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// N running actions on one node stopped one by one, the last started first
+// (0) or the first started first (1); only the stopping is timed. The
+// manager keeps a node's actions in a list of its own (not the retaining
+// list), each stop looked for and closed over in it.
+void BM_ScaleActionsStoppedOneByOne(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<mosaic::Action*> actions(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* manager = new mosaic::ActionManager();
+        mosaic::Node* node = mosaic::Node::create();
+        node->retain();
+        node->setActionManager(manager);
+        for (std::size_t i = 0; i < count; ++i) {
+            actions[i] = mosaic::DelayTime::create(100.0f);
+            manager->addAction(actions[i], node, false);
+        }
+        if (state.range(1) == 0) std::reverse(actions.begin(), actions.end());
+        state.ResumeTiming();
+        for (mosaic::Action* action : actions) manager->removeAction(action);
+        state.PauseTiming();
+        node->release();
+        manager->release();
+        mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
+        state.ResumeTiming();
+    }
+    sceneScaleItems(state);
+}
+BENCHMARK(BM_ScaleActionsStoppedOneByOne)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 // N per-frame updates of many priorities, registered, ticked and removed.
 void BM_ScalePerFramePriorities(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
@@ -199,34 +232,76 @@ BENCHMARK(BM_ScaleListenersOnOneNodeRemoved)
     ->ArgsProduct({{100000, 1000000}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
 
-// N sprites in the running scene, taken out one by one: the last made
-// first (0) or the first made first (1). Each is found from both ends of its
-// siblings; the first-made order still moves the siblings after it.
+// N nodes under one parent in the running scene, taken out one by one
+// with removeFromParent: the last made first (order 0), the first made first
+// (1) or at random (2); only the removal is timed. Either end costs a
+// constant a removal, which the case checks: its time per node against that
+// of N / 10 (best of a few) is `growth`, and past kSiblingsMaxGrowth the row
+// fails. At random each removal still moves the shorter side of its siblings
+// and looks for itself from both ends, so that row grows with N and stops at
+// 100,000. The same for a node's protected children (`/1` last).
+constexpr double kSiblingsMaxGrowth = 4.0;  // memory latency past the caches makes up to 2
+
+// Makes `count` siblings under a new parent in the running scene, takes them
+// out in the order asked and answers the seconds the removal took, or a
+// negative number when a removed node is still a child.
+double sceneScaleRemoveSiblings(mosaic::Director* director, std::size_t count, long order, bool protectedList) {
+    mosaic::Scene* scene = mosaic::Scene::create();
+    sceneScaleShow(director, scene);
+    mosaic::ProtectedNode* parent = mosaic::ProtectedNode::create();
+    scene->addChild(parent);
+    std::vector<mosaic::Node*> made(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        made[i] = mosaic::Node::create();
+        if (protectedList) {
+            parent->addProtectedChild(made[i]);
+        } else {
+            parent->addChild(made[i]);
+        }
+    }
+    if (order == 0) std::reverse(made.begin(), made.end());
+    if (order == 2) std::shuffle(made.begin(), made.end(), std::mt19937(7));
+    const auto start = std::chrono::steady_clock::now();
+    for (mosaic::Node* node : made) {
+        if (protectedList) {
+            parent->removeProtectedChild(node);
+        } else {
+            node->removeFromParent();
+        }
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const bool left = parent->getChildrenCount() != 0 || !parent->getProtectedChildren().empty() ||
+                      std::any_of(made.begin(), made.end(), [](mosaic::Node* n) { return n->getParent(); });
+    mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
+    return left ? -1.0 : took.count();
+}
+
 void BM_ScaleChildrenRemovedOneByOne(benchmark::State& state) {
     mosaic::Director* director = sceneScaleDirector();
     if (!director) return state.SkipWithError("no headless GL");
     const auto count = static_cast<std::size_t>(state.range(0));
-    const bool firstMadeFirst = state.range(1) == 1;
+    const auto order = state.range(1);
+    const bool protectedList = state.range(2) == 1;
+    double best = 1e300;
     for (auto _ : state) {
-        mosaic::Scene* scene = mosaic::Scene::create();
-        sceneScaleShow(director, scene);
-        std::vector<mosaic::Node*> made;
-        made.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            made.push_back(mosaic::Sprite::create());
-            scene->addChild(made.back());
-        }
-        if (firstMadeFirst) {
-            for (mosaic::Node* node : made) node->removeFromParent();
-        } else {
-            for (auto it = made.rbegin(); it != made.rend(); ++it) (*it)->removeFromParent();
-        }
-        mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
+        const double seconds = sceneScaleRemoveSiblings(director, count, order, protectedList);
+        if (seconds < 0) return state.SkipWithError("a removed node is still a child");
+        state.SetIterationTime(seconds);
+        best = std::min(best, seconds);
     }
     sceneScaleItems(state);
+    if (order == 2) return;
+    double smaller = 1e300;
+    for (int run = 0; run < 5; ++run)
+        smaller = std::min(smaller, sceneScaleRemoveSiblings(director, count / 10, order, protectedList));
+    const double growth = best / (10.0 * smaller);
+    state.counters["growth"] = growth;
+    if (growth > kSiblingsMaxGrowth) state.SkipWithError("removing a node costs more as its siblings are more");
 }
 BENCHMARK(BM_ScaleChildrenRemovedOneByOne)
-    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{10000, 100000}, {2}, {0, 1}})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // N nodes of a kind nested in one chain: added to the running scene

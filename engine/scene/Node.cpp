@@ -135,11 +135,14 @@ void refuseLink(const char* text) {
     s_scopeLinkRefusal = text;
 }
 
-// A child's place among its siblings, looked for from both ends at once: a
-// game takes its children out in the order made or the reverse (the last
-// made first), and a search from the front alone made the reverse cost n
-// steps a child. -1 when it is not there.
-long nodeChildIndex(const Vector<Node*>& children, const Node* child) {
+}  // namespace
+
+int Node::s_globalOrderOfArrival = 1;
+
+// Looked for from both ends at once: a game takes its children out in the
+// order made or the reverse (the last made first), and a search from the
+// front alone made the reverse cost n steps a child.
+long Node::childIndexIn(const Vector<Node*>& children, const Node* child) {
     std::size_t front = 0;
     std::size_t back = children.size();
     while (front < back) {
@@ -151,9 +154,6 @@ long nodeChildIndex(const Vector<Node*>& children, const Node* child) {
     return -1;
 }
 
-}  // namespace
-
-int Node::s_globalOrderOfArrival = 1;
 
 bool nodeOrderLess(const Node* a, const Node* b) {
     if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
@@ -906,7 +906,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (_children.empty()) return;
-    const long index = nodeChildIndex(_children, child);
+    const long index = childIndexIn(_children, child);
     if (index < 0) return;
     detachChild(child, static_cast<std::size_t>(index), cleanup);
 }
@@ -937,6 +937,10 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 }
 
 void Node::detachChild(Node* child, std::size_t index, bool doCleanup) {
+    if (detachFrom(_children, child, index, doCleanup)) ++_childrenRemoved;
+}
+
+bool Node::detachFrom(Vector<Node*>& children, Node* child, std::size_t index, bool doCleanup) {
     if (_running) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -944,13 +948,11 @@ void Node::detachChild(Node* child, std::size_t index, bool doCleanup) {
     if (doCleanup) child->cleanup();
     child->setParent(nullptr);
     // An exit hook may have reordered or removed children: erase by identity.
-    const long current = index < _children.size() && _children.at(index) == child
-                             ? static_cast<long>(index)
-                             : nodeChildIndex(_children, child);
-    if (current >= 0) {
-        ++_childrenRemoved;
-        _children.erase(static_cast<std::size_t>(current));
-    }
+    const long current = index < children.size() && children.at(index) == child ? static_cast<long>(index)
+                                                                                  : childIndexIn(children, child);
+    if (current < 0) return false;
+    children.erase(static_cast<std::size_t>(current));
+    return true;
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {

@@ -482,6 +482,12 @@ protected:
     void childrenAlloc();
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
     void detachChild(Node* child, std::size_t index, bool doCleanup);
+    // Runs the child's exit, unlinks it and takes it out of `children` (this
+    // node's ordinary or protected list), where it was at `index` unless an
+    // exit hook moved it; whether it was still there.
+    bool detachFrom(Vector<Node*>& children, Node* child, std::size_t index, bool doCleanup);
+    // A child's place in one of this node's lists, or -1 when absent.
+    static long childIndexIn(const Vector<Node*>& children, const Node* child);
 
     // What a frame touches of a node that moved (its visit, its transform,
     // the setters a script calls) comes first, in as few cache lines as it

@@ -106,16 +106,9 @@ Node* ProtectedNode::getProtectedChildByTag(int tag) {
 }
 
 void ProtectedNode::removeProtectedChild(Node* child, bool cleanup) {
-    if (_protectedChildren.empty()) return;
-    if (_protectedChildren.getIndex(child) < 0) return;
-    if (_running) {
-        child->onExitTransitionDidStart();
-        child->onExit();
-    }
-    if (cleanup) child->cleanup();
-    child->setParent(nullptr);
-    // An exit hook may have changed the list: erase by identity.
-    _protectedChildren.eraseObject(child);
+    const long index = childIndexIn(_protectedChildren, child);
+    if (index < 0) return;
+    detachFrom(_protectedChildren, child, static_cast<std::size_t>(index), cleanup);
 }
 
 void ProtectedNode::removeProtectedChildByTag(int tag, bool cleanup) {
