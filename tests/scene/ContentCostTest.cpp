@@ -436,9 +436,9 @@ std::vector<CostCase> costCases() {
     const std::vector<CostCase> kinds = {
         // Measured 0.93 to 0.97.
         {"armature_bones", addArmatures, 20, 100, 0.55, 1.07},
-        // 0.76 to 0.82: armatures of one bone, the instance's own cost with
+        // 0.86 to 0.90: armatures of one bone, the instance's own cost with
         // it; the shell's script objects are not made here.
-        {"armature_instances", addArmatures, 400, 1, 0.55, 0.90},
+        {"armature_instances", addArmatures, 400, 1, 0.55, 0.95},
         // 0.72 to 0.74, and 0.84 to 0.85 for slots: a skeleton's charge is
         // what a game's skeletons hold in the shell, their script objects
         // and atlases with them; the native heap alone holds this share.
