@@ -14,6 +14,25 @@ Action* actionManagerActionAt(const ccArray* actions, ssize_t index) {
     return static_cast<Action*>(actions->arr[index]);
 }
 
+// Searched from both ends: a game stops a node's actions in the order it
+// started them as often as in the reverse.
+ssize_t actionManagerIndexOf(const ccArray* actions, ssize_t front, const Action* action,
+                             size_t* visited) {
+    ssize_t back = actions->num;
+    while (front < back) {
+        ++*visited;
+        if (actions->arr[front] == action) return front;
+        --back;
+        if (actions->arr[back] == action) return back;
+        ++front;
+    }
+    return -1;
+}
+
+ssize_t actionManagerLive(const ccArray* actions, ssize_t holes) {
+    return actions->num - holes;
+}
+
 }  // namespace
 
 ActionManager::ActionManager() = default;
@@ -102,6 +121,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     }
     ccArrayRemoveAllObjects(element->actions);
     element->holes = 0;
+    element->front = 0;
     _currentTargetSalvaged = true;
 }
 
@@ -112,12 +132,21 @@ void ActionManager::removeActionAtIndex(ssize_t index, HashElement* element) {
         element->currentActionSalvaged = true;
     }
 
-    _slotMoves += static_cast<size_t>(element->actions->num - index - 1);
-    ccArrayRemoveObjectAtIndex(element->actions, index, false);
-    // The walk's next increment lands on the action that moved into the gap.
-    if (element->actionIndex >= index) element->actionIndex--;
+    // Left as a hole, as a finished action is: taken out, it would move
+    // every later one down, and stopping a node's actions one by one would
+    // cost their square. The walk skips holes; closeHoles() closes them.
+    ccArray* actions = element->actions;
+    actions->arr[index] = nullptr;
+    ++element->holes;
+    // Holes at either end are passed once: the ends' removals cost a constant.
+    while (actions->num > 0 && !actions->arr[actions->num - 1]) {
+        actions->num--;
+        element->holes--;
+    }
+    if (element->front > actions->num) element->front = actions->num;
+    while (element->front < actions->num && !actions->arr[element->front]) element->front++;
 
-    if (element->actions->num == 0) {
+    if (actionManagerLive(element->actions, element->holes) == 0) {
         if (_currentTarget == element) _currentTargetSalvaged = true;
         else deleteHashElement(element);
     }
@@ -130,8 +159,18 @@ void ActionManager::removeAction(Action* action) {
     if (!action) return;
     HashElement* element = findElement(action->getOriginalTarget());
     if (!element) return;
-    const ssize_t index = ccArrayGetIndexOfObject(element->actions, action);
-    if (index != -1) removeActionAtIndex(index, element);
+    const ssize_t index =
+        actionManagerIndexOf(element->actions, element->front, action, &_slotMoves);
+    if (index == -1) return;
+    const bool lastOne = actionManagerLive(element->actions, element->holes) == 1;
+    removeActionAtIndex(index, element);
+    if (!lastOne) closeHolesPastHalf(element);
+}
+
+void ActionManager::closeHolesPastHalf(HashElement* element) {
+    // The walk closes the holes of the entry it is in when it leaves it.
+    if (element != _currentTarget && 2 * element->holes > element->actions->num)
+        closeHoles(element);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -154,7 +193,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
         Action* action = actionManagerActionAt(element->actions, i);
         if (action && action->getTag() == tag && action->getOriginalTarget() == target) {
             // Removing the last action may delete the entry.
-            const bool lastOne = element->actions->num == 1;
+            const bool lastOne = actionManagerLive(element->actions, element->holes) == 1;
             removeActionAtIndex(i, element);
             if (lastOne) return;
         } else {
@@ -171,7 +210,7 @@ void ActionManager::removeActionsByFlags(unsigned int flags, Node* target) {
     while (i < element->actions->num) {
         Action* action = actionManagerActionAt(element->actions, i);
         if (action && (action->getFlags() & flags) != 0 && action->getOriginalTarget() == target) {
-            const bool lastOne = element->actions->num == 1;
+            const bool lastOne = actionManagerLive(element->actions, element->holes) == 1;
             removeActionAtIndex(i, element);
             if (lastOne) return;
         } else {
@@ -237,7 +276,7 @@ void ActionManager::takeOutFinished(HashElement* element, Action* done) {
     }
     // Moved by its step (or started on another node since): found by search,
     // and taken out of this entry all the same.
-    const ssize_t index = ccArrayGetIndexOfObject(actions, done);
+    const ssize_t index = actionManagerIndexOf(actions, element->front, done, &_slotMoves);
     if (index != -1) removeActionAtIndex(index, element);
 }
 
@@ -250,6 +289,7 @@ void ActionManager::closeHoles(HashElement* element) {
     _slotMoves += static_cast<size_t>(actions->num);
     actions->num = kept;
     element->holes = 0;
+    element->front = 0;
     // The walk deletes an entry left empty when it moves on.
     if (kept == 0 && _currentTarget == element) _currentTargetSalvaged = true;
 }

@@ -66,9 +66,12 @@ protected:
         Action* currentAction = nullptr;
         bool currentActionSalvaged = false;
         bool paused = false;
-        // Slots of finished actions emptied during the walk of this entry,
-        // closed when the walk leaves it (only the entry being walked has any).
+        // Slots of finished or removed actions emptied and not yet closed:
+        // the walk closes them when it leaves the entry, a removal outside
+        // it once they are more than half of the slots.
         ssize_t holes = 0;
+        // Every slot before it is a hole.
+        ssize_t front = 0;
         // Creation order of the entries.
         HashElement* prev = nullptr;
         HashElement* next = nullptr;
@@ -77,8 +80,12 @@ protected:
     void removeActionAtIndex(ssize_t index, HashElement* element);
     // A finished action leaves the entry being walked.
     void takeOutFinished(HashElement* element, Action* done);
-    // Closes the slots takeOutFinished emptied, keeping the order.
+    // Closes the slots takeOutFinished and removeActionAtIndex emptied,
+    // keeping the order.
     void closeHoles(HashElement* element);
+    // Closes them once they are more than what the entry holds, outside the
+    // walk of it: a removal costs a constant on the whole.
+    void closeHolesPastHalf(HashElement* element);
     void deleteHashElement(HashElement* element);
     void actionAllocWithHashElement(HashElement* element);
     HashElement* findElement(const Node* target) const;

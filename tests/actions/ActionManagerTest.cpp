@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -426,6 +427,97 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FinishingTogether>& info) {
         return std::to_string(info.param.actions) + "Of" + std::to_string(info.param.finishing);
     });
+
+// A game stops a node's actions one by one in the order it started them as
+// often as in the reverse: each stop costs a constant on the whole (the slots
+// searched, moved and closed), where taken out one by one each moved every
+// later action down, and found from the front each searched every earlier
+// one. In any order the rest keep stepping in the order they were added.
+enum class StopOrder { FirstFirst, LastFirst, Seeded };
+
+struct StoppedOneByOne {
+    StopOrder order;
+    int actions;
+};
+
+class ActionManagerStoppingTest : public ActionManagerWalkTest,
+                                  public ::testing::WithParamInterface<StoppedOneByOne> {};
+
+TEST_P(ActionManagerStoppingTest, EachStopCostsAConstantAndTheRestKeepTheirOrder) {
+    const StoppedOneByOne& row = GetParam();
+    Node* node = makeNode();
+    std::vector<ActionsProbe*> probes;
+    for (int i = 0; i < row.actions; ++i) {
+        probes.push_back(ActionsProbe::create("p" + std::to_string(i), 10.0f, &log));
+        manager->addAction(probes.back(), node, false);
+    }
+    std::vector<int> order(row.actions);
+    for (int i = 0; i < row.actions; ++i) order[i] = i;
+    if (row.order == StopOrder::LastFirst) std::reverse(order.begin(), order.end());
+    if (row.order == StopOrder::Seeded) {
+        std::mt19937 random(7u);
+        std::shuffle(order.begin(), order.end(), random);
+    }
+    std::vector<bool> running(row.actions, true);
+    size_t stopCost = 0;  // the frames between are the walk's own cost
+    const int checks = 8;
+    for (int k = 0; k < row.actions; ++k) {
+        const size_t before = manager->slotMoves();
+        manager->removeAction(probes[order[k]]);
+        stopCost += manager->slotMoves() - before;
+        running[order[k]] = false;
+        ASSERT_EQ(manager->getNumberOfRunningActionsInTarget(node), row.actions - k - 1)
+            << "after stopping " << k + 1;
+        if ((k + 1) % (row.actions / checks) != 0 || k + 1 == row.actions) continue;
+        log.clear();
+        tick(0.1f);
+        std::vector<std::string> expected;
+        for (int i = 0; i < row.actions; ++i)
+            if (running[i]) expected.push_back("p" + std::to_string(i) + ".step");
+        ASSERT_EQ(steps(), expected) << "after stopping " << k + 1;
+    }
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(node), 0);
+    if (row.order != StopOrder::Seeded) {
+        EXPECT_LE(stopCost, size_t(4 * row.actions)) << row.actions;
+    }
+    // Stopped, each was released by the manager: the list holds none of them.
+    log.clear();
+    tick(0.1f);
+    EXPECT_TRUE(steps().empty());
+}
+
+std::string stoppedOneByOneName(const ::testing::TestParamInfo<StoppedOneByOne>& info) {
+    static const char* const kNames[] = {"FirstFirst", "LastFirst", "Seeded"};
+    return kNames[int(info.param.order)] + std::to_string(info.param.actions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ActionManagerStoppingTest,
+                         mosaic_params::Values(StoppedOneByOne{StopOrder::FirstFirst, 20000},
+                                               StoppedOneByOne{StopOrder::LastFirst, 20000},
+                                               StoppedOneByOne{StopOrder::Seeded, 400}),
+                         stoppedOneByOneName);
+
+// A step that stops its node's other actions, those before it and those
+// after it, leaves the survivors stepping in order, in that frame and after.
+TEST_F(ActionManagerWalkTest, AStepStoppingTheActionsAroundItLeavesTheRestInOrder) {
+    Node* node = makeNode();
+    std::vector<ActionsProbe*> probes;
+    for (int i = 0; i < 10; ++i) {
+        probes.push_back(ActionsProbe::create("p" + std::to_string(i), 10.0f, &log));
+        manager->addAction(probes.back(), node, false);
+    }
+    probes[5]->onStep = [this, probes](ActionsProbe*) {
+        for (int i : {0, 1, 2, 6, 7, 9}) manager->removeAction(probes[i]);
+    };
+    tick(0.1f);
+    log.clear();
+    tick(0.1f);
+    EXPECT_EQ(steps(), (std::vector<std::string>{"p3.step", "p4.step", "p5.step", "p8.step"}));
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(node), 4);
+    probes[5]->onStep = nullptr;
+    for (int i : {3, 4, 5, 8}) manager->removeAction(probes[i]);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(node), 0);
+}
 
 }  // namespace action_manager_test
 }  // namespace mosaic
