@@ -35,3 +35,17 @@ assert(stale.length === 0, "stale names in the table of classes left out:\n" + s
     assert(paths.some(function (p) { return p.indexOf(ns + ".") === 0 && walked["new " + p]; }),
            ns + ": a class of it is walked");
 });
+// The shell's own classes, which this runner does not register: the failure
+// walks cannot reach them here. The room harness (tests/shell/check_room.py)
+// grows them through `tessaro` (its requests and sockets, and the bridge
+// among the makings it finds there).
+var SHELL_ONLY = {
+    "XMLHttpRequest": "the shell's requests: a transfer thread and the network's own",
+    "WebSocket": "the shell's sockets: a thread and a peer from the first call",
+    "SocketIO": "the shell's Socket.IO client, over its sockets",
+    "JavaScriptObjCBridge": "the shell's registry of its native services",
+};
+Object.keys(SHELL_ONLY).forEach(function (name) {
+    assert(typeof globalThis[name] === "undefined",
+           name + " is registered here: walk its makings instead of naming it");
+});
