@@ -14,13 +14,21 @@ namespace {
 
 // Visits `children` from `start` while their local z-order is below zero;
 // answers the index of the first one not visited.
-std::size_t protectedNodeVisitNegative(const std::vector<Node*>& children, std::size_t start, Renderer* renderer,
-                                       const Mat4& transform, uint32_t flags) {
+// A held child that an earlier draw took out of `parent` is not drawn, as
+// the plain node's walk leaves it out.
+void protectedNodeVisitHeld(Node* parent, Node* child, Renderer* renderer, const Mat4& transform,
+                            uint32_t flags) {
+    if (child->getParent() == parent) child->visit(renderer, transform, flags);
+}
+
+std::size_t protectedNodeVisitNegative(Node* parent, const std::vector<Node*>& children,
+                                       std::size_t start, Renderer* renderer, const Mat4& transform,
+                                       uint32_t flags) {
     std::size_t i = start;
     for (; i < children.size(); ++i) {
         Node* child = children[i];
         if (child == nullptr || child->getLocalZOrder() >= 0) break;
-        child->visit(renderer, transform, flags);
+        protectedNodeVisitHeld(parent, child, renderer, transform, flags);
     }
     return i;
 }
@@ -161,16 +169,17 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint3
     const std::vector<Node*>& children = heldChildren.objects();
     const std::vector<Node*>& protectedChildren = heldProtected.objects();
 
-    const std::size_t i = protectedNodeVisitNegative(children, 0, renderer, _modelViewTransform, flags);
-    const std::size_t j = protectedNodeVisitNegative(protectedChildren, 0, renderer, _modelViewTransform, flags);
+    const std::size_t i =
+        protectedNodeVisitNegative(this, children, 0, renderer, _modelViewTransform, flags);
+    const std::size_t j = protectedNodeVisitNegative(this, protectedChildren, 0, renderer,
+                                                     _modelViewTransform, flags);
 
     if (isVisibleToVisitingCamera()) draw(renderer, _modelViewTransform, flags);
 
-    for (std::size_t k = j; k < protectedChildren.size(); ++k) {
-        protectedChildren[k]->visit(renderer, _modelViewTransform, flags);
-    }
-    for (std::size_t k = i; k < children.size(); ++k) children[k]->visit(renderer, _modelViewTransform, flags);
-
+    for (std::size_t k = j; k < protectedChildren.size(); ++k)
+        protectedNodeVisitHeld(this, protectedChildren[k], renderer, _modelViewTransform, flags);
+    for (std::size_t k = i; k < children.size(); ++k)
+        protectedNodeVisitHeld(this, children[k], renderer, _modelViewTransform, flags);
 
     _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }

@@ -144,6 +144,12 @@ protected:
     }
 
     void visitParent() { parent->visit(Director::getInstance()->getRenderer(), Mat4::IDENTITY, 0); }
+    void onParentDraw(std::function<void()> draw) {
+        if (plainParent)
+            plainParent->onDraw = std::move(draw);
+        else
+            protectedParent->onDraw = std::move(draw);
+    }
 
     Node* parent = nullptr;
     Parent<Node>* plainParent = nullptr;
@@ -201,9 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RemovalCase{"ProtectedSeed9", Road::RemoveProtectedChild, 9}),
     [](const ::testing::TestParamInfo<RemovalCase>& info) { return std::string(info.param.name); });
 
-// Removals from inside a visit of the ordinary children, whose walk leaves
-// out what a draw took out before its turn (the tables of the orders say
-// only which road the removals take in the walk's own order).
+// Removals from inside a visit, of the ordinary children and of the
+// protected ones, whose walk leaves out what a draw took out before its turn
+// (the tables of the orders say only which road the removals take in the
+// walk's own order).
 class NodeSiblingRemovalInVisitTest : public NodeSiblingRemovalTest {};
 
 // The parent's own draw comes before its children of z 0: it takes half of
@@ -211,12 +218,12 @@ class NodeSiblingRemovalInVisitTest : public NodeSiblingRemovalTest {};
 TEST_P(NodeSiblingRemovalInVisitTest, HalfRemovedByTheParentsDrawAreNotDrawn) {
     std::vector<bool> removed(kSiblings, false);
     const std::vector<std::size_t> order = removalOrder(GetParam().seed);
-    plainParent->onDraw = [&] {
+    onParentDraw([&] {
         for (std::size_t k = 0; k < kSiblings / 2; ++k) {
             remove(made[order[k]]);
             removed[order[k]] = true;
         }
-    };
+    });
     visitParent();
     EXPECT_EQ(differs(removed), "");
     for (std::size_t i = 0; i < kSiblings; ++i) EXPECT_EQ(made[i]->draws, removed[i] ? 0 : 1) << "sibling " << i;
@@ -248,7 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
     Orders, NodeSiblingRemovalInVisitTest,
     ::testing::Values(RemovalCase{"FromParentFirstFirst", Road::RemoveFromParent, 0},
                       RemovalCase{"FromParentLastFirst", Road::RemoveFromParent, -1},
-                      RemovalCase{"ChildSeed8", Road::RemoveChild, 8}),
+                      RemovalCase{"ChildSeed8", Road::RemoveChild, 8},
+                      RemovalCase{"ProtectedFirstFirst", Road::RemoveProtectedChild, 0},
+                      RemovalCase{"ProtectedSeed9", Road::RemoveProtectedChild, 9}),
     [](const ::testing::TestParamInfo<RemovalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace node_sibling_removal_test
