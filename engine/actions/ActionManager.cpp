@@ -235,6 +235,11 @@ ssize_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) con
     return element->actions->num - element->holes;
 }
 
+ssize_t ActionManager::slotsOf(const Node* target) const {
+    HashElement* element = findElement(target);
+    return element && element->actions ? element->actions->num : 0;
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (HashElement* element = findElement(target)) element->paused = true;
 }

@@ -56,6 +56,9 @@ public:
     // Slots of the action lists moved or visited to take actions out, since
     // the manager was made: a test reads the cost's shape from it.
     size_t slotMoves() const { return _slotMoves; }
+    // The slots a node's list of actions takes, holes included: a test reads
+    // that the list keeps in proportion to what it holds.
+    ssize_t slotsOf(const Node* target) const;
 
 protected:
     // One per node that has (or just had) actions.

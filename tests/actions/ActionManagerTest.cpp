@@ -497,6 +497,42 @@ INSTANTIATE_TEST_SUITE_P(Orders, ActionManagerStoppingTest,
                                                StoppedOneByOne{StopOrder::Seeded, 400}),
                          stoppedOneByOneName);
 
+// A node whose actions no walk reaches (paused) while a game starts one and
+// stops one from the middle, again and again: its list keeps in proportion
+// to what it holds, and so does each stop's search, where holes no walk
+// closed would pile up behind every stop.
+TEST_F(ActionManagerWalkTest, APausedNodesStopsFromTheMiddleKeepItsListInProportion) {
+    Node* node = makeNode();
+    manager->pauseTarget(node);
+    constexpr int kHeld = 100;
+    constexpr int kCycles = 10000;
+    std::vector<ActionsProbe*> held;
+    std::vector<std::string> names;
+    auto start = [&](const std::string& name) {
+        held.push_back(ActionsProbe::create(name, 10.0f, &log));
+        names.push_back(name);
+        manager->addAction(held.back(), node, true);
+    };
+    for (int i = 0; i < kHeld; ++i) start("h" + std::to_string(i));
+    const size_t before = manager->slotMoves();
+    for (int k = 0; k < kCycles; ++k) {
+        start("c" + std::to_string(k));
+        const auto middle = static_cast<std::ptrdiff_t>(held.size() / 2);
+        manager->removeAction(held[middle]);
+        held.erase(held.begin() + middle);
+        names.erase(names.begin() + middle);
+        ASSERT_LE(manager->slotsOf(node), 2 * kHeld + 1) << "after " << k + 1 << " stops";
+    }
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(node), kHeld);
+    EXPECT_LE(manager->slotMoves() - before, size_t(4) * kHeld * kCycles);
+    manager->resumeTarget(node);
+    log.clear();
+    tick(0.1f);
+    std::vector<std::string> expected;
+    for (const std::string& name : names) expected.push_back(name + ".step");
+    EXPECT_EQ(steps(), expected);
+}
+
 // A step that stops its node's other actions, those before it and those
 // after it, leaves the survivors stepping in order, in that frame and after.
 TEST_F(ActionManagerWalkTest, AStepStoppingTheActionsAroundItLeavesTheRestInOrder) {
