@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessDirector.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/foundation/AutoreleasePool.h"
@@ -26,7 +27,6 @@
 #include "engine/scene/ProtectedNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "HeadlessDirector.h"
 
 namespace {
 
@@ -245,7 +245,8 @@ constexpr double kSiblingsMaxGrowth = 4.0;  // memory latency past the caches ma
 // Makes `count` siblings under a new parent in the running scene, takes them
 // out in the order asked and answers the seconds the removal took, or a
 // negative number when a removed node is still a child.
-double sceneScaleRemoveSiblings(mosaic::Director* director, std::size_t count, long order, bool protectedList) {
+double sceneScaleRemoveSiblings(mosaic::Director* director, std::size_t count, long order,
+                                bool protectedList) {
     mosaic::Scene* scene = mosaic::Scene::create();
     sceneScaleShow(director, scene);
     mosaic::ProtectedNode* parent = mosaic::ProtectedNode::create();
@@ -270,8 +271,9 @@ double sceneScaleRemoveSiblings(mosaic::Director* director, std::size_t count, l
         }
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    const bool left = parent->getChildrenCount() != 0 || !parent->getProtectedChildren().empty() ||
-                      std::any_of(made.begin(), made.end(), [](mosaic::Node* n) { return n->getParent(); });
+    const bool left =
+        parent->getChildrenCount() != 0 || !parent->getProtectedChildren().empty() ||
+        std::any_of(made.begin(), made.end(), [](mosaic::Node* n) { return n->getParent(); });
     mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
     return left ? -1.0 : took.count();
 }
@@ -293,10 +295,12 @@ void BM_ScaleChildrenRemovedOneByOne(benchmark::State& state) {
     if (order == 2) return;
     double smaller = 1e300;
     for (int run = 0; run < 5; ++run)
-        smaller = std::min(smaller, sceneScaleRemoveSiblings(director, count / 10, order, protectedList));
+        smaller =
+            std::min(smaller, sceneScaleRemoveSiblings(director, count / 10, order, protectedList));
     const double growth = best / (10.0 * smaller);
     state.counters["growth"] = growth;
-    if (growth > kSiblingsMaxGrowth) state.SkipWithError("removing a node costs more as its siblings are more");
+    if (growth > kSiblingsMaxGrowth)
+        state.SkipWithError("removing a node costs more as its siblings are more");
 }
 BENCHMARK(BM_ScaleChildrenRemovedOneByOne)
     ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}, {0, 1}})

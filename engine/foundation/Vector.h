@@ -41,7 +41,9 @@ public:
     ~Vector() { clear(); }
 
     Vector(const Vector& other) : _data(other.begin(), other.end()) { retainAll(); }
-    Vector(Vector&& other) noexcept : _data(std::move(other._data)), _head(other._head) { other.forget(); }
+    Vector(Vector&& other) noexcept : _data(std::move(other._data)), _head(other._head) {
+        other.forget();
+    }
     Vector& operator=(const Vector& other) {
         if (this != &other) {
             std::vector<T> copy(other.begin(), other.end());
@@ -103,7 +105,9 @@ public:
         return _data[_head + pick(engine)];
     }
     bool contains(T object) const { return find(object) != end(); }
-    bool equals(const Vector& other) const { return std::equal(begin(), end(), other.begin(), other.end()); }
+    bool equals(const Vector& other) const {
+        return std::equal(begin(), end(), other.begin(), other.end());
+    }
 
     void pushBack(T object) {
         if (!object) return;

@@ -24,7 +24,9 @@ struct Item : Ref {
     int key;
 };
 
-bool byKey(const Item* a, const Item* b) { return a->key < b->key; }
+bool byKey(const Item* a, const Item* b) {
+    return a->key < b->key;
+}
 
 using List = Vector<Item*>;
 using Model = std::vector<Item*>;
@@ -52,22 +54,24 @@ private:
 
 // Why the list differs from its model, or "" when it does not.
 std::string listDiffers(const List& list, const Model& model) {
-    if (list.size() != model.size()) return "size " + std::to_string(list.size()) + ", model " +
-                                            std::to_string(model.size());
+    if (list.size() != model.size())
+        return "size " + std::to_string(list.size()) + ", model " + std::to_string(model.size());
     if (list.empty() != model.empty()) return "empty() disagrees";
     std::size_t i = 0;
     for (Item* item : list) {
         if (item != model[i]) return "iteration differs at " + std::to_string(i);
         ++i;
     }
-    if (!std::equal(list.rbegin(), list.rend(), model.rbegin(), model.rend())) return "reverse iteration differs";
+    if (!std::equal(list.rbegin(), list.rend(), model.rbegin(), model.rend()))
+        return "reverse iteration differs";
     for (i = 0; i < model.size(); ++i) {
         if (list.at(i) != model[i]) return "at(" + std::to_string(i) + ") differs";
     }
     if (!model.empty() && (list.front() != model.front() || list.back() != model.back()))
         return "front or back differs";
     if (list.capacity() < list.size()) return "capacity below size";
-    if (!model.empty() && std::find(model.begin(), model.end(), list.getRandomObject()) == model.end())
+    if (!model.empty() &&
+        std::find(model.begin(), model.end(), list.getRandomObject()) == model.end())
         return "getRandomObject gave what the list does not hold";
     return "";
 }
@@ -79,8 +83,9 @@ std::string countsDiffer(const Objects& objects, const std::vector<const Model*>
         for (const Model* model : models)
             expected += static_cast<unsigned>(std::count(model->begin(), model->end(), item));
         if (item->getReferenceCount() != expected)
-            return "item " + std::to_string(item->key) + " count " + std::to_string(item->getReferenceCount()) +
-                   ", expected " + std::to_string(expected);
+            return "item " + std::to_string(item->key) + " count " +
+                   std::to_string(item->getReferenceCount()) + ", expected " +
+                   std::to_string(expected);
     }
     return "";
 }
@@ -96,7 +101,8 @@ constexpr std::size_t kNothingErased = SIZE_MAX;
 
 // The elements that lie elsewhere than before the one at `erased` went (or,
 // with kNothingErased, before some were added at the back).
-std::size_t slotsMoved(const std::vector<Item* const*>& before, std::size_t erased, const List& list) {
+std::size_t slotsMoved(const std::vector<Item* const*>& before, std::size_t erased,
+                       const List& list) {
     std::size_t moved = 0;
     std::size_t i = 0;
     for (auto it = list.begin(); it != list.end(); ++it, ++i) {
@@ -143,15 +149,20 @@ private:
         return why;
     }
     bool coin(int oneIn) { return std::uniform_int_distribution<int>(0, oneIn - 1)(_random) == 0; }
-    std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(_random); }
+    std::size_t below(std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(_random);
+    }
     // An index near the front, near the back or anywhere, the ends weighed
     // up: a list emptied from its front is the case that keeps a gap.
     std::size_t place(std::size_t size) {
         const std::size_t near = std::min<std::size_t>(size, 3);
         switch (below(3)) {
-        case 0: return below(near);
-        case 1: return size - 1 - below(near);
-        default: return below(size);
+            case 0:
+                return below(near);
+            case 1:
+                return size - 1 - below(near);
+            default:
+                return below(size);
         }
     }
 
@@ -169,140 +180,147 @@ private:
             Item* item = _objects.pick(_random);
             const std::size_t index = below(size + 2);  // one past the end is refused
             list.insert(index, item);
-            if (index <= size) model.insert(model.begin() + static_cast<std::ptrdiff_t>(index), item);
+            if (index <= size)
+                model.insert(model.begin() + static_cast<std::ptrdiff_t>(index), item);
             return "insert at " + std::to_string(index);
         }
         if (size == 0) return "nothing";
         switch (op) {
-        case 9:
-        case 22:
-        case 23: {
-            const std::size_t index = place(size);
-            list.erase(index);
-            model.erase(model.begin() + static_cast<std::ptrdiff_t>(index));
-            return "erase at " + std::to_string(index);
-        }
-        case 10:
-        case 24: {
-            const std::size_t index = place(size);
-            auto next = list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
-            auto modelNext = model.erase(model.begin() + static_cast<std::ptrdiff_t>(index));
-            if (next - list.begin() != modelNext - model.begin()) return failed("erase's next differs");
-            return "erase iterator at " + std::to_string(index);
-        }
-        case 11:
-        case 25: {
-            const std::size_t first = place(size);
-            const std::size_t last = first + below(size - first + 1);
-            auto next = list.erase(list.begin() + static_cast<std::ptrdiff_t>(first),
-                                   list.begin() + static_cast<std::ptrdiff_t>(last));
-            model.erase(model.begin() + static_cast<std::ptrdiff_t>(first),
-                        model.begin() + static_cast<std::ptrdiff_t>(last));
-            if (next - list.begin() != static_cast<std::ptrdiff_t>(first)) return failed("range erase's next differs");
-            return "erase [" + std::to_string(first) + ", " + std::to_string(last) + ")";
-        }
-        case 12: {
-            Item* item = coin(2) ? model[place(size)] : _objects.pick(_random);
-            if (list.getIndex(item) != modelIndex(model, item)) return failed("getIndex differs");
-            list.eraseObject(item);
-            auto it = std::find(model.begin(), model.end(), item);
-            if (it != model.end()) model.erase(it);
-            return "eraseObject " + std::to_string(item->key);
-        }
-        case 13: {
-            Item* item = model[place(size)];
-            list.eraseObject(item, true);
-            model.erase(std::remove(model.begin(), model.end(), item), model.end());
-            return "eraseObject all " + std::to_string(item->key);
-        }
-        case 14:
-            list.popBack();
-            model.pop_back();
-            return "popBack";
-        case 15:
-            if (coin(6)) {
-                list.clear();
-                model.clear();
-                return "clear";
+            case 9:
+            case 22:
+            case 23: {
+                const std::size_t index = place(size);
+                list.erase(index);
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(index));
+                return "erase at " + std::to_string(index);
             }
-            if (coin(2)) {
-                // What fits in the room asked for is added without moving a
-                // thing; asked for about the room it says it has.
-                const std::size_t around = list.capacity() + below(9);
-                const std::size_t wanted = std::max(size, around < 4 ? 0 : around - 4);
-                list.reserve(wanted);
-                if (list.capacity() < wanted) return failed("reserve left less room");
-                const std::vector<Item* const*> before = slotsOf(list);
-                while (model.size() < wanted) {
-                    Item* item = _objects.pick(_random);
-                    list.pushBack(item);
-                    model.push_back(item);
+            case 10:
+            case 24: {
+                const std::size_t index = place(size);
+                auto next = list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+                auto modelNext = model.erase(model.begin() + static_cast<std::ptrdiff_t>(index));
+                if (next - list.begin() != modelNext - model.begin())
+                    return failed("erase's next differs");
+                return "erase iterator at " + std::to_string(index);
+            }
+            case 11:
+            case 25: {
+                const std::size_t first = place(size);
+                const std::size_t last = first + below(size - first + 1);
+                auto next = list.erase(list.begin() + static_cast<std::ptrdiff_t>(first),
+                                       list.begin() + static_cast<std::ptrdiff_t>(last));
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(first),
+                            model.begin() + static_cast<std::ptrdiff_t>(last));
+                if (next - list.begin() != static_cast<std::ptrdiff_t>(first))
+                    return failed("range erase's next differs");
+                return "erase [" + std::to_string(first) + ", " + std::to_string(last) + ")";
+            }
+            case 12: {
+                Item* item = coin(2) ? model[place(size)] : _objects.pick(_random);
+                if (list.getIndex(item) != modelIndex(model, item))
+                    return failed("getIndex differs");
+                list.eraseObject(item);
+                auto it = std::find(model.begin(), model.end(), item);
+                if (it != model.end()) model.erase(it);
+                return "eraseObject " + std::to_string(item->key);
+            }
+            case 13: {
+                Item* item = model[place(size)];
+                list.eraseObject(item, true);
+                model.erase(std::remove(model.begin(), model.end(), item), model.end());
+                return "eraseObject all " + std::to_string(item->key);
+            }
+            case 14:
+                list.popBack();
+                model.pop_back();
+                return "popBack";
+            case 15:
+                if (coin(6)) {
+                    list.clear();
+                    model.clear();
+                    return "clear";
                 }
-                if (slotsMoved(before, kNothingErased, list) != 0) return failed("filling the reserved room moved elements");
-                return "reserve and fill";
-            }
-            list.shrinkToFit();
-            return "shrinkToFit";
-        case 16:
-            std::stable_sort(list.begin(), list.end(), byKey);
-            std::stable_sort(model.begin(), model.end(), byKey);
-            return "sort";
-        case 17:
-            if (coin(2)) {
-                other = list;
+                if (coin(2)) {
+                    // What fits in the room asked for is added without moving a
+                    // thing; asked for about the room it says it has.
+                    const std::size_t around = list.capacity() + below(9);
+                    const std::size_t wanted = std::max(size, around < 4 ? 0 : around - 4);
+                    list.reserve(wanted);
+                    if (list.capacity() < wanted) return failed("reserve left less room");
+                    const std::vector<Item* const*> before = slotsOf(list);
+                    while (model.size() < wanted) {
+                        Item* item = _objects.pick(_random);
+                        list.pushBack(item);
+                        model.push_back(item);
+                    }
+                    if (slotsMoved(before, kNothingErased, list) != 0)
+                        return failed("filling the reserved room moved elements");
+                    return "reserve and fill";
+                }
+                list.shrinkToFit();
+                return "shrinkToFit";
+            case 16:
+                std::stable_sort(list.begin(), list.end(), byKey);
+                std::stable_sort(model.begin(), model.end(), byKey);
+                return "sort";
+            case 17:
+                if (coin(2)) {
+                    other = list;
+                    otherModel = model;
+                    return "copy assign";
+                }
+                other = List(list);
                 otherModel = model;
-                return "copy assign";
+                return "copy construct, move assign";
+            case 18:
+                if (coin(2)) {
+                    std::swap(list, other);
+                    std::swap(model, otherModel);
+                    return "swap lists";
+                }
+                other = std::move(list);
+                otherModel = std::move(model);
+                model.clear();
+                return "move assign";
+            case 19: {
+                const std::size_t a = place(size), b = below(size);
+                if (coin(2)) {
+                    list.swap(a, b);
+                    std::swap(model[a], model[b]);
+                    return "swap indexes";
+                }
+                Item* x = model[a];
+                Item* y = model[b];
+                list.swap(x, y);
+                std::swap(model[modelIndex(model, x)], model[modelIndex(model, y)]);
+                return "swap objects";
             }
-            other = List(list);
-            otherModel = model;
-            return "copy construct, move assign";
-        case 18:
-            if (coin(2)) {
-                std::swap(list, other);
-                std::swap(model, otherModel);
-                return "swap lists";
+            case 20: {
+                const std::size_t index = place(size);
+                Item* item = _objects.pick(_random);
+                list.replace(index, item);
+                model[index] = item;
+                return "replace at " + std::to_string(index);
             }
-            other = std::move(list);
-            otherModel = std::move(model);
-            model.clear();
-            return "move assign";
-        case 19: {
-            const std::size_t a = place(size), b = below(size);
-            if (coin(2)) {
-                list.swap(a, b);
-                std::swap(model[a], model[b]);
-                return "swap indexes";
+            default: {
+                // Erase while walking, as callers do with the iterator erase gives back.
+                const int key = static_cast<int>(below(24));
+                for (auto it = list.begin(); it != list.end();)
+                    it = (*it)->key % 5 == key % 5 ? list.erase(it) : it + 1;
+                model.erase(std::remove_if(model.begin(), model.end(),
+                                           [&](Item* i) { return i->key % 5 == key % 5; }),
+                            model.end());
+                if (coin(2)) {
+                    list.reverse();
+                    std::reverse(model.begin(), model.end());
+                }
+                // A copy (which has no gap) is equal to what it copied; the direct
+                // vector holds the live elements alone.
+                if (!list.equals(List(list))) return failed("equals differs");
+                if (!std::equal(list.data().begin(), list.data().end(), model.begin(), model.end()))
+                    return failed("data() differs");
+                return "erase while walking, reverse, data";
             }
-            Item* x = model[a];
-            Item* y = model[b];
-            list.swap(x, y);
-            std::swap(model[modelIndex(model, x)], model[modelIndex(model, y)]);
-            return "swap objects";
-        }
-        case 20: {
-            const std::size_t index = place(size);
-            Item* item = _objects.pick(_random);
-            list.replace(index, item);
-            model[index] = item;
-            return "replace at " + std::to_string(index);
-        }
-        default: {
-            // Erase while walking, as callers do with the iterator erase gives back.
-            const int key = static_cast<int>(below(24));
-            for (auto it = list.begin(); it != list.end();) it = (*it)->key % 5 == key % 5 ? list.erase(it) : it + 1;
-            model.erase(std::remove_if(model.begin(), model.end(), [&](Item* i) { return i->key % 5 == key % 5; }),
-                        model.end());
-            if (coin(2)) {
-                list.reverse();
-                std::reverse(model.begin(), model.end());
-            }
-            // A copy (which has no gap) is equal to what it copied; the direct
-            // vector holds the live elements alone.
-            if (!list.equals(List(list))) return failed("equals differs");
-            if (!std::equal(list.data().begin(), list.data().end(), model.begin(), model.end()))
-                return failed("data() differs");
-            return "erase while walking, reverse, data";
-        }
         }
     }
 
@@ -368,14 +386,15 @@ TEST_P(RetainingVectorEraseCostTest, MovesTheShorterSideOfEachErase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, RetainingVectorEraseCostTest,
-    ::testing::Values(EraseOrder{"FirstFirst", [](std::size_t, std::mt19937&) { return std::size_t{0}; }},
-                      EraseOrder{"LastFirst", [](std::size_t left, std::mt19937&) { return left - 1; }},
-                      EraseOrder{"SecondFirst",
-                                 [](std::size_t left, std::mt19937&) { return left > 1 ? std::size_t{1} : 0; }},
-                      EraseOrder{"Random",
-                                 [](std::size_t left, std::mt19937& random) {
-                                     return std::uniform_int_distribution<std::size_t>(0, left - 1)(random);
-                                 }}),
+    ::testing::Values(
+        EraseOrder{"FirstFirst", [](std::size_t, std::mt19937&) { return std::size_t{0}; }},
+        EraseOrder{"LastFirst", [](std::size_t left, std::mt19937&) { return left - 1; }},
+        EraseOrder{"SecondFirst",
+                   [](std::size_t left, std::mt19937&) { return left > 1 ? std::size_t{1} : 0; }},
+        EraseOrder{"Random",
+                   [](std::size_t left, std::mt19937& random) {
+                       return std::uniform_int_distribution<std::size_t>(0, left - 1)(random);
+                   }}),
     [](const ::testing::TestParamInfo<EraseOrder>& info) { return std::string(info.param.name); });
 
 // A list used as a queue (one added at the back, one taken from the front)

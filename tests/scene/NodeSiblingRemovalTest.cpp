@@ -76,7 +76,8 @@ std::vector<std::size_t> removalOrder(long seed) {
     std::vector<std::size_t> order(kSiblings);
     std::iota(order.begin(), order.end(), std::size_t{0});
     if (seed == -1) std::reverse(order.begin(), order.end());
-    if (seed > 0) std::shuffle(order.begin(), order.end(), std::mt19937(static_cast<unsigned>(seed)));
+    if (seed > 0)
+        std::shuffle(order.begin(), order.end(), std::mt19937(static_cast<unsigned>(seed)));
     return order;
 }
 
@@ -118,9 +119,15 @@ protected:
 
     void remove(Sibling* sibling) {
         switch (GetParam().road) {
-        case Road::RemoveFromParent: sibling->removeFromParent(); break;
-        case Road::RemoveChild: parent->removeChild(sibling); break;
-        case Road::RemoveProtectedChild: protectedParent->removeProtectedChild(sibling); break;
+            case Road::RemoveFromParent:
+                sibling->removeFromParent();
+                break;
+            case Road::RemoveChild:
+                parent->removeChild(sibling);
+                break;
+            case Road::RemoveProtectedChild:
+                protectedParent->removeProtectedChild(sibling);
+                break;
         }
     }
 
@@ -131,14 +138,18 @@ protected:
         for (std::size_t i = 0; i < kSiblings; ++i) {
             if (!removed[i]) expected.push_back(made[i]);
         }
-        if (!std::equal(list().begin(), list().end(), expected.begin(), expected.end())) return "the list differs";
+        if (!std::equal(list().begin(), list().end(), expected.begin(), expected.end()))
+            return "the list differs";
         for (std::size_t i = 0; i < kSiblings; ++i) {
             const bool gone = removed[i];
-            if ((made[i]->getParent() == nullptr) != gone) return "sibling " + std::to_string(i) + "'s parent";
-            if (made[i]->exits != (gone ? 1 : 0)) return "sibling " + std::to_string(i) + " exited " +
-                                                         std::to_string(made[i]->exits) + " times";
+            if ((made[i]->getParent() == nullptr) != gone)
+                return "sibling " + std::to_string(i) + "'s parent";
+            if (made[i]->exits != (gone ? 1 : 0))
+                return "sibling " + std::to_string(i) + " exited " +
+                       std::to_string(made[i]->exits) + " times";
             if (made[i]->isRunning() == gone) return "sibling " + std::to_string(i) + "'s running";
-            if (made[i]->getReferenceCount() != (gone ? 1u : 2u)) return "sibling " + std::to_string(i) + "'s count";
+            if (made[i]->getReferenceCount() != (gone ? 1u : 2u))
+                return "sibling " + std::to_string(i) + "'s count";
         }
         return "";
     }
@@ -226,7 +237,8 @@ TEST_P(NodeSiblingRemovalInVisitTest, HalfRemovedByTheParentsDrawAreNotDrawn) {
     });
     visitParent();
     EXPECT_EQ(differs(removed), "");
-    for (std::size_t i = 0; i < kSiblings; ++i) EXPECT_EQ(made[i]->draws, removed[i] ? 0 : 1) << "sibling " << i;
+    for (std::size_t i = 0; i < kSiblings; ++i)
+        EXPECT_EQ(made[i]->draws, removed[i] ? 0 : 1) << "sibling " << i;
 }
 
 // Each drawn sibling's draw takes itself and the next one out, from the
