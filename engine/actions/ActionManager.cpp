@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/actions/Action.h"
+#include "engine/foundation/FindFromBothEnds.h"
 #include "engine/foundation/ccCArray.h"
 #include "engine/scene/Node.h"
 
@@ -14,19 +15,12 @@ Action* actionManagerActionAt(const ccArray* actions, ssize_t index) {
     return static_cast<Action*>(actions->arr[index]);
 }
 
-// Searched from both ends: a game stops a node's actions in the order it
-// started them as often as in the reverse.
+// Searched from both ends, past the holes before `front`.
 ssize_t actionManagerIndexOf(const ccArray* actions, ssize_t front, const Action* action,
                              size_t* visited) {
-    ssize_t back = actions->num;
-    while (front < back) {
-        ++*visited;
-        if (actions->arr[front] == action) return front;
-        --back;
-        if (actions->arr[back] == action) return back;
-        ++front;
-    }
-    return -1;
+    return findFromBothEnds(
+        static_cast<size_t>(front), static_cast<size_t>(actions->num),
+        [&](size_t i) { return actions->arr[i] == action; }, visited);
 }
 
 ssize_t actionManagerLive(const ccArray* actions, ssize_t holes) {

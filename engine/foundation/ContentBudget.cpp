@@ -560,6 +560,12 @@ void ContentCharge::reset() {
     _bytes = 0;
 }
 
+const std::string& gameObjectsFile() {
+    static const std::string* file =
+        new std::string("the game's objects");  // lives for the process
+    return *file;
+}
+
 FrameLoad FrameLoad::s_current;
 
 void FrameLoad::beginFrame(unsigned int frame, double viewArea) {

@@ -906,6 +906,11 @@ private:
     static inline thread_local size_t s_partsRefused = 0;
 };
 
+// The account's name for the objects a script makes (nodes, actions,
+// listeners, script objects), made once: a charge's name made as it is
+// charged may find no memory, and every making would build it again.
+const std::string& gameObjectsFile();
+
 // The allocation of a class whose objects a script makes in numbers
 // (actions, listeners): each one a script makes is charged `Bytes` to the
 // account as it is allocated, so past the account `new (std::nothrow)` gives
@@ -917,11 +922,11 @@ struct ChargedAllocation {
     static constexpr size_t kHeader = alignof(std::max_align_t);
     static void* allocate(size_t size, const char* what) noexcept {
         const size_t charged = ScriptMaking::active() ? Bytes : 0;
-        // Nothing may be thrown from here: the charge's name is made once,
-        // and a refusal's line that found no memory refuses as well.
-        static const std::string kFile = "the game's objects";
+        // Nothing may be thrown from here: a refusal's line that found no
+        // memory refuses as well.
         try {
-            if (charged && !ContentAccount::process().charge(charged, kFile, what)) return nullptr;
+            if (charged && !ContentAccount::process().charge(charged, gameObjectsFile(), what))
+                return nullptr;
         } catch (const std::bad_alloc&) {
             return nullptr;
         }

@@ -12,19 +12,20 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/foundation/ContentBudget.h"
-#include "engine/foundation/Log.h"
-#include "engine/foundation/MathUtil.h"
-#include "engine/foundation/Touch.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/FindFromBothEnds.h"
+#include "engine/foundation/Log.h"
+#include "engine/foundation/MathUtil.h"
 #include "engine/foundation/Scheduler.h"
-#include "engine/renderer/GLProgramState.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/foundation/StringUtils.h"
+#include "engine/foundation/Touch.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/renderer/GLProgramState.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentContainer.h"
-#include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Scene.h"
 
 namespace mosaic {
@@ -143,17 +144,9 @@ int Node::s_globalOrderOfArrival = 1;
 // order made or the reverse (the last made first), and a search from the
 // front alone made the reverse cost n steps a child.
 long Node::childIndexIn(const Vector<Node*>& children, const Node* child) {
-    std::size_t front = 0;
-    std::size_t back = children.size();
-    while (front < back) {
-        if (children.at(front) == child) return static_cast<long>(front);
-        --back;
-        if (children.at(back) == child) return static_cast<long>(back);
-        ++front;
-    }
-    return -1;
+    return findFromBothEnds(0, children.size(),
+                            [&](std::size_t i) { return children.at(i) == child; });
 }
-
 
 bool nodeOrderLess(const Node* a, const Node* b) {
     if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
@@ -632,12 +625,12 @@ Node::Placement Node::depthAndRoot() const {
 
 bool Node::chargeAsScriptNode() {
     if (_scriptCharge.bytes() != 0) return true;
-    return _scriptCharge.charge(ContentCosts::kScriptNodeBytes, "the game's objects", "a node");
+    return _scriptCharge.charge(ContentCosts::kScriptNodeBytes, gameObjectsFile(), "a node");
 }
 
 bool Node::chargeOwnContent(size_t bytes, const char* what) {
     if (bytes == 0 || _scriptCharge.bytes() != 0) return true;
-    return _scriptCharge.chargeAsMade(bytes, "the game's objects", what);
+    return _scriptCharge.chargeAsMade(bytes, gameObjectsFile(), what);
 }
 
 void Node::appendNestedChildren(std::vector<const Node*>& out) const {
@@ -948,8 +941,9 @@ bool Node::detachFrom(Vector<Node*>& children, Node* child, std::size_t index, b
     if (doCleanup) child->cleanup();
     child->setParent(nullptr);
     // An exit hook may have reordered or removed children: erase by identity.
-    const long current = index < children.size() && children.at(index) == child ? static_cast<long>(index)
-                                                                                  : childIndexIn(children, child);
+    const long current = index < children.size() && children.at(index) == child
+                             ? static_cast<long>(index)
+                             : childIndexIn(children, child);
     if (current < 0) return false;
     children.erase(static_cast<std::size_t>(current));
     return true;

@@ -142,7 +142,7 @@ bool JsbScriptMaking::keeps(const JS::Value& made) const {
     if (proxy->scriptCharge.bytes() != 0 || (!proxy->isRef && proxy->rooted) ||
         chargedSince() >= ContentCosts::kScriptObjectBytes)
         return true;
-    return proxy->scriptCharge.charge(ContentCosts::kScriptObjectBytes, "the game's objects",
+    return proxy->scriptCharge.charge(ContentCosts::kScriptObjectBytes, gameObjectsFile(),
                                       "a script object");
 }
 

@@ -191,12 +191,6 @@ JSObject* jsbProxyNewObject(JSContext* cx, js_type_class* typeClass) {
     return obj;
 }
 
-// Made once: a charge's name made as it is charged may find no memory.
-const std::string& jsbProxyChargeFile() {
-    static const std::string* file = new std::string("the game's objects");
-    return *file;
-}
-
 JSObject* jsbProxyCreate(JSContext* cx, void* native, bool isRef, const std::type_info* type,
                          js_type_class* typeClass, const char* rootName, bool autorelease) {
     if (!native) return nullptr;
@@ -214,7 +208,7 @@ JSObject* jsbProxyCreate(JSContext* cx, void* native, bool isRef, const std::typ
     if (!isRef && RefusableMaking::active()) {
         bool charged = false;
         try {
-            charged = p->scriptCharge.charge(ContentCosts::kScriptObjectBytes, jsbProxyChargeFile(),
+            charged = p->scriptCharge.charge(ContentCosts::kScriptObjectBytes, gameObjectsFile(),
                                              "a script object");
         } catch (...) {
             jsbProxyRemove(p);
