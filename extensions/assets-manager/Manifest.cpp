@@ -216,8 +216,13 @@ void Manifest::loadJson(const std::string& url) {
 void Manifest::parse(const std::string& manifestUrl) {
     loadJson(manifestUrl);
     if (!_json.IsObject()) return;
-    const size_t slash = manifestUrl.find_last_of("/\\");
-    if (slash != std::string::npos) _manifestRoot = manifestUrl.substr(0, slash + 1);
+    // The manifest's folders are inside the folder it was found in: a name
+    // below the search paths ("res/project.manifest" in a game folder a
+    // program added) is not a folder of the resource root.
+    const std::string found = _fileUtils ? _fileUtils->fullPathForFilename(manifestUrl) : std::string();
+    const std::string& where = found.empty() ? manifestUrl : found;
+    const size_t slash = where.find_last_of("/\\");
+    if (slash != std::string::npos) _manifestRoot = where.substr(0, slash + 1);
     loadManifest(_json);
 }
 

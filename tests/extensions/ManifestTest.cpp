@@ -692,4 +692,51 @@ INSTANTIATE_TEST_SUITE_P(
                           SizeCase{"text", "\"12\"", 0, "\"12\""}),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
+
+// A manifest named below the search paths (as a program that adds its game
+// folder names "res/project.manifest") has its folders inside the folder it
+// was found in, not a folder of that name under the resource root.
+struct FoundManifestCase {
+    const char* name;
+    const char* manifest;  // the name given, below the game folder
+    const char* root;      // where its folders are, below the game folder
+};
+
+class FoundManifestTest : public ManifestTest,
+                          public ::testing::WithParamInterface<FoundManifestCase> {};
+
+TEST_P(FoundManifestTest, ItsFoldersAreInsideTheFolderItWasFoundIn) {
+    const FoundManifestCase& c = GetParam();
+    auto* files = mosaic::FileUtils::getInstance();
+    const std::string savedRoot = files->getDefaultResourceRootPath();
+    const std::string game = dir + "game/";
+    const std::string root = game + c.root;
+    std::system(("mkdir -p '" + dir + "app/res' '" + root + "patch/ui'").c_str());
+    std::ofstream(game + c.manifest) << R"({"version":"1","searchPaths":["patch"]})";
+    std::ofstream(root + "patch/ui/title.json") << "{}";
+    files->setDefaultResourceRootPath(dir + "app/res/");
+    files->setSearchPaths({game});
+    files->purgeCachedEntries();
+    auto* m = new Manifest(c.manifest);
+    owned.emplace_back(m);
+    ASSERT_TRUE(m->isLoaded());
+    EXPECT_EQ(m->getSearchPaths(), (std::vector<std::string>{root, root + "patch/"}));
+    m->prependSearchPaths();
+    EXPECT_EQ(files->fullPathForFilename("ui/title.json"), root + "patch/ui/title.json");
+    // Only the resource root itself stands outside the game folder.
+    for (const std::string& path : files->getSearchPaths()) {
+        if (path == dir + "app/res/") continue;
+        EXPECT_EQ(path.compare(0, game.size(), game), 0) << path << " is no folder of the game";
+    }
+    files->setDefaultResourceRootPath(savedRoot);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FoundManifestTest,
+    mosaic_params::Values(FoundManifestCase{"in_a_folder", "res/project.manifest", "res/"},
+                          FoundManifestCase{"at_the_top", "project.manifest", ""}),
+    [](const ::testing::TestParamInfo<FoundManifestCase>& info) {
+        return std::string(info.param.name);
+    });
+
 }  // namespace manifest_test
