@@ -219,7 +219,8 @@ void Manifest::parse(const std::string& manifestUrl) {
     // The manifest's folders are inside the folder it was found in: a name
     // below the search paths ("res/project.manifest" in a game folder a
     // program added) is not a folder of the resource root.
-    const std::string found = _fileUtils ? _fileUtils->fullPathForFilename(manifestUrl) : std::string();
+    const std::string found =
+        _fileUtils ? _fileUtils->fullPathForFilename(manifestUrl) : std::string();
     const std::string& where = found.empty() ? manifestUrl : found;
     const size_t slash = where.find_last_of("/\\");
     if (slash != std::string::npos) _manifestRoot = where.substr(0, slash + 1);
