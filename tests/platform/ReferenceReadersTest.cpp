@@ -259,6 +259,23 @@ const std::vector<ReaderRow>& readerRows() {
              return sheetFrameTexture();
          },
          {"res:anim/sheet.png"}},
+        {"AnAnimationListsSheetIsNamedFromItsOwnFolder",
+         {"engine/actions/AnimationCache.cpp"},
+         {{"res:anims/walk.plist",
+           "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist "
+           "version=\"1.0\"><dict><key>animations</key><dict>"
+           "<key>walk</key><dict><key>frames</key><array><string>f.png</string></array>"
+           "<key>delay</key><real>0.1</real></dict></dict><key>properties</key><dict>"
+           "<key>format</key><integer>1</integer><key>spritesheets</key><array>"
+           "<string>../sheets/sheet.plist</string></array></dict></dict></plist>"},
+          {"res:sheets/sheet.plist", spritePlist("")},
+          {"res:sheets/sheet.png", "<png>"}},
+         "res:anims/walk.plist",
+         [](const std::string& path) {
+             AnimationCache::getInstance()->addAnimationsWithFile(path);
+             return sheetFrameTexture();
+         },
+         {"res:sheets/sheet.png"}},
         {"AnUpdatedBitmapFontFindsItsUnchangedPage",
          {"engine/scene/FontFNT.cpp"},
          {{"update:fonts/font.fnt", fixtureText("fnt/font.fnt")}, {"res:fonts/font.png", "<png>"}},

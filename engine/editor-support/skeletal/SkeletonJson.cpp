@@ -164,6 +164,15 @@ struct JsonReader {
         return item ? item->valueString : nullptr;
     }
 
+    const char* skeletonText(Json* skeleton, const char* key, const char* what) {
+        Json* item = Json_getItem(skeleton, key);
+        if (item && item->type == Json_String) return item->valueString;
+        const std::string where =
+            std::string(key) + " (a string in the \"skeleton\" object: " + what + ")";
+        fail("Missing required key: ", where.c_str());
+        return nullptr;
+    }
+
     float scaled(Json* map, const char* key, float defaultValue) {
         return Json_getFloat(map, key, defaultValue) * self->scale;
     }
@@ -199,9 +208,12 @@ struct JsonReader {
     bool readSkeleton(Json* root) {
         Json* skeleton = Json_getItem(root, "skeleton");
         if (!skeleton) return true;
-        const char* hash = requireText(skeleton, "hash");
+        // An exporter writes both; the refusal says where a hand-made file
+        // puts them.
+        const char* hash = skeletonText(skeleton, "hash", "the file's hash, any string");
         if (!hash) return false;
-        const char* version = requireText(skeleton, "skeletal");
+        const char* version = skeletonText(
+            skeleton, "skeletal", "the runtime version the file was exported for, as \"2.1.27\"");
         if (!version) return false;
         data->hash = copyText(hash);
         data->version = copyText(version);

@@ -120,7 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "Missing required key: name"},
         FatalCase{"slot_name_not_text", "{ \"name\": \"upper\", \"bone\"", "{ \"name\": 5, \"bone\"",
                   "Missing required key: name"},
-        FatalCase{"skeleton_hash_missing", "\"hash\": \"arm-fixture\", ", "", "Missing required key: hash"},
+        FatalCase{"skeleton_hash_missing", "\"hash\": \"arm-fixture\", ", "",
+                  "Missing required key: hash (a string in the \"skeleton\" object: the file's hash, "
+                  "any string)"},
+        FatalCase{"skeleton_version_missing", "\"skeletal\": \"2.1.27\"", "\"version\": \"2.1.27\"",
+                  "Missing required key: skeletal (a string in the \"skeleton\" object: the runtime "
+                  "version the file was exported for, as \"2.1.27\")"},
         FatalCase{"mesh_without_uvs", "\"uvs\": [ 0, 1, 0, 0, 1, 0, 1, 1 ], ", "", "Missing required key: uvs"},
         FatalCase{"triangle_index_past_the_vertices", "\"triangles\": [ 0, 1, 2, 2, 3, 0 ]",
                   "\"triangles\": [ 0, 1, 2, 2, 3, 4 ]", "Triangle index out of range in: lower"},
