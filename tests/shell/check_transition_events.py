@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Seeded schedules of scene transitions (every kind the game finds bound),
-plain scene changes, hot updates and checks against a loopback https server,
+pushed ones, plain scene changes, hot updates and checks against a loopback https server,
 managers let go of while their listeners stay, the window minimised and
 restored, clicks and keys, and custom events of the game's own, played in a
 window of the real `tessaro` under an Xvfb of its own
@@ -48,6 +48,11 @@ UPDATE_CODES = re.compile(r"^5 3 5 3( [56])* 8$")
 SHAPES = {"current": re.compile(r"^5 4$"), "probe": re.compile(r"^5 3$"),
           "missing": re.compile(r"^0$")}
 RUN_SECONDS = 150
+# The steps that run a transition: one that replaces the running scene and
+# one that pushes it (the scene below stays on the stack).
+CHANGES = ("transition", "push")
+# What the schedules play; the seeds CTest runs must reach each.
+OPS = CHANGES + ("scene", "outside")
 
 
 def schedule(seed):
@@ -57,9 +62,9 @@ def schedule(seed):
     rng = random.Random(seed)
     steps = []
     for _ in range(rng.randint(5, 8)):
-        op = rng.choice(("transition", "transition", "transition", "scene", "outside"))
+        op = rng.choice(("transition", "transition", "push", "push", "scene", "outside"))
         actions = [rng.choice(ACTIONS) for _ in range(rng.randint(1, 3))]
-        if op != "transition":
+        if op not in CHANGES:
             steps.append({"op": op, "actions": actions})
             continue
         busy = sum(ACTION_GAP + ACTION_TIME.get(a, 0.05) for a in actions)
@@ -185,9 +190,9 @@ def judge(report, lines):
 
 
 def describe(step):
-    if step["op"] == "transition":
-        return "transition %s for %.2f s during %r" % (step["kind"], step["duration"],
-                                                       step["during"])
+    if step["op"] in CHANGES:
+        return "%s %s for %.2f s during %r" % (step["op"], step["kind"], step["duration"],
+                                              step["during"])
     return "%s %r" % (step["op"], step["actions"])
 
 
@@ -242,6 +247,11 @@ def main():
     args = parser.parse_args()
     seeds = [int(s) for s in args.seeds.split(",")
              if s] + list(range(args.first, args.first + args.count))
+    reached = {step["op"] for seed in seeds for step in schedule(seed)}
+    if args.seeds and not args.count and reached != set(OPS):
+        print("FAIL: the seeds %s reach %s of the steps %s" %
+              (args.seeds, sorted(reached), list(OPS)))
+        return 1
     failed = 0
     for n, seed in enumerate(seeds):
         problems, out = play(args.tessaro, args.peers, os.path.join(args.work, str(seed)), seed,

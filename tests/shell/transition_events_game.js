@@ -199,6 +199,8 @@ KINDS.forEach(function (kind, k) {
     if (PLAN.sweep) steps.push(
         {op: "transition", kind: k, duration: 0.4, during: ["custom", "missing"]});
 });
+// One kind pushed as well, with input asked for while it runs.
+if (PLAN.sweep) steps.push({op: "push", kind: 0, duration: 2.5, during: ["input", "custom"]});
 steps = steps.concat(PLAN.steps);
 
 function playStep(i) {
@@ -214,7 +216,9 @@ function playStep(i) {
     }
     var kind = KINDS[s.kind % KINDS.length];
     stepName = kind;
-    cc.director.replaceScene(makeTransition(kind, s.duration, scene));
+    var transition = makeTransition(kind, s.duration, scene);
+    if (s.op === "push") cc.director.pushScene(transition);
+    else cc.director.replaceScene(transition);
     // The first action once the transition runs, then one every `gap`.
     playActions(s.during, 120, function () {
         waitUntil(function () { return cc.director.getRunningScene() === scene; }, 20000, next);
