@@ -1,6 +1,7 @@
 """Seeded release histories of a small game whose files refer to each other:
-two maps (one with an external tile set, one with its own), a sprite sheet,
-a bitmap font and a skeleton's atlas, each with its pictures. Each publish
+two maps (one with an external tile set, one with its own, two folders
+deep), a sprite sheet, an animations file that names the sheet from its own
+folder, a bitmap font and a skeleton's atlas, each with its pictures. Each publish
 changes a random subset: a picture is painted anew, a referring file changes
 what it draws or names a new neighbour. A player at 1.0.0 takes every
 publish through cc.AssetsManager from a loopback https server, restarts on
@@ -35,12 +36,25 @@ function build() {
     var place = function (node, x, y) { node.setAnchorPoint(cc.p(0, 0)); node.setPosition(x, y);
         scene.addChild(node); };
     place(cc.TMXTiledMap.create("maps/forest.tmx"), 0, 48);
-    place(cc.TMXTiledMap.create("maps/cave.tmx"), 0, 32);
+    place(cc.TMXTiledMap.create("maps/deep/cave.tmx"), 0, 32);
     cc.spriteFrameCache.addSpriteFrames("ui/sheet.plist");
     var frame = new cc.Sprite();
     frame.initWithSpriteFrameName("f.png");
     frame.setScale(2);
     place(frame, 40, 40);
+    // The walk's first frame, of the sheet its animations file names.
+    cc.animationCache.addAnimations("anims/walk.plist");
+    var walk = new cc.Sprite();
+    walk.setSpriteFrame(cc.animationCache.getAnimation("walk").getFrames()[0].getSpriteFrame());
+    walk.setScale(2);
+    place(walk, 84, 40);
+    // The run only where this release's animations file has one.
+    var run = cc.animationCache.getAnimation("run");
+    if (run) {
+        var runner = new cc.Sprite();
+        runner.setSpriteFrame(run.getFrames()[0].getSpriteFrame());
+        place(runner, 88, 8);
+    }
     place(cc.Label.createWithBMFont("fonts/title.fnt", "AB"), 60, 40);
     var hero = sp.SkeletonAnimation.create("hero/hero.json", "hero/hero.atlas");
     hero.setPosition(0, 0);
@@ -87,6 +101,10 @@ am.checkUpdate();
 """
 
 CAPTURE = "wxcapture_screen.png"
+# An animation only some releases have: a restart must forget it with the
+# release that had it.
+RUN = ('<key>run</key><dict><key>frames</key><array><string>f.png</string></array>'
+       '<key>delay</key><real>0.1</real></dict>')
 
 
 def png(width, height, colour_of):
@@ -127,7 +145,10 @@ class Game:
         self.gids = {"forest": [1, 2, 3, 4], "cave": [4, 3, 2, 1]}
         self.frame = 0
         self.advance = 8
-        self.pictures = {"maps/tiles.png": quarters(rng, 8), "maps/cave.png": quarters(rng, 8),
+        self.walk = "g.png"
+        self.run = True
+        self.pictures = {"maps/tiles.png": quarters(rng, 8),
+                         "maps/deep/cave.png": quarters(rng, 8),
                          "ui/sheet.png": quarters(rng, 8), "fonts/title.png": quarters(rng, 16),
                          "hero/hero.png": quarters(rng, 64)}
         self.serial = 0
@@ -142,7 +163,7 @@ class Game:
         out["maps/" + n["tileset"]] = ('<tileset name="t" tilewidth="4" tileheight="4" '
                                        'tilecount="4" columns="2"><image source="%s" width="8" '
                                        'height="8"/></tileset>' % n["tiles"]).encode()
-        out["maps/cave.tmx"] = self.map(self.gids["cave"], '<tileset firstgid="1" name="c" '
+        out["maps/deep/cave.tmx"] = self.map(self.gids["cave"], '<tileset firstgid="1" name="c" '
                                                            'tilewidth="4" tileheight="4"><image '
                                                            'source="%s" width="8" '
                                                            'height="8"/></tileset>'
@@ -154,10 +175,20 @@ class Game:
             '<key>f.png</key><dict><key>frame</key><string>{{%d,0},{4,8}}</string><key>offset</key>'
             '<string>{0,0}</string><key>rotated</key><false/><key>sourceColorRect</key>'
             '<string>{{0,0},{4,8}}</string><key>sourceSize</key><string>{4,8}</string>'
-            '</dict></dict><key>metadata</key><dict><key>format</key><integer>2</integer>'
-            '<key>textureFileName</key>'
+            '</dict><key>g.png</key><dict><key>frame</key><string>{{%d,0},{4,8}}</string>'
+            '<key>offset</key><string>{0,0}</string><key>rotated</key><false/>'
+            '<key>sourceColorRect</key><string>{{0,0},{4,8}}</string><key>sourceSize</key>'
+            '<string>{4,8}</string></dict></dict><key>metadata</key><dict><key>format</key>'
+            '<integer>2</integer><key>textureFileName</key>'
             '<string>%s</string></dict></dict>'
-            '</plist>' % (x, n["sheet"])).encode()
+            '</plist>' % (x, 4 - x, n["sheet"])).encode()
+        out["anims/walk.plist"] = (
+            '<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>'
+            '<key>animations</key><dict><key>walk</key><dict><key>frames</key><array>'
+            '<string>%s</string></array><key>delay</key><real>0.1</real></dict>%s</dict>'
+            '<key>properties</key><dict><key>format</key><integer>1</integer>'
+            '<key>spritesheets</key><array><string>../ui/sheet.plist</string></array>'
+            '</dict></dict></plist>' % (self.walk, RUN if self.run else "")).encode()
         out["fonts/title.fnt"] = (
             'info face="T" size=8 bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=0 aa=1 '
             'padding=0,0,0,0 spacing=0,0\ncommon lineHeight=8 base=8 scaleW=16 scaleH=16 pages=1 '
@@ -183,7 +214,9 @@ class Game:
                 "forest cells",
                 "forest names a new tile set", "tile set names a new picture",
                 "cave names a new picture",
-                "sheet frame", "sheet names a new picture", "font advance", "font names a new page",
+                "sheet frame", "sheet names a new picture", "walk frame", "run comes or goes",
+                "font advance",
+                "font names a new page",
                 "atlas names a new page"]
 
     def fresh(self, name):
@@ -193,7 +226,7 @@ class Game:
 
     def apply(self, change):
         rng, n = self.rng, self.names
-        paint = {"tiles": ("maps/", "tiles", 8), "cave": ("maps/", "cave", 8),
+        paint = {"tiles": ("maps/", "tiles", 8), "cave": ("maps/deep/", "cave", 8),
                  "sheet": ("ui/", "sheet", 8),
                  "page": ("fonts/", "page", 16), "hero": ("hero/", "hero", 64)}
         if change.startswith("paint "):
@@ -205,6 +238,10 @@ class Game:
             n["tileset"] = self.fresh("tiles.tsx")
         elif change == "sheet frame":
             self.frame = 1 - self.frame
+        elif change == "run comes or goes":
+            self.run = not self.run
+        elif change == "walk frame":
+            self.walk = "f.png" if self.walk == "g.png" else "g.png"
         elif change == "font advance":
             self.advance = 6 + rng.randrange(6)
         else:
