@@ -19,7 +19,7 @@ from script_game import check_arguments, report
 # picture painted anew, a referring file changed or naming a new neighbour,
 # for each kind of file); the check fails when they no longer do. make
 # release-soak plays many more.
-DEFAULT_SEEDS = (1, 6, 265)
+DEFAULT_SEEDS = (1, 4, 10)
 
 
 def main():

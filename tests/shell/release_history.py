@@ -1,7 +1,8 @@
 """Seeded release histories of a small game whose files refer to each other:
 two maps (one with an external tile set, one with its own, two folders
 deep), a sprite sheet, an animations file that names the sheet from its own
-folder, a bitmap font and a skeleton's atlas, each with its pictures. Each publish
+folder, a bitmap font, a skeleton's atlas and an armature's sheet, each with
+its pictures. Each publish
 changes a random subset: a picture is painted anew, a referring file changes
 what it draws or names a new neighbour. A player at 1.0.0 takes every
 publish through cc.AssetsManager from a loopback https server, restarts on
@@ -56,6 +57,11 @@ function build() {
         place(runner, 88, 8);
     }
     place(cc.Label.createWithBMFont("fonts/title.fnt", "AB"), 60, 40);
+    // The armature's one bone shows a frame of the sheet its file names.
+    ccs.ArmatureDataManager.getInstance().addArmatureFileInfo("knight/knight.ExportJson");
+    var knight = ccs.Armature.create("knight");
+    knight.getAnimation().play("stand");
+    place(knight, 64, 8);
     var hero = sp.SkeletonAnimation.create("hero/hero.json", "hero/hero.atlas");
     hero.setPosition(0, 0);
     scene.addChild(hero);
@@ -101,6 +107,17 @@ am.checkUpdate();
 """
 
 CAPTURE = "wxcapture_screen.png"
+# An armature of one bone whose display is a frame of the sheet it names
+# (its pivot, then the sheet's name).
+KNIGHT = """{"content_scale": 1.0,
+"armature_data": [{"strVersion": "1.0", "version": 1.0, "name": "knight",
+  "bone_data": [{"name": "body", "z": 0,
+                 "display_data": [{"name": "body.png", "displayType": 0}]}]}],
+"animation_data": [{"name": "knight", "mov_data": [{"name": "stand", "dr": 1, "lp": true,
+  "to": 0, "drTW": 1, "twE": 0, "sc": 1.0, "mov_bone_data": [{"name": "body", "dl": 0,
+  "frame_data": [{"x": 0, "y": 0, "dI": 0, "dr": 1}]}]}]}],
+"texture_data": [{"name": "body", "pX": %.2f, "pY": 0.0}],
+"config_file_path": ["%s"]}"""
 # An animation only some releases have: a restart must forget it with the
 # release that had it.
 RUN = ('<key>run</key><dict><key>frames</key><array><string>f.png</string></array>'
@@ -141,16 +158,18 @@ class Game:
             "\n", 2)[2]
         self.names = {"tileset": "tiles.tsx", "tiles": "tiles.png", "cave": "cave.png",
                       "sheet": "sheet.png",
-                      "page": "title.png", "hero": "hero.png"}
+                      "page": "title.png", "hero": "hero.png", "knight": "knight0.png"}
         self.gids = {"forest": [1, 2, 3, 4], "cave": [4, 3, 2, 1]}
         self.frame = 0
         self.advance = 8
         self.walk = "g.png"
+        self.pivot = 0.0
         self.run = True
         self.pictures = {"maps/tiles.png": quarters(rng, 8),
                          "maps/deep/cave.png": quarters(rng, 8),
                          "ui/sheet.png": quarters(rng, 8), "fonts/title.png": quarters(rng, 16),
-                         "hero/hero.png": quarters(rng, 64)}
+                         "hero/hero.png": quarters(rng, 64),
+                         "knight/knight0.png": quarters(rng, 8)}
         self.serial = 0
 
     # What the referring files say.
@@ -198,6 +217,17 @@ class Game:
             % (n["page"], self.advance)).encode()
         out["hero/hero.atlas"] = ("\n%s\n%s" % (n["hero"], self.atlas_regions)).encode()
         out["hero/hero.json"] = self.skeleton
+        # The armature's reader takes the sheet's picture by the sheet's name.
+        stem = n["knight"][:-len(".png")]
+        out["knight/knight.ExportJson"] = (KNIGHT % (self.pivot, stem + ".plist")).encode()
+        out["knight/" + stem + ".plist"] = (
+            '<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key>'
+            '<dict><key>body.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string>'
+            '<key>offset</key><string>{0,0}</string><key>rotated</key><false/>'
+            '<key>sourceColorRect</key><string>{{0,0},{8,8}}</string><key>sourceSize</key>'
+            '<string>{8,8}</string></dict></dict><key>metadata</key><dict><key>format</key>'
+            '<integer>2</integer><key>textureFileName</key><string>%s</string></dict></dict>'
+            '</plist>' % n["knight"]).encode()
         return out
 
     @staticmethod
@@ -215,6 +245,7 @@ class Game:
                 "forest names a new tile set", "tile set names a new picture",
                 "cave names a new picture",
                 "sheet frame", "sheet names a new picture", "walk frame", "run comes or goes",
+                "knight pivot", "knight names a new sheet", "paint knight",
                 "font advance",
                 "font names a new page",
                 "atlas names a new page"]
@@ -228,7 +259,8 @@ class Game:
         rng, n = self.rng, self.names
         paint = {"tiles": ("maps/", "tiles", 8), "cave": ("maps/deep/", "cave", 8),
                  "sheet": ("ui/", "sheet", 8),
-                 "page": ("fonts/", "page", 16), "hero": ("hero/", "hero", 64)}
+                 "page": ("fonts/", "page", 16), "hero": ("hero/", "hero", 64),
+                 "knight": ("knight/", "knight", 8)}
         if change.startswith("paint "):
             folder, key, side = paint[change[len("paint "):]]
             self.pictures[folder + n[key]] = quarters(rng, side)
@@ -238,6 +270,8 @@ class Game:
             n["tileset"] = self.fresh("tiles.tsx")
         elif change == "sheet frame":
             self.frame = 1 - self.frame
+        elif change == "knight pivot":
+            self.pivot = 0.5 - self.pivot
         elif change == "run comes or goes":
             self.run = not self.run
         elif change == "walk frame":
@@ -247,13 +281,14 @@ class Game:
         else:
             key = {"tile set names a new picture": "tiles", "cave names a new picture": "cave",
                    "sheet names a new picture": "sheet", "font names a new page": "page",
-                   "atlas names a new page": "hero"}[change]
-            folder, _, side = paint[key]
-            old = folder + n[key]
-            n[key] = self.fresh(n[key])
+                   "atlas names a new page": "hero",
+                   "knight names a new sheet": "knight"}[change]
+            folder, name, side = paint[key]
+            old = folder + n[name]
+            n[name] = self.fresh(n[name])
             # The new picture starts as the old one painted anew; the old
             # one stays in the release (nothing refers to it any more).
-            self.pictures[folder + n[key]] = quarters(rng, side)
+            self.pictures[folder + n[name]] = quarters(rng, side)
             self.pictures.setdefault(old, self.pictures[old])
 
 
