@@ -121,6 +121,8 @@ BROKEN = {
     "three_weights": ("sprite", ["3 blend weights and 4 blend indices"]),
     "curve_without_keys": ("animation", ['animation "bend"',
                                          'the bone "upper" has a track without keys']),
+    "track_without_keyframes": ("animation", ['animation "bend"',
+                                              'the bone "upper" has a track without keys']),
     "keys_out_of_order": ("animation", ['animation "bend"',
                                         'keys of the bone "upper" go back in time']),
 }
