@@ -213,7 +213,9 @@ TEST_P(SkinnedModelRefusal, OneLineSaysWhatIsWrongAndNothingIsMade) {
         std::string::npos)
         << lines[0];
     // A refused animation leaves the model itself loadable.
-    if (fault.animation) EXPECT_NE(Sprite3D::create(path), nullptr);
+    if (fault.animation) {
+        EXPECT_NE(Sprite3D::create(path), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SkinnedModelRefusal,
