@@ -43,13 +43,20 @@ ROWS = [
      "a[1] === b[1]; })()"),
     ("`cp.spaceNew()` and `cp.bodyNew(mass, moment)` give handles, not a `cp.Space` or a "
      "`cp.Body`",
-     "cp.spaceNew() instanceof Uint32Array && !(cp.spaceNew() instanceof cp.Space) && "
-     "cp.bodyNew(1, 1) instanceof Uint32Array && !(cp.bodyNew(1, 1) instanceof cp.Body)"),
+     "(function () { var s = cp.spaceNew(), b = cp.bodyNew(1, 1); "
+     "var held = s instanceof Uint32Array && !(s instanceof cp.Space) && "
+     "b instanceof Uint32Array && !(b instanceof cp.Body); "
+     "cp.bodyFree(b); cp.spaceFree(s); return held; })()"),
+    ("What a maker function gives is the game's own to free, with `cp.spaceFree(handle)`, "
+     "`cp.bodyFree(handle)` and the like (a space's bodies removed first)",
+     "(function () { var s = cp.spaceNew(), b = cp.bodyNew(1, 1); cp.spaceAddBody(s, b); "
+     "cp.spaceRemoveBody(s, b); cp.bodyFree(b); cp.spaceFree(s); return true; })()"),
     ("(`cp.spaceAddBody(space, body)`, `cp.bodyGetPosition(body)`, `cp.spaceStep(space, dt)`, "
      "...) take raw handles in its place",
      "(function () { var s = cp.spaceNew(), b = new cp.Body(1, 1); b.setPosition({x: 3, y: 4}); "
      "cp.spaceAddBody(s, b.getHandle()); cp.spaceStep(s, 0.1); "
-     "return cp.bodyGetPosition(b.getHandle()).x === 3; })()"),
+     "var x = cp.bodyGetPosition(b.getHandle()).x; cp.spaceRemoveBody(s, b.getHandle()); "
+     "cp.spaceFree(s); return x === 3; })()"),
     ("An object where a handle is wanted is refused, and so is a handle where an object is wanted",
      "throws(function () { cp.bodyGetPosition(body); }) && "
      "throws(function () { space.addBody(new cp.Body(1, 1).getHandle()); })"),
