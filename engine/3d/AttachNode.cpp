@@ -10,9 +10,12 @@ AttachNode* AttachNode::create(Bone3D* attachBone) {
     return initAutoreleased(new (std::nothrow) AttachNode(), [attachBone](AttachNode& made) {
         if (!made.init()) return false;
         made._attachBone = attachBone;
+        if (attachBone != nullptr) attachBone->retain();
         return true;
     });
 }
+
+AttachNode::~AttachNode() { safeRelease(_attachBone); }
 
 const Mat4& AttachNode::getNodeToParentTransform() const {
     const Mat4& own = Node::getNodeToParentTransform();

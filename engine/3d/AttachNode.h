@@ -20,10 +20,11 @@ public:
 
 protected:
     AttachNode() = default;
-    ~AttachNode() override = default;
+    ~AttachNode() override;
 
 private:
-    // Not retained: the sprite's skeleton keeps it.
+    // Retained: a script can make an attach node of a bone it holds, and
+    // the bone may outlive its skeleton's sprite.
     Bone3D* _attachBone = nullptr;
     mutable Mat4 _transformToParent;
 };

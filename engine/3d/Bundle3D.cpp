@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/3d/Bundle3DJsonState.h"
+#include "engine/3d/ModelSkinCheck.h"
 #include "engine/platform/FileUtils.h"
 
 namespace mosaic {
@@ -109,7 +110,14 @@ bool Bundle3D::loadSkinData(const std::string& /*id*/, SkinData* skindata) {
 bool Bundle3D::loadAnimationData(const std::string& id, Animation3DData* animationdata) {
     if (animationdata == nullptr) return false;
     animationdata->resetData();
-    return _isBinary ? loadAnimationDataBinary(id, animationdata) : loadAnimationDataJson(id, animationdata);
+    const bool read = _isBinary ? loadAnimationDataBinary(id, animationdata)
+                                : loadAnimationDataJson(id, animationdata);
+    if (!read) return false;
+    if (!animationKeysFit(_path.empty() ? std::string("a model") : _path, id, *animationdata)) {
+        animationdata->resetData();
+        return false;
+    }
+    return true;
 }
 
 bool Bundle3D::isSkinnedOrSingleIdentityVersion() const {

@@ -431,15 +431,17 @@ bool Bundle3D::loadAnimationDataJson(const std::string& id, Animation3DData* ani
             animationdata->resetData();
             return false;
         }
+        // A track without "keyframes" is kept, empty, so that the check of
+        // the keys says so rather than the bone standing still unsaid.
+        auto& translations = animationdata->translationKeys[name];
+        auto& rotations = animationdata->rotationKeys[name];
+        auto& scales = animationdata->scaleKeys[name];
         const JsonValue* keyframes = member(bone, "keyframes");
         if (keyframes == nullptr) continue;
         if (!keyframes->IsArray()) {
             animationdata->resetData();
             return false;
         }
-        auto& translations = animationdata->translationKeys[name];
-        auto& rotations = animationdata->rotationKeys[name];
-        auto& scales = animationdata->scaleKeys[name];
         translations.reserve(keyframes->Size());
         rotations.reserve(keyframes->Size());
         scales.reserve(keyframes->Size());

@@ -9,6 +9,7 @@
 #include "engine/3d/Mesh.h"
 #include "engine/3d/MeshSkin.h"
 #include "engine/3d/MeshVertexIndexData.h"
+#include "engine/3d/ModelSkinCheck.h"
 #include "engine/3d/Skeleton3D.h"
 #include "engine/3d/Sprite3DCache.h"
 #include "engine/3d/Sprite3DMaterial.h"
@@ -168,7 +169,8 @@ bool Sprite3D::loadFromFile(const std::string& path, NodeDatas* nodedatas, MeshD
     if (ext != ".c3b" && ext != ".c3t") return false;
     std::unique_ptr<Bundle3D, void (*)(Bundle3D*)> bundle(Bundle3D::createBundle(), &Bundle3D::destroyBundle);
     return bundle && bundle->load(fullPath) && bundle->loadMeshDatas(*meshdatas) &&
-           bundle->loadMaterials(*materialdatas) && bundle->loadNodes(*nodedatas);
+           bundle->loadMaterials(*materialdatas) && bundle->loadNodes(*nodedatas) &&
+           modelSkinFits(fullPath, *nodedatas, *meshdatas);
 }
 
 bool Sprite3D::initFrom(const NodeDatas& nodedatas, const MeshDatas& meshdatas, const MaterialDatas& materialdatas) {

@@ -18,6 +18,9 @@ Sprite3DMaterial* gBumpedDiffuse = nullptr;
 Sprite3DMaterial* gUnlitSkinned = nullptr;
 Sprite3DMaterial* gDiffuseSkinned = nullptr;
 Sprite3DMaterial* gBumpedDiffuseSkinned = nullptr;
+// A skinned mesh without texture coordinates still follows its bones.
+Sprite3DMaterial* gUnlitNoTexSkinned = nullptr;
+Sprite3DMaterial* gDiffuseNoTexSkinned = nullptr;
 // The program cache the prototypes were built from.
 unsigned int gPrototypeGeneration = 0;
 
@@ -45,11 +48,14 @@ void Sprite3DMaterial::createBuiltInMaterial() {
     gDiffuseNoTex = makePrototype("Shader3DPositionNormal", MaterialType::DIFFUSE_NOTEX);
     gBumpedDiffuse = makePrototype("Shader3DPositionBumpedNormalTexture", MaterialType::BUMPED_DIFFUSE);
     gBumpedDiffuseSkinned = makePrototype("Shader3DSkinPositionBumpedNormalTexture", MaterialType::BUMPED_DIFFUSE);
+    gUnlitNoTexSkinned = makePrototype("Shader3DSkinPosition", MaterialType::UNLIT_NOTEX);
+    gDiffuseNoTexSkinned = makePrototype("Shader3DSkinPositionNormal", MaterialType::DIFFUSE_NOTEX);
 }
 
 void Sprite3DMaterial::releaseBuiltInMaterial() {
     for (Sprite3DMaterial** slot : {&gUnlit, &gUnlitNoTex, &gDiffuse, &gDiffuseNoTex, &gBumpedDiffuse, &gUnlitSkinned,
-                                    &gDiffuseSkinned, &gBumpedDiffuseSkinned})
+                                    &gDiffuseSkinned, &gBumpedDiffuseSkinned, &gUnlitNoTexSkinned,
+                                    &gDiffuseNoTexSkinned})
         safeRelease(*slot);
 }
 
@@ -69,9 +75,13 @@ Sprite3DMaterial* Sprite3DMaterial::createBuiltInMaterial(MaterialType type, boo
     Sprite3DMaterial* prototype = nullptr;
     switch (type) {
         case MaterialType::UNLIT: prototype = skinned ? gUnlitSkinned : gUnlit; break;
-        case MaterialType::UNLIT_NOTEX: prototype = gUnlitNoTex; break;
+        case MaterialType::UNLIT_NOTEX:
+            prototype = skinned ? gUnlitNoTexSkinned : gUnlitNoTex;
+            break;
         case MaterialType::DIFFUSE: prototype = skinned ? gDiffuseSkinned : gDiffuse; break;
-        case MaterialType::DIFFUSE_NOTEX: prototype = gDiffuseNoTex; break;
+        case MaterialType::DIFFUSE_NOTEX:
+            prototype = skinned ? gDiffuseNoTexSkinned : gDiffuseNoTex;
+            break;
         case MaterialType::BUMPED_DIFFUSE: prototype = skinned ? gBumpedDiffuseSkinned : gBumpedDiffuse; break;
         default: return nullptr;
     }

@@ -181,6 +181,12 @@ struct ContentLimits {
     static constexpr size_t kMaxBitmapFontPages = 256;
     // Levels of a 3D model's node tree, which its readers walk recursively.
     static constexpr int kMaxModelNodeDepth = 256;
+    // Bones one skinned part of a model is drawn with: the palette of the
+    // skinning programs holds 60 joints (SKINNING_JOINT_COUNT).
+    static constexpr size_t kMaxSkinBones = 60;
+    // How far a vertex's blend weights may add up from 1: exporters write
+    // them normalised, to float precision.
+    static constexpr float kBlendWeightSumTolerance = 0.01f;
     // The body of one network answer gathered in memory (an HTTP exchange,
     // a download to memory): a game's data and pictures, not a disk image.
     static constexpr size_t kMaxResponseBodyBytes = size_t(512) << 20;

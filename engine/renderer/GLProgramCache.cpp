@@ -64,17 +64,22 @@ const GLProgramCacheBuiltIn glProgramCacheBuiltIns[GLProgramCache::kShaderType_M
     {"Shader3DSkybox", shaders::skyboxVert, shaders::skyboxFrag},
     {"Shader3DTerrain", shaders::terrainVert, shaders::terrainFrag},
     {"ShaderCameraClear", shaders::cameraClearVert, shaders::cameraClearFrag},
+    // Skinned meshes without texture coordinates, drawn in their colour.
+    {"Shader3DSkinPosition", shaders::mesh3DSkinPositionVert, shaders::mesh3DColorFrag},
+    {"Shader3DSkinPositionNormal", shaders::mesh3DSkinPositionNormalVert,
+     shaders::mesh3DColorNormalFrag},
 };
 
 // The table order, in which the built-ins are compiled and added.
 const int glProgramCacheLoadOrder[GLProgramCache::kShaderType_MAX] = {
     0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-    15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 25, 27, 28, 29,
+    15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 25, 27, 28, 29, 30, 31,
 };
 
 bool glProgramCacheIsLit(int type) {
-    return type >= GLProgramCache::kShaderType_3DPositionNormal &&
-           type <= GLProgramCache::kShaderType_3DSkinPositionBumpedNormalTex;
+    return (type >= GLProgramCache::kShaderType_3DPositionNormal &&
+            type <= GLProgramCache::kShaderType_3DSkinPositionBumpedNormalTex) ||
+           type == GLProgramCache::kShaderType_3DSkinPositionNormal;
 }
 
 bool glProgramCacheIsBumped(int type) {
@@ -249,7 +254,8 @@ void GLProgramCache::reloadDefaultGLPrograms() {
 }
 
 void GLProgramCache::reloadDefaultGLProgramsRelativeToLights() {
-    for (int type = kShaderType_3DPositionNormal; type <= kShaderType_3DSkinPositionBumpedNormalTex; ++type) {
+    for (int type = 0; type < kShaderType_MAX; ++type) {
+        if (!glProgramCacheIsLit(type)) continue;
         GLProgram* program = findProgram(glProgramCacheBuiltIns[type].key);
         if (!program || _uncompiledBuiltIns.count(program)) continue;
         // The context is alive here: the old program object would leak.

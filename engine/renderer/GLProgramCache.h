@@ -52,6 +52,8 @@ public:
         kShaderType_3DSkyBox,
         kShaderType_3DTerrain,
         kShaderType_CameraClear,
+        kShaderType_3DSkinPosition,
+        kShaderType_3DSkinPositionNormal,
         kShaderType_MAX,
     };
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/3d/AttachNode.h"
 #include "engine/3d/Bone3D.h"
 #include "engine/3d/Mesh.h"
 #include "engine/3d/MeshSkin.h"
@@ -269,25 +270,33 @@ TEST_F(Sprite3DTest, MissingFilesAndAttachNodes) {
     sprite->removeAttachNode("bone1");
 }
 
-}  // namespace sprite3d_test
-
-namespace sprite3d_skin_test {
-
-using namespace mosaic;
-using sprite3d_test::Sprite3DTest;
-
-// A part naming a bone the skeleton lacks: the mesh loads unskinned rather
-// than with a hole in its skin.
-TEST_F(Sprite3DTest, PartNamingAMissingBoneStaysUnskinned) {
+// A script can hang a node on a bone it holds: the node keeps the bone, and
+// follows it after the sprite whose skeleton made it is gone.
+TEST_F(Sprite3DTest, AttachNodeKeepsItsBone) {
     auto model = model_fixtures::skinnedCube();
-    model->roots[1]->parts[0]->bones = {"root", "tail"};
-    const std::string path = dir + "broken.c3b";
+    const std::string path = dir + "cube.c3b";
     model_bundle_writer::writeFile(path, model_bundle_writer::writeC3b(model->records, 0, 7));
     Sprite3D* sprite = Sprite3D::create(path);
     ASSERT_NE(sprite, nullptr);
-    ASSERT_EQ(sprite->getMeshCount(), 1);
-    EXPECT_EQ(sprite->getMesh()->getSkin(), nullptr);
-    harness.run(frontScene(sprite), 1);
+    sprite->retain();
+    Bone3D* bone = sprite->getSkeleton()->getBoneByName("bone1");
+    ASSERT_NE(bone, nullptr);
+    const unsigned int held = bone->getReferenceCount();
+    AttachNode* attach = AttachNode::create(bone);
+    ASSERT_NE(attach, nullptr);
+    attach->retain();
+    EXPECT_EQ(bone->getReferenceCount(), held + 1);
+    sprite->getSkeleton()->updateBoneMatrix();
+    const Mat4 world = bone->getWorldMatrix();
+    sprite->release();
+    Sprite3DCache::getInstance()->removeAllSprite3DData();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    // The bone outlived its skeleton: root (0, 1, 0) and bone1 (0, 2, 0).
+    EXPECT_EQ(bone->getReferenceCount(), 1u);
+    const Mat4& followed = attach->getNodeToParentTransform();
+    EXPECT_FLOAT_EQ(followed.m[13], world.m[13]);
+    EXPECT_FLOAT_EQ(followed.m[13], 3.0f);
+    attach->release();
 }
 
-}  // namespace sprite3d_skin_test
+}  // namespace sprite3d_test

@@ -55,6 +55,12 @@ var classes = [
     {ns: "jsb", name: "Skeleton3D", parent: null, extend: false, prefix: P3,
      methods: "removeAllBones/0 addBone/1 getBoneByName/1 getRootBone/1 updateBoneMatrix/0 " +
               "getBoneByIndex/1 getRootCount/0 getBoneIndex/1 getBoneCount/0", statics: ""},
+    {ns: "jsb", name: "Bone3D", parent: null, extend: false, prefix: P3,
+     methods: "getName/0 getParentBone/0 getChildBoneCount/0 getChildBoneByIndex/1 getWorldMat/0 " +
+              "getLocalMat/0", statics: ""},
+    {ns: "jsb", name: "MeshSkin", parent: null, extend: false, prefix: P3,
+     methods: "getBoneCount/0 getBoneByIndex/1 getBoneByName/1 getBoneIndex/1 getRootBone/0",
+     statics: ""},
     {ns: "jsb", name: "BillBoard", parent: "cc.Sprite", extend: false, prefix: P3,
      methods: "getMode/0 setMode/1", statics: "create/0 createWithTexture/1"},
     {ns: "jsb", name: "Animation3D", parent: null, extend: false, prefix: P3,
@@ -247,7 +253,7 @@ var terrainBare = new jsb.Terrain();
     assertEqual(thrown(row[1]), row[2], row[0]);
 });
 
-// --- results of types without a script class are null --------------------------
+// --- results that are not there are null ----------------------------------------
 
 var mesh = new jsb.Mesh();
 assertEqual(mesh.getSkin(), null, "getSkin");

@@ -51,6 +51,8 @@ const char* const glProgramCacheTestKeys[] = {
     "Shader3DSkybox",
     "Shader3DTerrain",
     "ShaderCameraClear",
+    "Shader3DSkinPosition",
+    "Shader3DSkinPositionNormal",
 };
 
 const char* const glProgramCacheTestLitKeys[] = {
@@ -59,6 +61,7 @@ const char* const glProgramCacheTestLitKeys[] = {
     "Shader3DSkinPositionNormalTexture",
     "Shader3DPositionBumpedNormalTexture",
     "Shader3DSkinPositionBumpedNormalTexture",
+    "Shader3DSkinPositionNormal",
 };
 
 bool glProgramCacheTestIsLitKey(const std::string& key) {
@@ -67,7 +70,7 @@ bool glProgramCacheTestIsLitKey(const std::string& key) {
     return false;
 }
 
-TEST(GLProgramCacheKeysTest, TypesNameTheThirtyKeys) {
+TEST(GLProgramCacheKeysTest, TypesNameTheThirtyTwoKeys) {
     std::set<std::string> keys;
     for (int type = 0; type < GLProgramCache::kShaderType_MAX; ++type) {
         ASSERT_NE(GLProgramCache::getBuiltInKey(type), nullptr) << type;
@@ -78,7 +81,7 @@ TEST(GLProgramCacheKeysTest, TypesNameTheThirtyKeys) {
     EXPECT_STREQ(GLProgramCache::getBuiltInKey(25), "Shader3DParticleTexture");
     EXPECT_STREQ(GLProgramCache::getBuiltInKey(26), "Shader3DParticleColor");
     EXPECT_EQ(GLProgramCache::getBuiltInKey(-1), nullptr);
-    EXPECT_EQ(GLProgramCache::getBuiltInKey(30), nullptr);
+    EXPECT_EQ(GLProgramCache::getBuiltInKey(32), nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -93,7 +96,7 @@ struct GLProgramCacheLights {
 class GLProgramCacheBuiltInsTest : public ShadersGLTest,
                                    public ::testing::WithParamInterface<GLProgramCacheLights> {};
 
-TEST_P(GLProgramCacheBuiltInsTest, AllThirtyCompileAndLink) {
+TEST_P(GLProgramCacheBuiltInsTest, AllThirtyTwoCompileAndLink) {
     const GLProgramCacheLights lights = GetParam();
     testing::shadersTestLoadLightMaxima(lights.directional, lights.point, lights.spot);
 
@@ -150,10 +153,10 @@ INSTANTIATE_TEST_SUITE_P(LightMaxima, GLProgramCacheBuiltInsTest,
 
 // ---------------------------------------------------------------------------
 
-TEST_F(ShadersGLTest, GetInstanceHoldsThirtyDistinctLinkedPrograms) {
+TEST_F(ShadersGLTest, GetInstanceHoldsThirtyTwoDistinctLinkedPrograms) {
     GLProgramCache* cache = GLProgramCache::getInstance();
     ASSERT_NE(cache, nullptr);
-    EXPECT_EQ(cache->size(), 30u);
+    EXPECT_EQ(cache->size(), 32u);
     std::set<GLProgram*> programs;
     std::set<GLuint> names;
     for (const char* key : glProgramCacheTestKeys) {
@@ -164,8 +167,8 @@ TEST_F(ShadersGLTest, GetInstanceHoldsThirtyDistinctLinkedPrograms) {
         programs.insert(program);
         names.insert(program->getProgram());
     }
-    EXPECT_EQ(programs.size(), 30u);
-    EXPECT_EQ(names.size(), 30u);
+    EXPECT_EQ(programs.size(), 32u);
+    EXPECT_EQ(names.size(), 32u);
     EXPECT_EQ(cache->getGLProgram("NoSuchProgram"), nullptr);
     EXPECT_EQ(GLProgramCache::getInstance(), cache);
 
@@ -180,7 +183,7 @@ TEST_F(ShadersGLTest, GetInstanceHoldsThirtyDistinctLinkedPrograms) {
 
     // A second load keeps the cached objects.
     cache->loadDefaultGLPrograms();
-    EXPECT_EQ(cache->size(), 30u);
+    EXPECT_EQ(cache->size(), 32u);
     EXPECT_EQ(cache->getGLProgram("Shader3DParticleColor"), color);
     EXPECT_EQ(color->getReferenceCount(), 1u);
 }
@@ -232,7 +235,7 @@ TEST_F(ShadersGLTest, AddGLProgramKeepsOneReference) {
     cache->addGLProgram(nullptr, "custom");
     EXPECT_EQ(second->getReferenceCount(), 1u);
     EXPECT_EQ(cache->getGLProgram("custom"), nullptr);
-    EXPECT_EQ(cache->size(), 31u);  // a null entry
+    EXPECT_EQ(cache->size(), 33u);  // a null entry
 
     // The cache's last reference may be the only one.
     cache->addGLProgram(first, "custom");
@@ -312,13 +315,13 @@ TEST_F(ShadersGLTest, DestroyedCacheLeavesNoListenerBehind) {
 // once, and each is compiled the first time it is asked for.
 TEST_F(ShadersGLTest, BuiltInsCompileWhenFirstAskedFor) {
     GLProgramCache* cache = GLProgramCache::getInstance();
-    EXPECT_EQ(cache->size(), 30u);
-    EXPECT_EQ(cache->getUncompiledBuiltInCount(), 30u);
+    EXPECT_EQ(cache->size(), 32u);
+    EXPECT_EQ(cache->getUncompiledBuiltInCount(), 32u);
 
     GLProgram* sprite = cache->getGLProgram("ShaderPositionTextureColor_noMVP");
     ASSERT_NE(sprite, nullptr);
     EXPECT_TRUE(testing::shadersTestIsLinked(sprite->getProgram()));
-    EXPECT_EQ(cache->getUncompiledBuiltInCount(), 29u);
+    EXPECT_EQ(cache->getUncompiledBuiltInCount(), 31u);
     const GLuint name = sprite->getProgram();
     EXPECT_EQ(cache->getGLProgram("ShaderPositionTextureColor_noMVP"), sprite);
     EXPECT_EQ(sprite->getProgram(), name);
@@ -326,7 +329,7 @@ TEST_F(ShadersGLTest, BuiltInsCompileWhenFirstAskedFor) {
     // A lost context recompiles what was compiled and leaves the rest for
     // their first use.
     cache->reloadDefaultGLPrograms();
-    EXPECT_EQ(cache->getUncompiledBuiltInCount(), 29u);
+    EXPECT_EQ(cache->getUncompiledBuiltInCount(), 31u);
     EXPECT_TRUE(testing::shadersTestIsLinked(sprite->getProgram()));
 
     // A program stored over a built-in never compiled replaces it for good.
@@ -335,7 +338,7 @@ TEST_F(ShadersGLTest, BuiltInsCompileWhenFirstAskedFor) {
     ASSERT_NE(own, nullptr);
     const GLuint ownName = own->getProgram();
     cache->addGLProgram(own, "ShaderPositionColor");
-    EXPECT_EQ(cache->getUncompiledBuiltInCount(), 28u);
+    EXPECT_EQ(cache->getUncompiledBuiltInCount(), 30u);
     EXPECT_EQ(cache->getGLProgram("ShaderPositionColor"), own);
     EXPECT_EQ(own->getProgram(), ownName);
 }

@@ -190,6 +190,25 @@
     var out = [];
     function line(text) { out.push(text); }
 
+    // Hand-written sections, tools/script-reference/guides/PATH.md: what a
+    // game needs beside the lines of the functions, each set under the
+    // heading of the class or namespace PATH. A guide the walk never reaches
+    // fails the generation, so none is left behind by a renamed class.
+    var guideNames = ["cp", "jsb.NavMesh", "jsb.Physics3DWorld", "jsb.Terrain"];
+    var guides = {};
+    guideNames.forEach(function (name) {
+        var text = jsb.fileUtils.getStringFromFile("guides/" + name + ".md");
+        if (!text) throw new Error("reference.js: guides/" + name + ".md is missing or empty");
+        guides[name] = text.replace(/\s+$/, "");
+    });
+    var guidesPlaced = {};
+    function guide(path) {
+        if (!Object.prototype.hasOwnProperty.call(guides, path)) return;
+        line("");
+        line(guides[path]);
+        guidesPlaced[path] = true;
+    }
+
     // The members of one object, grouped: functions, classes, objects of
     // constants or further namespaces, values, accessors.
     function members(obj, path, skip) {
@@ -252,6 +271,7 @@
         line(level + " " + path);
         line("");
         line(facts.join("; ") + ".");
+        guide(path);
         var statics = members(cls, path, ["prototype", "length", "name", "extend"]);
         list("Static functions", statics.functions);
         list("Constants and values", statics.values);
@@ -278,6 +298,7 @@
         var m = members(obj, path);
         line("");
         line(level + " " + path);
+        guide(path);
         list("Functions", m.functions);
         list("Constants and values", m.values);
         list("Properties", m.accessors);
@@ -306,6 +327,10 @@
     list("Properties", top.accessors);
     top.classes.forEach(function (p) { classSection(lookup(p), p, "###"); });
     top.objects.forEach(function (p) { objectSection(p, "##"); });
+    guideNames.forEach(function (name) {
+        if (!guidesPlaced[name])
+            throw new Error("reference.js: no section " + name + " for its guide");
+    });
     line("");
     write(out.join("\n"));
 })();

@@ -7,9 +7,7 @@
 #include <jsapi.h>
 
 #include "engine/3d/Animation3D.h"
-#include "engine/3d/Bone3D.h"
 #include "engine/3d/Bundle3D.h"
-#include "engine/3d/MeshSkin.h"
 #include "engine/3d/MeshVertexIndexData.h"
 #include "engine/3d/Ray.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
@@ -26,10 +24,6 @@ struct JsbRetNoScriptClass {
     static JS::Value to(JSContext*, const T*, const JsbMethodInfo*) { return JS::NullValue(); }
 };
 template <>
-struct JsbRet<Bone3D*> : JsbRetNoScriptClass<Bone3D> {};
-template <>
-struct JsbRet<MeshSkin*> : JsbRetNoScriptClass<MeshSkin> {};
-template <>
 struct JsbRet<MeshIndexData*> : JsbRetNoScriptClass<MeshIndexData> {};
 template <>
 struct JsbRet<Animation3D::Curve*> : JsbRetNoScriptClass<Animation3D::Curve> {};
@@ -41,10 +35,6 @@ struct JsbArgNoScriptClass : JsbArg<JsbNullOnly> {
     using Storage = JsbNullOnly;
     static T* pass(Storage&) { return nullptr; }
 };
-template <>
-struct JsbArg<Bone3D*> : JsbArgNoScriptClass<Bone3D> {};
-template <>
-struct JsbArg<MeshSkin*> : JsbArgNoScriptClass<MeshSkin> {};
 template <>
 struct JsbArg<MeshIndexData*> : JsbArgNoScriptClass<MeshIndexData> {};
 

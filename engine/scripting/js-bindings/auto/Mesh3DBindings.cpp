@@ -1,4 +1,6 @@
+#include "engine/3d/Bone3D.h"
 #include "engine/3d/Mesh.h"
+#include "engine/3d/MeshSkin.h"
 #include "engine/3d/Skeleton3D.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Material.h"
@@ -53,6 +55,31 @@ void js_mosaic_3d_Skeleton3D_register(BindingContext& ctx) {
         .method("getRootCount", &K::getRootCount)
         .method("getBoneIndex", &K::getBoneIndex)
         .method("getBoneCount", &K::getBoneCount);
+}
+
+// A bone as a game reads it: its name, its place in the tree and its
+// matrices (the world one as of the sprite's last draw).
+void js_mosaic_3d_Bone3D_register(BindingContext& ctx) {
+    using B = Bone3D;
+    ctx.cls<B>("jsb", "Bone3D")
+        .constructor()
+        .method("getName", [](B& b) { return b.getName(); })
+        .method("getParentBone", &B::getParent)
+        .method("getChildBoneCount", [](B& b) { return static_cast<int>(b.getChildBoneCount()); })
+        .method("getChildBoneByIndex", &B::getChildBoneByIndex)
+        .method("getWorldMat", [](B& b) { return b.getWorldMatrix(); })
+        .method("getLocalMat", [](B& b) { return b.getLocalMatrix(); });
+}
+
+void js_mosaic_3d_MeshSkin_register(BindingContext& ctx) {
+    using S = MeshSkin;
+    ctx.cls<S>("jsb", "MeshSkin")
+        .constructor()
+        .method("getBoneCount", [](S& s) { return static_cast<int>(s.getBoneCount()); })
+        .method("getBoneByIndex", &S::getBoneByIndex)
+        .method("getBoneByName", &S::getBoneByName)
+        .method("getBoneIndex", &S::getBoneIndex)
+        .method("getRootBone", &S::getRootBone);
 }
 
 }  // namespace mosaic

@@ -60,6 +60,8 @@ void js_mosaic_3d_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_3d_BillBoard_register(ctx);
     js_mosaic_3d_Animation3D_register(ctx);
     js_mosaic_3d_Mesh_register(ctx);
+    js_mosaic_3d_Bone3D_register(ctx);
+    js_mosaic_3d_MeshSkin_register(ctx);
 }
 
 }  // namespace mosaic

@@ -23,5 +23,7 @@ void js_mosaic_3d_Skeleton3D_register(BindingContext& ctx);
 void js_mosaic_3d_BillBoard_register(BindingContext& ctx);
 void js_mosaic_3d_Animation3D_register(BindingContext& ctx);
 void js_mosaic_3d_Mesh_register(BindingContext& ctx);
+void js_mosaic_3d_Bone3D_register(BindingContext& ctx);
+void js_mosaic_3d_MeshSkin_register(BindingContext& ctx);
 
 }  // namespace mosaic
