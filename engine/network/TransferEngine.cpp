@@ -30,8 +30,9 @@ void retire(TransferEngine* engine) {
 // The sockets both lanes and the WebSockets may hold at once, beside the
 // files a game has open: a player's soft limit is often 1,024.
 void raiseOpenFileLimit() {
-    constexpr rlim_t wanted = 2 * (ContentLimits::kMostTransferHosts + ContentLimits::kMostTransfers) +
-                              ContentLimits::kMostOpenWebSockets + 1024;
+    constexpr rlim_t wanted =
+        2 * (ContentLimits::kMostTransferHosts + ContentLimits::kMostTransfers) +
+        ContentLimits::kMostOpenWebSockets + 1024;
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
     limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);

@@ -1,9 +1,9 @@
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -272,8 +272,8 @@ TEST_P(TransferRoadTest, ATransferIsCountedUnderTheHostARedirectTookItTo) {
         const std::string target = silent->url("/silent?moved=" + std::to_string(i));
         requests.push_back(sendOn(road, fast->url("/redirect?to=" + target), ignored));
     }
-    ASSERT_TRUE(waitUntil(
-        [&] { return PeerLog::of(silent->port()).with("moved=").size() == bound; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return PeerLog::of(silent->port()).with("moved=").size() == bound; }));
     const std::string from = TransferEngine::hostOf(fast->url("/"));
     const std::string to = TransferEngine::hostOf(silent->url("/"));
     EXPECT_EQ(TransferEngine::shared().countsForTesting(laneOf(road), from).runningForHost, 0u);
