@@ -215,6 +215,10 @@ struct ContentLimits {
     // How long a WebSocket's opening handshake (TCP, TLS and the upgrade
     // answer) may take, in milliseconds, before the socket fails.
     static constexpr size_t kWebSocketHandshakeMilliseconds = 30000;
+    // The longest heartbeat a socket.io handshake may ask for (pingInterval,
+    // pingTimeout, 0.9's heartbeat timeout), ms: a day. Past it, or not a
+    // positive number, the handshake is refused.
+    static constexpr long long kMostSocketIOHeartbeatMilliseconds = 86400000;
     // HTTP transfers (XHRs, downloads, remote images, the shell's) running
     // at once to one host, on the transfer engine's one thread: as many as
     // a browser opens to one host, so a host that never answers holds only
