@@ -345,8 +345,9 @@ protected:
             snprintf(hex, sizeof hex, "%%%02X", c);
             query += hex;
         }
-        EXPECT_EQ(network_test_support::fetchFromPeer(peer->port(), "/siomode?m=open&body=" + query),
-                  "ok");
+        EXPECT_EQ(
+            network_test_support::fetchFromPeer(peer->port(), "/siomode?m=open&body=" + query),
+            "ok");
         ::testing::internal::CaptureStdout();
         SIOClient* c = SocketIO::getInstance()->connect(peer->url(""), rec);
         if (c) {
@@ -379,10 +380,10 @@ class SocketIORefusedHeartbeatTest : public SocketIOOpenPacketTest,
 TEST_P(SocketIORefusedHeartbeatTest, IsRefusedWithItsReason) {
     const RefusedOpen& row = GetParam();
     Recorder rec;
-    const std::string log = connectWith(
-        std::string(R"(0{"sid":"s1","upgrades":[],"pingInterval":)") + row.interval +
-            R"(,"pingTimeout":5000})",
-        rec, 10);
+    const std::string log =
+        connectWith(std::string(R"(0{"sid":"s1","upgrades":[],"pingInterval":)") + row.interval +
+                        R"(,"pingTimeout":5000})",
+                    rec, 10);
     ASSERT_TRUE(rec.hasPrefix("onError:")) << rec.joined();
     EXPECT_NE(rec.events[0].find(row.said), std::string::npos) << rec.joined();
     EXPECT_EQ(rec.events.size(), 1u) << rec.joined();
