@@ -294,6 +294,36 @@ TEST_P(TransferRoadTest, ATransferIsCountedUnderTheHostARedirectTookItTo) {
     ASSERT_TRUE(pumpUntil([&] { return ignored->calls == int(requests.size()); }, 10));
 }
 
+// URLs that name one host share its places; ones that name another do not.
+TEST(TransferHostKeyTest, OneHostOneKey) {
+    struct Pair {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Pair pairs[] = {
+        {"http://h/x", "http://h:80/y", true},
+        {"https://h/x", "https://h:443", true},
+        {"http://H.Example/x", "http://h.example/y", true},
+        {"HTTP://h/x", "http://h/y", true},
+        {"http://user:secret@h/x", "http://h/y", true},
+        {"http://a@b@h:8080/x", "http://h:8080?q", true},
+        {"http://[::1]/x", "http://[::1]:80/y", true},
+        {"http://h:8080#f", "http://h:8080/", true},
+        {"http://h/x", "https://h/x", false},
+        {"http://h/x", "http://h:81/x", false},
+        {"https://h/x", "https://h:80/x", false},
+        {"http://h/x", "http://g/x", false},
+        {"http://[::1]/x", "http://[::2]/x", false},
+        {"http://h/user@g", "http://g/x", false},
+    };
+    for (const Pair& pair : pairs) {
+        EXPECT_EQ(TransferEngine::hostOf(pair.a) == TransferEngine::hostOf(pair.b), pair.same)
+            << pair.a << " " << TransferEngine::hostOf(pair.a) << " / " << pair.b << " "
+            << TransferEngine::hostOf(pair.b);
+    }
+}
+
 // What a downloader's tasks saw.
 struct Record {
     std::vector<std::string> successes;
