@@ -119,6 +119,13 @@ void SIOClientImpl::handshakeResponse(HttpClient*, HttpResponse* response) {
         failConnection(error.empty() ? "no reason given" : error);
         return;
     }
+    // Only a socket.io server's own answer opens a transport: a 404 page
+    // read as a session opened a WebSocket to nowhere.
+    if (response->getResponseCode() != 200) {
+        failConnection("its handshake was answered with status " +
+                       std::to_string(response->getResponseCode()));
+        return;
+    }
     const ResponseBody& body = *response->getResponseData();
     const SocketIOPacket::Handshake handshake =
         SocketIOPacket::parseHandshake(std::string(body.begin(), body.end()));

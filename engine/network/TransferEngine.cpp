@@ -177,6 +177,7 @@ TransferEngine::Counts TransferEngine::countsForTesting(Lane lane, const std::st
 }
 
 void* TransferEngine::threadMain(void* engine) {
+    pthread_setname_np(pthread_self(), "mosaic-transfer");
     static_cast<TransferEngine*>(engine)->loop();
     return nullptr;
 }

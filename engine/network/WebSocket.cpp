@@ -126,6 +126,8 @@ bool WsThreadHelper::createWebSocketThread(WebSocket* owner) {
 }
 
 void* WsThreadHelper::threadMain(void* helper) {
+    // Named, so a count of the process's threads can say whose each is.
+    pthread_setname_np(pthread_self(), "mosaic-socket");
     static_cast<WsThreadHelper*>(helper)->wsThreadEntryFunc();
     return nullptr;
 }

@@ -402,6 +402,24 @@ INSTANTIATE_TEST_SUITE_P(
                           RefusedOpen{"too_big", "1e400", "no JSON object"}),
     [](const ::testing::TestParamInfo<RefusedOpen>& info) { return info.param.name; });
 
+// A server that is no socket.io server (its handshake answered 404) opens
+// no transport: the client hears the status, and no thread or upgrade
+// follows.
+TEST_F(SocketIOOpenPacketTest, AHandshakeAnsweredWithAnErrorStatusOpensNoTransport) {
+    Recorder rec;
+    ::testing::internal::CaptureStdout();
+    SIOClient* c = SocketIO::getInstance()->connect(peer->url(""), rec);
+    ASSERT_NE(c, nullptr);
+    c->retain();
+    held.push_back(c);
+    pumpUntil([&] { return rec.hasPrefix("onError:"); }, 10);
+    network_test_support::pumpFor(0.3);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rec.joined(), "[onError:its handshake was answered with status 404] ");
+    EXPECT_EQ(log.find("WebSocket"), std::string::npos) << log;
+    EXPECT_EQ(upgrades(), 0u);
+}
+
 // A link whose WebSocket upgrade is never answered fails as a connection
 // does: at the socket's handshake bound every client hears its error with
 // the reason (no disconnect: it never connected).

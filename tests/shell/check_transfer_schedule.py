@@ -19,8 +19,9 @@ by requests held for the whole run; `busy`, the paths that hold or fail;
   answer within a second (its handshake does not wait behind XHRs);
 - no peer ever holds more than six requests at once (a host's places);
 - the process's threads never pass the ones it had before the first
-  transfer by more than the transfer engine's one, the image decoder's one
-  and one a WebSocket;
+  transfer by more than the transfer engine's one, the image decoder's one,
+  the task pool's workers the hot update starts and one a WebSocket (a
+  socket.io handshake that is not answered opens none);
 - its resident memory grows by less than MEMORY_GROWTH.
 A failing seed prints itself and how to replay it; add it to SEEDS.
 
@@ -376,12 +377,27 @@ def check(plan, lines, ready, most, logs, weigh_memory=True):
         problems.append("the game never said it was ready")
     else:
         sockets = sum(1 for s in plan if s["road"] in ("ws", "live"))
-        bound = ready[0] + 2 + sockets
+        # The hot update checks its files on the task pool, which makes its
+        # workers, one a task type, at its first use.
+        workers = task_pool_workers() if any(s["road"] == "update" for s in plan) else 0
+        bound = ready[0] + 2 + sockets + workers
         if most[0] > bound:
             problems.append("%d threads, past the %d of the bound" % (most[0], bound))
         if weigh_memory and (most[1] - ready[1]) * 1024 > MEMORY_GROWTH:
             problems.append("resident memory grew by %d KiB" % (most[1] - ready[1]))
     return problems
+
+
+def task_pool_workers():
+    """The task pool's workers, as its header counts its task types."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "engine",
+                          "foundation", "AsyncTaskPool.h")
+    with open(header) as f:
+        for line in f:
+            words = line.replace(",", " ").split()
+            if words[:2] == ["TASK_MAX_TYPE", "="]:
+                return int(words[2])
+    raise RuntimeError("no TASK_MAX_TYPE in " + header)
 
 
 def update_files(step):
