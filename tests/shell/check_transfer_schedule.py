@@ -194,6 +194,9 @@ LOADED_WITHIN = 1.0
 # with a thousand connecting (benchmarks/transfer_places). Such a seed's
 # probes are held to starting within a second.
 STARTED_WITHIN_THOUSANDS = LOADED_WITHIN
+# The sanitizer's build (unoptimised, every access checked) runs the engine
+# about this many times slower: the crowds' times are scaled by it there.
+SANITIZED_SLOWDOWN = 3
 # The live socket.io peer's heartbeats (interval, timeout in ms), one a seed.
 LIVE_HEARTBEATS = [(1000, 500), (500, 1000), (300, 700)]
 
@@ -297,14 +300,15 @@ def crowd_steps(seed, crowd, fast):
     return steps
 
 
-def check_crowds(plan, lines, logs, handshakes_held, fast):
+def check_crowds(plan, lines, logs, handshakes_held, fast, slowdown=1):
     """The crowds' problems: probes and handshakes to the fast peer start
     within a frame, probes load within a second; a host holds at most its
     places of handshakes, all of them when asked for more; a refused
     heartbeat is one error within a second."""
     problems = []
     thousands = any(s["id"].startswith("c") and s.get("thousands") for s in plan)
-    started_within = STARTED_WITHIN_THOUSANDS if thousands else STARTED_WITHIN
+    started_within = (STARTED_WITHIN_THOUSANDS if thousands else STARTED_WITHIN) * slowdown
+    loaded_within = LOADED_WITHIN * slowdown
     sent, ends = {}, {}
     for words in (line.split() for line in lines if line.startswith("transfer: ")):
         if words[1] == "sent" and len(words) > 3:
@@ -324,11 +328,11 @@ def check_crowds(plan, lines, logs, handshakes_held, fast):
                                 (sid, "%.3f s" % (reached[sid] - sent[sid])
                                  if sid in reached else "never"))
             heard = ends.get(sid, [])
-            if not heard or heard[0][0] != "load" or heard[0][1] - sent[sid] > LOADED_WITHIN:
+            if not heard or heard[0][0] != "load" or heard[0][1] - sent[sid] > loaded_within:
                 problems.append("the probe %s ended %s" % (sid, heard))
         if step.get("refused"):
             heard = ends.get(sid, [])
-            if [what for what, _t in heard] != ["error"] or heard[0][1] - sent[sid] > WITHIN:
+            if [what for what, _t in heard] != ["error"] or heard[0][1] - sent[sid] > loaded_within:
                 problems.append("the refused handshake %s heard %s (sent %.3f)" %
                                 (sid, heard, sent.get(sid, 0)))
     connects = sorted(sent[s["id"]] for s in plan
@@ -714,7 +718,8 @@ def run_seed(tessaro, peers_dir, work, seed, npm=None):
         problems += check_update(plan, lines, os.path.join(seed_work, "writable"))
         held = json.loads(urllib.request.urlopen("http://127.0.0.1:%d/stats" %
                                                  crowd_ports["control"], timeout=10).read())
-        problems += check_crowds(plan, lines, logs, held, "http://127.0.0.1:%d" % ports["fast"])
+        problems += check_crowds(plan, lines, logs, held, "http://127.0.0.1:%d" % ports["fast"],
+                                 SANITIZED_SLOWDOWN if sanitized(tessaro) else 1)
         if sio:
             problems += check_links(plan, lines, stopped[0] if stopped else None,
                                     crowd_of(seed)[1])
