@@ -127,7 +127,8 @@ update-soak: build
 
 # Seeded schedules of transfers over every road (XHRs, images, socket.io,
 # WebSockets, links to a live socket.io peer that goes silent) against
-# loopback peers, SEEDS of them from SEEDS_FROM on: a
+# loopback peers and crowds of other hosts, SEEDS of them from SEEDS_FROM
+# on: a
 # failing seed prints itself and how to replay it.
 transfer-soak: SEEDS ?= 50
 transfer-soak: SEEDS_FROM ?= 100

@@ -1,5 +1,7 @@
 #include "engine/foundation/AsyncTaskPool.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +113,7 @@ void AsyncTaskPool::ThreadTasks::clear() {
 }
 
 void AsyncTaskPool::ThreadTasks::run() {
+    pthread_setname_np(pthread_self(), "mosaic-tasks");
     for (;;) {
         std::function<void()> task;
         AsyncTaskCallBack record;

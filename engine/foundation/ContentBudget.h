@@ -221,6 +221,10 @@ struct ContentLimits {
     // How long a WebSocket's opening handshake (TCP, TLS and the upgrade
     // answer) may take, in milliseconds, before the socket fails.
     static constexpr size_t kWebSocketHandshakeMilliseconds = 30000;
+    // The longest heartbeat a socket.io handshake may ask for (pingInterval,
+    // pingTimeout, 0.9's heartbeat timeout), ms: a day. Past it, or not a
+    // positive number, the handshake is refused.
+    static constexpr long long kMostSocketIOHeartbeatMilliseconds = 86400000;
     // HTTP transfers (XHRs, downloads, remote images, the shell's) running
     // at once to one host, on the transfer engine's one thread: as many as
     // a browser opens to one host, so a host that never answers holds only
@@ -229,8 +233,15 @@ struct ContentLimits {
     // that has a million waiting is refused at `open` or `send`.
     static constexpr size_t kMostTransfersPerHost = 6;
     // And to all hosts at once, in each of the engine's two lanes (requests;
-    // socket.io handshakes): the sockets and buffers held at once.
+    // socket.io handshakes, each lane with both bounds of its own): the
+    // sockets and buffers held at once. A host with nothing running starts
+    // its first transfer past it, so hosts that are held never starve one
+    // they do not share, up to kMostTransferHosts hosts running at once.
     static constexpr size_t kMostTransfers = 64;
+    // Hosts with a transfer running at once, in each lane: a socket each,
+    // with its buffers (a few tens of KiB), and a resolver thread while a
+    // name is looked up.
+    static constexpr size_t kMostTransferHosts = 1024;
     // WebSockets open (or opening) at once, each with its thread and its
     // library context: browsers allow 200 to 255. Past it a socket reports
     // an error and a close with a line.

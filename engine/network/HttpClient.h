@@ -22,8 +22,9 @@ class HttpCookie;
 // handshake, `sendImmediate` that of requests: each its own lane of the
 // engine, so neither waits behind the other, and in each a host that does
 // not answer holds only its own ContentLimits::kMostTransfersPerHost
-// places. Requests start in the order sent (a host whose places are taken
-// passed over). A request the engine cannot take (no thread for it) fails
+// places, never the first place of a host with nothing in flight. Requests
+// start in the order sent (a host whose places are taken passed over). A
+// request the engine cannot take (no thread for it) fails
 // with the reason, as one that found no server does.
 class HttpClient {
 public:

@@ -115,10 +115,35 @@ void SIOClientImpl::handshake() {
 
 void SIOClientImpl::handshakeResponse(HttpClient*, HttpResponse* response) {
     if (!response->isSucceeded()) {
-        retain();
         const std::string error = response->getErrorBuffer();
-        log("socket.io: http://%s could not connect: %s", _uri.c_str(),
-            error.empty() ? "no reason given" : error.c_str());
+        failConnection(error.empty() ? "no reason given" : error);
+        return;
+    }
+    // Only a socket.io server's own answer opens a transport: a 404 page
+    // read as a session opened a WebSocket to nowhere.
+    if (response->getResponseCode() != 200) {
+        failConnection("its handshake was answered with status " +
+                       std::to_string(response->getResponseCode()));
+        return;
+    }
+    const ResponseBody& body = *response->getResponseData();
+    const SocketIOPacket::Handshake handshake =
+        SocketIOPacket::parseHandshake(std::string(body.begin(), body.end()));
+    if (!handshake.refused.empty()) {
+        failConnection("its handshake is refused: " + handshake.refused);
+        return;
+    }
+    _version = handshake.version;
+    _sid = handshake.sid;
+    _heartbeatMs = handshake.heartbeatMs;
+    _silenceMs = handshake.silenceMs;
+    openSocket();
+}
+
+void SIOClientImpl::failConnection(const std::string& error) {
+    {
+        retain();
+        log("socket.io: http://%s could not connect: %s", _uri.c_str(), error.c_str());
         std::vector<SIOClient*> clients;
         for (auto& entry : _clients) clients.push_back(entry.second);
         for (SIOClient* client : clients) client->retain();
@@ -129,15 +154,7 @@ void SIOClientImpl::handshakeResponse(HttpClient*, HttpResponse* response) {
         for (SIOClient* client : clients) client->release();
         release();
         release();  // the connection's own hold
-        return;
     }
-    const ResponseBody& body = *response->getResponseData();
-    const SocketIOPacket::Handshake handshake = SocketIOPacket::parseHandshake(std::string(body.begin(), body.end()));
-    _version = handshake.version;
-    _sid = handshake.sid;
-    _heartbeat = handshake.heartbeat;
-    _silenceMs = handshake.silenceMs;
-    openSocket();
 }
 
 void SIOClientImpl::openSocket() {
@@ -156,8 +173,11 @@ void SIOClientImpl::onOpen(WebSocket*) {
     _registered = true;
     if (_version == SocketIOPacket::Version::V10x) _ws->send("5");
     if (Scheduler* scheduler = directorScheduler()) {
-        scheduler->schedule([this](float dt) { sendHeartbeat(dt); }, this, static_cast<float>(_heartbeat) * 0.9f,
-                            kRepeatForever, 0.0f, false, kHeartbeatKey);
+        // A little before the server's interval, so a late frame is not late.
+        if (_heartbeatMs > 0)
+            scheduler->schedule([this](float dt) { sendHeartbeat(dt); }, this,
+                                static_cast<float>(_heartbeatMs) * 0.9f / 1000.0f, kRepeatForever,
+                                0.0f, false, kHeartbeatKey);
         _lastHeard = std::chrono::steady_clock::now();
         if (_silenceMs > 0)
             scheduler->schedule([this](float) { watchSilence(); }, this, 0.0f, kRepeatForever, 0.0f,
@@ -504,13 +524,34 @@ void SIOClientImpl::onClose(WebSocket*) {
     std::vector<SIOClient*> clients;
     for (auto& entry : _clients) clients.push_back(entry.second);
     for (SIOClient* client : clients) client->retain();
-    for (SIOClient* client : clients) client->socketClosed();
+    for (SIOClient* client : clients) {
+        // A link that never opened heard its error: it was never connected.
+        if (_transportFailed)
+            client->connectionFailed();
+        else
+            client->socketClosed();
+    }
     for (SIOClient* client : clients) client->release();
     release();
     release();  // the connection's own hold
 }
 
-void SIOClientImpl::onError(WebSocket*, const WebSocket::ErrorKind&) {}
+void SIOClientImpl::onError(WebSocket* ws, const WebSocket::ErrorKind&) {
+    // An open link's end is told by its close; one that never opened (its
+    // upgrade refused or never answered) is a connection that failed, told
+    // as a failed handshake is (the WebSocket's line says why).
+    if (_connected || _transportFailed) return;
+    _transportFailed = true;
+    std::string reason = ws ? ws->getFailureReason() : std::string();
+    reason = "its WebSocket could not connect: " + (reason.empty() ? "no reason given" : reason);
+    retain();
+    std::vector<SIOClient*> clients;
+    for (auto& entry : _clients) clients.push_back(entry.second);
+    for (SIOClient* client : clients) client->retain();
+    for (SIOClient* client : clients) client->getDelegate()->onError(client, reason);
+    for (SIOClient* client : clients) client->release();
+    release();
+}
 
 // ---------------------------------------------------------------- client
 

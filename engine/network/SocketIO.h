@@ -78,6 +78,9 @@ public:
 
     void handshake();
     void handshakeResponse(HttpClient* sender, HttpResponse* response);
+    // Every client hears `error` with the reason, the log one line; the
+    // connection ends.
+    void failConnection(const std::string& error);
     void openSocket();
     void joinEndpoint(const std::string& endpoint);
     void leaveEndpoint(const std::string& endpoint);
@@ -93,6 +96,8 @@ public:
     // Narrows the bounds of a binary event's attachments (count, bytes);
     // zeros restore ContentLimits'.
     static void setAttachmentLimitsForTesting(size_t count, size_t bytes);
+    // Watches this connection for a shorter silence than its server's.
+    void setSilenceLimitForTesting(long long ms) { _silenceMs = ms; }
 
     void onOpen(WebSocket* ws) override;
     void onMessage(WebSocket* ws, const WebSocket::Message& data) override;
@@ -101,7 +106,7 @@ public:
 
     bool isConnected() const { return _connected; }
     SocketIOPacket::Version getVersion() const { return _version; }
-    int getHeartbeat() const { return _heartbeat; }
+    long long getHeartbeatMs() const { return _heartbeatMs; }
     // How long the server may say nothing before the link counts as cut
     // (0: not watched).
     long long getSilenceLimitMs() const { return _silenceMs; }
@@ -137,11 +142,13 @@ private:
     // Binary messages that belong to a refused event, until the next text.
     bool _skippingAttachments = false;
 
-    int _heartbeat = 0;
+    long long _heartbeatMs = 0;
     long long _silenceMs = 0;
     std::chrono::steady_clock::time_point _lastHeard;
     // The deadline is decided once what arrived before it has been read.
     bool _silenceCheckPosted = false;
+    // The transport failed before it opened: the clients heard `error`.
+    bool _transportFailed = false;
     std::string _host;
     std::string _sid;
     std::string _uri;

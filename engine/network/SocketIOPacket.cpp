@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <new>
+
+#include "engine/foundation/ContentBudget.h"
 
 namespace mosaic {
 namespace network {
@@ -81,18 +84,27 @@ bool splitEventArray(const std::string& json, std::string* name, std::string* ar
     return true;
 }
 
-// The engine.io open packet's pingInterval + pingTimeout, read by name (the
-// cut above reads the interval by position only); 0 unless both are there
-// as whole numbers no less than 0.
-long long announcedSilence(const std::string& object) {
-    rapidjson::Document open;
-    open.Parse<rapidjson::kParseStopWhenDoneFlag>(object.data(), object.size());
-    if (open.HasParseError() || !open.IsObject()) return 0;
-    const auto interval = open.FindMember("pingInterval");
-    const auto timeout = open.FindMember("pingTimeout");
-    if (interval == open.MemberEnd() || timeout == open.MemberEnd()) return 0;
-    if (!interval->value.IsUint() || !timeout->value.IsUint()) return 0;
-    return static_cast<long long>(interval->value.GetUint()) + timeout->value.GetUint();
+// A heartbeat's time as the handshake states it: a positive, finite number
+// of milliseconds no longer than a day; -1 (and why) otherwise.
+long long heartbeatMs(const rapidjson::Value& object, const char* name, std::string* why) {
+    const auto member = object.FindMember(name);
+    if (member == object.MemberEnd()) {
+        *why = std::string("it states no ") + name;
+        return -1;
+    }
+    const rapidjson::Value& value = member->value;
+    const double ms = value.IsNumber() ? value.GetDouble() : 0;
+    if (!value.IsNumber() || !std::isfinite(ms) || ms <= 0 ||
+        ms > static_cast<double>(ContentLimits::kMostSocketIOHeartbeatMilliseconds)) {
+        rapidjson::StringBuffer text;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+        value.Accept(writer);
+        *why = std::string("its ") + name + " " + std::string(text.GetString()).substr(0, 40) +
+               " is no heartbeat (a number of ms above 0, at most " +
+               std::to_string(ContentLimits::kMostSocketIOHeartbeatMilliseconds) + ")";
+        return -1;
+    }
+    return static_cast<long long>(std::ceil(ms));
 }
 
 }  // namespace
@@ -270,25 +282,52 @@ std::string SocketIOPacket::ackText(const std::string& endpoint, long long id,
 SocketIOPacket::Handshake SocketIOPacket::parseHandshake(const std::string& body) {
     Handshake result;
     if (!body.empty() && body.back() == '}') {
+        // engine.io's open packet, after its length and type: a JSON object.
         result.version = Version::V10x;
-        std::string text = cutFrom(body, body.find('{'));
-        const long long m = position(text.find(':'));
-        const long long o = position(text.find(','));
-        if (m >= 0 && o >= 0) result.sid = cut(text, static_cast<size_t>(m + 2), o - m - 3);
-        for (int i = 0; i < 2; ++i) {
-            const size_t comma = text.find(',');
-            text = comma == std::string::npos ? std::string() : text.substr(comma + 1);
+        const size_t brace = body.find('{');
+        rapidjson::Document open;
+        if (brace != std::string::npos)
+            open.Parse<rapidjson::kParseStopWhenDoneFlag>(body.data() + brace, body.size() - brace);
+        if (brace == std::string::npos || open.HasParseError() || !open.IsObject()) {
+            result.refused = "its open packet is no JSON object";
+            return result;
         }
-        const size_t colon = text.find(':');
-        if (colon != std::string::npos) result.heartbeat = std::atoi(text.c_str() + colon + 1) / 1000;
-        result.silenceMs = announcedSilence(cutFrom(body, body.find('{')));
+        const auto sid = open.FindMember("sid");
+        if (sid == open.MemberEnd() || !sid->value.IsString() ||
+            sid->value.GetStringLength() == 0) {
+            result.refused = "it states no session (sid)";
+            return result;
+        }
+        result.sid.assign(sid->value.GetString(), sid->value.GetStringLength());
+        const long long interval = heartbeatMs(open, "pingInterval", &result.refused);
+        if (interval < 0) return result;
+        const long long timeout = heartbeatMs(open, "pingTimeout", &result.refused);
+        if (timeout < 0) return result;
+        result.heartbeatMs = interval;
+        result.silenceMs = interval + timeout;
         return result;
     }
+    // 0.9: "sid:heartbeat timeout:close timeout:transports", in seconds; an
+    // empty heartbeat timeout asks for none.
     result.version = Version::V09x;
     const size_t colon = body.find(':');
-    if (colon == std::string::npos) return result;
+    if (colon == std::string::npos || colon == 0) {
+        result.refused = "it states no session";
+        return result;
+    }
     result.sid = body.substr(0, colon);
-    result.heartbeat = std::atoi(body.c_str() + colon + 1);
+    const size_t end = std::min(body.find(':', colon + 1), body.size());
+    const std::string seconds = body.substr(colon + 1, end - colon - 1);
+    if (seconds.empty()) return result;
+    char* after = nullptr;
+    const double value = std::strtod(seconds.c_str(), &after);
+    if (*after != '\0' || !std::isfinite(value) || value <= 0 ||
+        value * 1000 > static_cast<double>(ContentLimits::kMostSocketIOHeartbeatMilliseconds)) {
+        result.refused = "its heartbeat timeout " + seconds.substr(0, 40) +
+                         " is no heartbeat (a number of seconds above 0, at most a day)";
+        return result;
+    }
+    result.heartbeatMs = static_cast<long long>(std::ceil(value * 1000));
     return result;
 }
 

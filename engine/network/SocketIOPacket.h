@@ -56,11 +56,16 @@ public:
     struct Handshake {
         Version version = Version::V09x;
         std::string sid;
-        int heartbeat = 0;  // seconds
+        // How often the server wants to hear the client (1.x: pingInterval;
+        // 0.9: its heartbeat timeout), ms; 0 for none (0.9's empty one).
+        long long heartbeatMs = 0;
         // 1.x: how long the server may be heard saying nothing before the
-        // link counts as cut (its pingInterval + pingTimeout, ms); 0 where
-        // the reply does not state both.
+        // link counts as cut (its pingInterval + pingTimeout, ms); 0 in 0.9.
         long long silenceMs = 0;
+        // Why the reply is no handshake a link can keep (no session, a
+        // heartbeat that is no positive number of ms within a day); empty
+        // when it is one.
+        std::string refused;
     };
     static Handshake parseHandshake(const std::string& body);
 

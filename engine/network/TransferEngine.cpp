@@ -1,6 +1,7 @@
 #include "engine/network/TransferEngine.h"
 
 #include <curl/curl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cctype>
@@ -26,6 +27,18 @@ void retire(TransferEngine* engine) {
     retired->push_back(engine);
 }
 
+// The sockets both lanes and the WebSockets may hold at once, beside the
+// files a game has open: a player's soft limit is often 1,024.
+void raiseOpenFileLimit() {
+    constexpr rlim_t wanted =
+        2 * (ContentLimits::kMostTransferHosts + ContentLimits::kMostTransfers) +
+        ContentLimits::kMostOpenWebSockets + 1024;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 // Polled at most this long when nothing happens: a wake-up cuts it short,
 // so it bounds nothing a transfer waits for.
 constexpr int kIdlePollMilliseconds = 1000;
@@ -35,7 +48,8 @@ TransferEngine& TransferEngine::shared() {
     std::lock_guard<std::mutex> lock(g_sharedMutex);
     if (!g_shared)
         g_shared =
-            new TransferEngine(ContentLimits::kMostTransfers, ContentLimits::kMostTransfersPerHost);
+            new TransferEngine(ContentLimits::kMostTransfers, ContentLimits::kMostTransfersPerHost,
+                               ContentLimits::kMostTransferHosts);
     return *g_shared;
 }
 
@@ -45,30 +59,17 @@ void TransferEngine::renewForTesting() {
     g_shared = nullptr;
 }
 
-TransferEngine::TransferEngine(size_t most, size_t mostPerHost)
-    : _requests(most, mostPerHost), _links(most, mostPerHost) {
+TransferEngine::TransferEngine(size_t most, size_t mostPerHost, size_t mostHosts)
+    : _requests(most, mostPerHost, mostHosts), _links(most, mostPerHost, mostHosts) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     _multi = curl_multi_init();
-}
-
-TransferEngine::~TransferEngine() {
-    bool started = false;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        started = _started;
-    }
-    if (started) {
-        // The loop ends every transfer it holds, then itself.
-        post([this] { _stopping = true; });
-        pthread_join(_thread, nullptr);
-    }
-    curl_multi_cleanup(_multi);
 }
 
 int TransferEngine::ensureThread() {
     std::lock_guard<std::mutex> lock(_mutex);
     if (_started) return 0;
     if (!_multi) return ENOMEM;
+    raiseOpenFileLimit();
     const int failed = startNetworkThread(&_thread, ContentCosts::kRequestThreadStackBytes,
                                           &TransferEngine::threadMain, this, false);
     if (failed != 0) return failed;
@@ -176,6 +177,7 @@ TransferEngine::Counts TransferEngine::countsForTesting(Lane lane, const std::st
 }
 
 void* TransferEngine::threadMain(void* engine) {
+    pthread_setname_np(pthread_self(), "mosaic-transfer");
     static_cast<TransferEngine*>(engine)->loop();
     return nullptr;
 }
@@ -183,7 +185,22 @@ void* TransferEngine::threadMain(void* engine) {
 void TransferEngine::add(Id id, std::shared_ptr<Job> job, const std::string& host, Lane lane) {
     if (_jobs.count(id)) return;
     slots(lane).add(id, host);
-    _jobs[id] = Running{std::move(job), lane, nullptr};
+    _jobs[id] = Running{std::move(job), lane, nullptr, host, this, id};
+}
+
+int TransferEngine::beforeRequest(void* data, char*, char*, int, int) {
+    // Engine thread, inside curl_multi_perform: the entry lives while its
+    // handle is on the multi handle.
+    auto* running = static_cast<Running*>(data);
+    char* url = nullptr;
+    if (curl_easy_getinfo(running->easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url) {
+        std::string host = hostOf(url);
+        if (host != running->host) {
+            running->engine->slots(running->lane).move(running->id, host);
+            running->host = std::move(host);
+        }
+    }
+    return CURL_PREREQFUNC_OK;
 }
 
 void TransferEngine::cancelNow(Id id) {
@@ -221,6 +238,8 @@ void TransferEngine::admit() {
                 }
                 found->second.easy = easy;
                 _byEasy[easy] = id;
+                curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &TransferEngine::beforeRequest);
+                curl_easy_setopt(easy, CURLOPT_PREREQDATA, &found->second);
                 if (curl_multi_add_handle(_multi, easy) != CURLM_OK) {
                     _byEasy.erase(easy);
                     found->second.easy = nullptr;
@@ -246,7 +265,7 @@ void TransferEngine::reap() {
 }
 
 void TransferEngine::loop() {
-    while (!_stopping) {
+    for (;;) {
         try {
             std::deque<std::function<void()>> work;
             {
@@ -268,16 +287,12 @@ void TransferEngine::loop() {
             // What ran out is told by the transfers it ends; the thread goes on.
             log("network: memory ran out on the transfer thread");
         }
-        if (_stopping) break;
         {
             std::lock_guard<std::mutex> lock(_mutex);
             if (!_inbox.empty()) continue;
         }
         curl_multi_poll(_multi, nullptr, 0, kIdlePollMilliseconds, nullptr);
     }
-    std::vector<Id> left;
-    for (const auto& entry : _jobs) left.push_back(entry.first);
-    for (const Id id : left) cancelNow(id);
 }
 
 }  // namespace network

@@ -25,8 +25,10 @@ namespace network {
 // libcurl multi handle on one thread, each transfer added when its place
 // comes and removed at will. Two lanes keep their places apart, so a
 // socket.io handshake never waits behind requests; within a lane at most
-// ContentLimits::kMostTransfers run at once, kMostTransfersPerHost to one
-// host.
+// kMostTransfersPerHost run to one host and ContentLimits::kMostTransfers
+// in all, a host with nothing running starting its first past that (up to
+// kMostTransferHosts hosts). A transfer is counted under the host it talks
+// to, after each redirect.
 class TransferEngine {
 public:
     using Id = TransferSlots::Id;
@@ -58,8 +60,9 @@ public:
     // keeps what it runs), so a test meets the making of its thread.
     static void renewForTesting();
 
-    TransferEngine(size_t most, size_t mostPerHost);
-    ~TransferEngine();
+    TransferEngine(size_t most, size_t mostPerHost, size_t mostHosts);
+    // An engine lives as long as the process: a transfer may end as it exits.
+    ~TransferEngine() = delete;
     TransferEngine(const TransferEngine&) = delete;
     TransferEngine& operator=(const TransferEngine&) = delete;
 
@@ -103,7 +106,13 @@ private:
         std::shared_ptr<Job> job;
         Lane lane;
         CURL* easy = nullptr;
+        // The host it is counted under, and how to find it from curl's
+        // callback before each request (a redirect's among them).
+        std::string host;
+        TransferEngine* engine = nullptr;
+        Id id = 0;
     };
+    static int beforeRequest(void* running, char*, char*, int, int);
 
     static void* threadMain(void* engine);
     void loop();
@@ -128,7 +137,6 @@ private:
     TransferSlots _links;
     std::unordered_map<Id, Running> _jobs;
     std::unordered_map<CURL*, Id> _byEasy;
-    bool _stopping = false;
 };
 
 }  // namespace network

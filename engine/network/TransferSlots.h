@@ -12,17 +12,21 @@
 namespace mosaic {
 namespace network {
 
-// Which waiting transfers may run: at most `most` at once, and at most
-// `mostPerHost` to one host, so a host that never answers holds only its
-// own places. Transfers start in the order they were added, a host whose
-// places are taken being passed over; a transfer removed while waiting
-// never starts, and one removed while running gives its place back.
-// Plain bookkeeping, no locking: its owner keeps it on one thread.
+// Which waiting transfers may run: at most `mostPerHost` to one host, and
+// at most `most` at once, except that a host with nothing running starts
+// its first whatever the others hold (up to `mostHosts` hosts running at
+// once): hosts that never answer hold only their own places, and never
+// the one of a host they do not talk to. Transfers start in the order they
+// were added, a host whose places are taken being passed over; a transfer
+// removed while waiting never starts, and one removed while running gives
+// its place back. A running transfer moved to another host (a redirect)
+// is counted under it from then on. Plain bookkeeping, no locking: its
+// owner keeps it on one thread.
 class TransferSlots {
 public:
     using Id = uint64_t;
 
-    TransferSlots(size_t most, size_t mostPerHost);
+    TransferSlots(size_t most, size_t mostPerHost, size_t mostHosts);
 
     // Ids only grow: the order of ids is the order of arrival.
     void add(Id id, const std::string& host);
@@ -31,10 +35,14 @@ public:
     // Moves every transfer that now fits from waiting to running and gives
     // them, in order.
     std::vector<Id> admit();
+    // Counts the transfer under `host` from now on; false when unknown.
+    bool move(Id id, const std::string& host);
 
     size_t running() const { return _running; }
     size_t waiting() const { return _waitingCount; }
     size_t runningFor(const std::string& host) const;
+    // Hosts with a transfer running.
+    size_t hostsRunning() const { return _hostsRunning; }
     bool isRunning(Id id) const;
 
 private:
@@ -46,16 +54,22 @@ private:
         std::string host;
         bool running = false;
     };
-    // A host with room and someone waiting is ready, ordered by its oldest.
+    // A host with room and someone waiting is ready, ordered by its oldest;
+    // one with nothing running is idle as well.
     void refresh(const std::string& host, Host& state);
+    void start(const std::string& host, Host& state);
+    void forget(const std::string& host, Host& state);
 
     const size_t _most;
     const size_t _mostPerHost;
+    const size_t _mostHosts;
     std::unordered_map<Id, Entry> _entries;
     std::unordered_map<std::string, Host> _hosts;
     std::map<Id, std::string> _ready;  // oldest waiting id -> its host
     std::unordered_map<std::string, Id> _readyKey;
+    std::map<Id, std::string> _idle;  // the ready hosts with nothing running
     size_t _running = 0;
+    size_t _hostsRunning = 0;
     size_t _waitingCount = 0;
 };
 

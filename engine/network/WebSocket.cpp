@@ -126,6 +126,8 @@ bool WsThreadHelper::createWebSocketThread(WebSocket* owner) {
 }
 
 void* WsThreadHelper::threadMain(void* helper) {
+    // Named, so a count of the process's threads can say whose each is.
+    pthread_setname_np(pthread_self(), "mosaic-socket");
     static_cast<WsThreadHelper*>(helper)->wsThreadEntryFunc();
     return nullptr;
 }
@@ -670,7 +672,12 @@ int WebSocket::onSocketCallback(struct lws* wsi, int reason, void* in, size_t le
     return 0;
 }
 
-void WebSocket::sayConnectionError(const char* why, size_t len) const {
+std::string WebSocket::getFailureReason() {
+    std::lock_guard<std::mutex> lock(_readyStateMutex);
+    return _failureReason;
+}
+
+void WebSocket::sayConnectionError(const char* why, size_t len) {
     // The library's reason (a refused certificate, a refused connection, a
     // bad handshake) is all a game's developer has to go on: onerror
     // carries no text.
@@ -680,6 +687,8 @@ void WebSocket::sayConnectionError(const char* why, size_t len) const {
         reason = "the server's certificate was refused (" + _certificateRefusal + "): " + reason;
     log("WebSocket: %s://%s:%d%s could not connect: %s", _SSLConnection ? "wss" : "ws",
         _host.c_str(), _port, _path.c_str(), reason.c_str());
+    std::lock_guard<std::mutex> lock(_readyStateMutex);
+    _failureReason = std::move(reason);
 }
 
 void WebSocket::giveUpHandshake() {
@@ -691,6 +700,11 @@ void WebSocket::giveUpHandshake() {
         "%lld ms",
         _SSLConnection ? "wss" : "ws", _host.c_str(), _port, _path.c_str(),
         static_cast<long long>(_handshakeTimeout.count()));
+    {
+        std::lock_guard<std::mutex> lock(_readyStateMutex);
+        _failureReason = "no answer to the opening handshake within " +
+                         std::to_string(_handshakeTimeout.count()) + " ms";
+    }
     onConnectionError();
 }
 

@@ -127,6 +127,9 @@ public:
     // narrowed it for sockets made after the call (0 restores it).
     static void setHandshakeTimeoutForTesting(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds getHandshakeTimeout();
+    // Why the socket could not connect, as its line said; empty before
+    // (read on the main thread once onError came).
+    std::string getFailureReason();
 
     WebSocket();
     virtual ~WebSocket();
@@ -182,7 +185,7 @@ private:
 
     void onConnectionError();
     // One line naming the address and the library's reason for a failed connection.
-    void sayConnectionError(const char* why, size_t len) const;
+    void sayConnectionError(const char* why, size_t len);
     void onConnectionOpened();
     void onConnectionClosed();
     void onClientReceivedData(struct lws* wsi, void* in, size_t len);
@@ -246,6 +249,7 @@ private:
     std::vector<std::string> _protocolNames;
     std::string _caFile;
     std::string _certificateRefusal;
+    std::string _failureReason;  // guarded by _readyStateMutex
     EventListenerCustom* _resetDirectorListener = nullptr;
 };
 

@@ -129,6 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                    0, 2, 2, 2},
         WeightCase{"shorter_record_shares_the_prefix", "[{\"a\":1,\"b\":2,\"c\":3},{\"a\":1}]", 2,
                    3, 2, 4, 0, 3, 3, 3},
+        // An object's first 512 keys are steps of shared shapes; its 513th
+        // is its own dictionary's, its first meeting a name only.
+        WeightCase{"an_object_of_512_keys", recordsOf(1, 512), 2, 2, 1, 512, 0, 512, 1938, 512},
+        WeightCase{"an_object_of_513_keys", recordsOf(1, 513), 2, 2, 1, 513, 0, 513, 1942, 512},
         // Letters: Latin-1 one byte each, a string with any past it two a unit.
         WeightCase{"latin1_letters", "[\"\xC3\xA9t\xC3\xA9\"]", 1, 1, 0, 1, 1, 0, 3},
         WeightCase{"wide_letters",

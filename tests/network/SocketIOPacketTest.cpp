@@ -161,48 +161,79 @@ struct HandshakeCase {
     std::string body;
     Version version;
     const char* sid;
-    int heartbeat;
+    long long heartbeatMs;
     long long silenceMs;  // pingInterval + pingTimeout
+    const char* refused;  // a part of the reason, or "" when kept
 };
 
 class SocketIOHandshakeTest : public ::testing::TestWithParam<HandshakeCase> {};
 
 TEST_P(SocketIOHandshakeTest, ReadsSessionAndHeartbeat) {
-    const SocketIOPacket::Handshake h = SocketIOPacket::parseHandshake(GetParam().body);
-    EXPECT_EQ(h.version, GetParam().version);
-    EXPECT_EQ(h.sid, GetParam().sid);
-    EXPECT_EQ(h.heartbeat, GetParam().heartbeat);
-    EXPECT_EQ(h.silenceMs, GetParam().silenceMs);
+    const HandshakeCase& c = GetParam();
+    const SocketIOPacket::Handshake h = SocketIOPacket::parseHandshake(c.body);
+    EXPECT_EQ(h.version, c.version);
+    if (*c.refused) {
+        EXPECT_NE(h.refused.find(c.refused), std::string::npos) << h.refused;
+        return;
+    }
+    EXPECT_EQ(h.refused, "");
+    EXPECT_EQ(h.sid, c.sid);
+    EXPECT_EQ(h.heartbeatMs, c.heartbeatMs);
+    EXPECT_EQ(h.silenceMs, c.silenceMs);
+}
+
+// A 1.x open packet with the given pingInterval and pingTimeout texts.
+std::string openPacket(const std::string& interval, const std::string& timeout = "5000") {
+    return R"(0{"sid":"s","upgrades":["websocket","polling"],"pingInterval":)" + interval +
+           R"(,"pingTimeout":)" + timeout + "}";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, SocketIOHandshakeTest,
     mosaic_params::Values(
-        HandshakeCase{
-            "v10",
-            R"(97:0{"sid":"abc","upgrades":["websocket"],)"
-            R"("pingInterval":25000,"pingTimeout":60000})",
-            Version::V10x, "abc", 25, 85000},
-        // The members read by name, in any order; without either, no watch.
+        HandshakeCase{"v10",
+                      R"(97:0{"sid":"abc","upgrades":["websocket"],)"
+                      R"("pingInterval":25000,"pingTimeout":60000})",
+                      Version::V10x, "abc", 25000, 85000, ""},
+        // Milliseconds as they are: under a second is no zero, and two
+        // upgrades' comma does not move the interval.
+        HandshakeCase{"v10_half_a_second", openPacket("500"), Version::V10x, "s", 500, 5500, ""},
+        HandshakeCase{"v10_fraction", openPacket("100.5", "1"), Version::V10x, "s", 101, 102, ""},
+        HandshakeCase{"v10_a_day", openPacket("86400000", "86400000"), Version::V10x, "s", 86400000,
+                      172800000, ""},
+        // The members read by name, in any order.
         HandshakeCase{"v10_timeout_first",
                       R"(0{"sid":"abc","upgrades":[],"pingTimeout":5000,"pingInterval":5000})",
-                      Version::V10x, "abc", 5, 10000},
+                      Version::V10x, "abc", 5000, 10000, ""},
+        // No heartbeat a link can keep: refused by name.
+        HandshakeCase{"v10_zero", openPacket("0"), Version::V10x, "", 0, 0, "pingInterval 0"},
+        HandshakeCase{"v10_negative", openPacket("-5000"), Version::V10x, "", 0, 0,
+                      "pingInterval -5000"},
+        HandshakeCase{"v10_past_a_day", openPacket("86400001"), Version::V10x, "", 0, 0,
+                      "pingInterval 86400001"},
+        HandshakeCase{"v10_uint32", openPacket("4294967295"), Version::V10x, "", 0, 0,
+                      "pingInterval 4294967295"},
+        HandshakeCase{"v10_past_2_53", openPacket("9007199254740993"), Version::V10x, "", 0, 0,
+                      "pingInterval"},
+        HandshakeCase{"v10_too_big", openPacket("1e400"), Version::V10x, "", 0, 0, "JSON"},
+        HandshakeCase{"v10_text", openPacket("\"x\""), Version::V10x, "", 0, 0,
+                      "pingInterval \"x\""},
+        HandshakeCase{"v10_bad_timeout", openPacket("5000", "0"), Version::V10x, "", 0, 0,
+                      "pingTimeout 0"},
         HandshakeCase{"v10_no_timeout", R"(0{"sid":"s","upgrades":[],"pingInterval":5000})",
-                      Version::V10x, "s", 5, 0},
-        HandshakeCase{"v10_negative_timeout",
-                      R"(0{"sid":"s","upgrades":[],"pingInterval":5000,"pingTimeout":-1})",
-                      Version::V10x, "s", 5, 0},
-        HandshakeCase{
-            "v10_largest",
-            R"(0{"sid":"s","upgrades":[],"pingInterval":2147483647,"pingTimeout":2147483647})",
-            Version::V10x, "s", 2147483, 4294967294LL},
-        HandshakeCase{"v09", "abc:60:60:websocket,xhr-polling", Version::V09x, "abc", 60, 0},
-        HandshakeCase{"v09_other", "abc:15:25:websocket", Version::V09x, "abc", 15, 0},
-        HandshakeCase{"v09_no_colon", "garbage", Version::V09x, "", 0, 0},
-        HandshakeCase{"brace_only", "}", Version::V10x, "", 0, 0},
-        HandshakeCase{"truncated_json", R"({"sid":"abc"})", Version::V10x, "", 0, 0},
-        HandshakeCase{"no_interval", R"(0{"sid":"s","upgrades":[]})", Version::V10x, "s", 0, 0},
-        HandshakeCase{"empty", "", Version::V09x, "", 0, 0}),
+                      Version::V10x, "", 0, 0, "no pingTimeout"},
+        HandshakeCase{"no_interval", R"(0{"sid":"s","upgrades":[]})", Version::V10x, "", 0, 0,
+                      "no pingInterval"},
+        HandshakeCase{"no_sid", R"(0{"pingInterval":5000,"pingTimeout":5000})", Version::V10x, "",
+                      0, 0, "session"},
+        HandshakeCase{"brace_only", "}", Version::V10x, "", 0, 0, "JSON"},
+        HandshakeCase{"v09", "abc:60:60:websocket,xhr-polling", Version::V09x, "abc", 60000, 0, ""},
+        HandshakeCase{"v09_other", "abc:15:25:websocket", Version::V09x, "abc", 15000, 0, ""},
+        HandshakeCase{"v09_no_heartbeat", "abc::25:websocket", Version::V09x, "abc", 0, 0, ""},
+        HandshakeCase{"v09_zero", "abc:0:25:websocket", Version::V09x, "", 0, 0, "heartbeat"},
+        HandshakeCase{"v09_text", "abc:x:25:websocket", Version::V09x, "", 0, 0, "heartbeat"},
+        HandshakeCase{"v09_no_colon", "garbage", Version::V09x, "", 0, 0, "session"},
+        HandshakeCase{"empty", "", Version::V09x, "", 0, 0, "session"}),
     [](const ::testing::TestParamInfo<HandshakeCase>& info) { return info.param.name; });
 
 TEST(SocketIOPacketTest, HandshakeAndTransportUrls) {

@@ -152,6 +152,8 @@ TEST_F(SocketIOScriptTest, ArgumentsThatAreNoTextAreRefusedByName) {
         {"s.emit('x', [1, 2])",
          "SocketIO.emit: the event's data must be a string or a number, not an array (send an "
          "object as its JSON text: JSON.stringify)"},
+        {"s.emit('e', true)",
+         "SocketIO.emit: the event's data must be a string or a number, not a boolean"},
         {"s.emit('x', undefined)",
          "SocketIO.emit: the event's data must be a string or a number, not undefined"},
         {"s.emit({}, 'y')",

@@ -5,11 +5,14 @@
 #include <csignal>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NetworkTestPeer.h"
+#include "TransferPeerLog.h"
 #include "engine/foundation/Director.h"
 #include "engine/network/SocketIO.h"
+#include "engine/network/WebSocket.h"
 
 namespace socketio_test {
 
@@ -321,6 +324,127 @@ TEST_F(SocketIOTest, FailedHandshakeReportsTheError) {
         << log;
 }
 
+// A peer whose handshake answer is set, and whose WebSocket upgrade is
+// never answered.
+class SocketIOOpenPacketTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        peer = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs());
+        ASSERT_TRUE(peer->ok());
+    }
+    void TearDown() override {
+        for (SIOClient* c : held) c->release();
+        network_test_support::pumpFor(0.05);
+    }
+    // Connects with the handshake answered by `body`; what the client heard
+    // until its error (or `seconds`), and the log meanwhile.
+    std::string connectWith(const std::string& body, Recorder& rec, double seconds) {
+        std::string query;
+        for (const unsigned char c : body) {
+            char hex[4];
+            snprintf(hex, sizeof hex, "%%%02X", c);
+            query += hex;
+        }
+        EXPECT_EQ(
+            network_test_support::fetchFromPeer(peer->port(), "/siomode?m=open&body=" + query),
+            "ok");
+        ::testing::internal::CaptureStdout();
+        SIOClient* c = SocketIO::getInstance()->connect(peer->url(""), rec);
+        if (c) {
+            c->retain();
+            held.push_back(c);
+        }
+        pumpUntil([&] { return rec.hasPrefix("onError:"); }, seconds);
+        network_test_support::pumpFor(0.2);
+        return ::testing::internal::GetCapturedStdout();
+    }
+    size_t upgrades() const {
+        return network_test_support::PeerLog::of(peer->port()).with("websocket").size();
+    }
+    std::unique_ptr<LoopbackPeer> peer;
+    std::vector<SIOClient*> held;
+};
+
+struct RefusedOpen {
+    const char* name;
+    const char* interval;  // pingInterval's JSON text
+    const char* said;
+};
+
+class SocketIORefusedHeartbeatTest : public SocketIOOpenPacketTest,
+                                     public ::testing::WithParamInterface<RefusedOpen> {};
+
+// A handshake whose heartbeat no link can keep is refused before any
+// transport opens: every client hears its error with the reason, the log
+// says it once with the address, and nothing more comes.
+TEST_P(SocketIORefusedHeartbeatTest, IsRefusedWithItsReason) {
+    const RefusedOpen& row = GetParam();
+    Recorder rec;
+    const std::string log =
+        connectWith(std::string(R"(0{"sid":"s1","upgrades":[],"pingInterval":)") + row.interval +
+                        R"(,"pingTimeout":5000})",
+                    rec, 10);
+    ASSERT_TRUE(rec.hasPrefix("onError:")) << rec.joined();
+    EXPECT_NE(rec.events[0].find(row.said), std::string::npos) << rec.joined();
+    EXPECT_EQ(rec.events.size(), 1u) << rec.joined();
+    const std::string line = "socket.io: " + peer->url("") + " could not connect: ";
+    EXPECT_NE(log.find(line + rec.events[0].substr(8)), std::string::npos) << log;
+    EXPECT_EQ(log.find(line), log.rfind(line)) << log;
+    EXPECT_EQ(upgrades(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heartbeats, SocketIORefusedHeartbeatTest,
+    mosaic_params::Values(RefusedOpen{"zero", "0", "pingInterval 0 is no heartbeat"},
+                          RefusedOpen{"negative", "-5000", "pingInterval -5000"},
+                          RefusedOpen{"past_a_day", "4294967295", "pingInterval 4294967295"},
+                          RefusedOpen{"text", "\"x\"", "pingInterval \"x\""},
+                          RefusedOpen{"too_big", "1e400", "no JSON object"}),
+    [](const ::testing::TestParamInfo<RefusedOpen>& info) { return info.param.name; });
+
+// A server that is no socket.io server (its handshake answered 404) opens
+// no transport: the client hears the status, and no thread or upgrade
+// follows.
+TEST_F(SocketIOOpenPacketTest, AHandshakeAnsweredWithAnErrorStatusOpensNoTransport) {
+    Recorder rec;
+    ::testing::internal::CaptureStdout();
+    SIOClient* c = SocketIO::getInstance()->connect(peer->url(""), rec);
+    ASSERT_NE(c, nullptr);
+    c->retain();
+    held.push_back(c);
+    pumpUntil([&] { return rec.hasPrefix("onError:"); }, 10);
+    network_test_support::pumpFor(0.3);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rec.joined(), "[onError:its handshake was answered with status 404] ");
+    EXPECT_EQ(log.find("WebSocket"), std::string::npos) << log;
+    EXPECT_EQ(upgrades(), 0u);
+}
+
+// A link whose WebSocket upgrade is never answered fails as a connection
+// does: at the socket's handshake bound every client hears its error with
+// the reason (no disconnect: it never connected).
+TEST_F(SocketIOOpenPacketTest, AnUpgradeNeverAnsweredIsAnError) {
+    mosaic::network::WebSocket::setHandshakeTimeoutForTesting(std::chrono::milliseconds(700));
+    Recorder rec;
+    const auto connected = std::chrono::steady_clock::now();
+    const std::string log = connectWith(
+        R"(0{"sid":"s1","upgrades":[],"pingInterval":25000,"pingTimeout":60000})", rec, 10);
+    mosaic::network::WebSocket::setHandshakeTimeoutForTesting(std::chrono::milliseconds(0));
+    const double told =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - connected).count();
+    ASSERT_TRUE(rec.hasPrefix("onError:")) << rec.joined();
+    EXPECT_LT(told, 3.0);
+    EXPECT_EQ(upgrades(), 1u);
+    EXPECT_NE(rec.events[0].find("its WebSocket could not connect: no answer to the opening "
+                                 "handshake within 700 ms"),
+              std::string::npos)
+        << rec.joined();
+    network_test_support::pumpFor(0.5);
+    EXPECT_EQ(rec.events.size(), 1u) << rec.joined();
+    EXPECT_NE(log.find("could not connect: no answer to the opening handshake"), std::string::npos)
+        << log;
+}
+
 // A server that announces a 1,000 ms ping interval and a 500 ms timeout:
 // silent past 1,500 ms it is taken for gone.
 class SocketIOSilenceTest : public SocketIOTest {
@@ -340,11 +464,39 @@ TEST_F(SocketIOSilenceTest, ALiveServerKeepsTheLinkPastItsHeartbeat) {
                   ->getSocket("127.0.0.1:" + std::to_string(peer->port()))
                   ->getSilenceLimitMs(),
               1500);
+    EXPECT_EQ(SocketIO::getInstance()
+                  ->getSocket("127.0.0.1:" + std::to_string(peer->port()))
+                  ->getHeartbeatMs(),
+              1000);
     // Nothing but the heartbeat for well past the limit.
     network_test_support::pumpFor(3 * kSilenceSeconds);
     EXPECT_FALSE(rec.has("onClose")) << rec.joined();
     c->emit("echo", "still");
     ASSERT_TRUE(pumpUntil([&] { return rec.has("echo:\"still\""); })) << rec.joined();
+    c->disconnect();
+}
+
+// A frame that holds the main thread past the silence watch's limit while
+// the server answers: what it said waits for the frame, and is read before
+// the link is judged silent.
+TEST_F(SocketIOTest, ALongFrameWhileTheServerAnswersKeepsTheLink) {
+    peer.reset();
+    startPeer("400,5000");
+    Recorder rec;
+    SIOClient* c = connect(rec);
+    ASSERT_TRUE(pumpUntil([&] { return rec.hasPrefix("connect:"); })) << rec.joined();
+    auto* link = SocketIO::getInstance()->getSocket("127.0.0.1:" + std::to_string(peer->port()));
+    ASSERT_NE(link, nullptr);
+    // The client pings every 360 ms and hears each pong at once: a watch of
+    // 900 ms meets no silence while frames come.
+    link->setSilenceLimitForTesting(900);
+    network_test_support::pumpFor(1.0);
+    ASSERT_FALSE(rec.has("onClose")) << rec.joined();
+    c->emit("echo", "held");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    network_test_support::pumpFor(0.5);
+    EXPECT_FALSE(rec.has("onClose")) << rec.joined();
+    EXPECT_TRUE(rec.has("echo:\"held\"")) << rec.joined();
     c->disconnect();
 }
 

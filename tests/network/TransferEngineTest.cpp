@@ -1,6 +1,11 @@
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -184,6 +189,140 @@ INSTANTIATE_TEST_SUITE_P(Roads, TransferRoadTest,
                              return std::string(info.param == Road::Immediate ? "immediate"
                                                                               : "queued");
                          });
+
+// A host that takes connections and never answers: the kernel accepts
+// into the backlog, so a request is sent and then held.
+class HoldingHost {
+public:
+    HoldingHost() {
+        _fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (_fd < 0 || bind(_fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            listen(_fd, 64) != 0 ||
+            getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        _port = ntohs(address.sin_port);
+    }
+    ~HoldingHost() {
+        if (_fd >= 0) close(_fd);
+    }
+    HoldingHost(const HoldingHost&) = delete;
+    HoldingHost& operator=(const HoldingHost&) = delete;
+    bool ok() const { return _port > 0; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
+
+private:
+    int _fd = -1;
+    int _port = 0;
+};
+
+// Hosts that hold every place of a road between them (eleven of six are
+// past the total) hold only their own: a request to a host that has
+// nothing in flight is answered at once, on either road.
+TEST_P(TransferRoadTest, HostsThatHoldEveryPlaceDoNotStarveANewHost) {
+    const Road road = GetParam();
+    const size_t bound = ContentLimits::kMostTransfersPerHost;
+    const size_t hosts = ContentLimits::kMostTransfers / bound + 1;
+    std::vector<std::unique_ptr<HoldingHost>> holders;
+    std::vector<HttpRequest*> requests;
+    auto ignored = std::make_shared<Answer>();
+    for (size_t h = 0; h < hosts; ++h) {
+        holders.push_back(std::make_unique<HoldingHost>());
+        ASSERT_TRUE(holders.back()->ok());
+        for (size_t i = 0; i < bound + 1; ++i)
+            requests.push_back(sendOn(road, holders.back()->url("/held"), ignored));
+    }
+    // The total holds: the last host has what was left of it.
+    EXPECT_EQ(TransferEngine::shared().countsForTesting(laneOf(road)).running,
+              ContentLimits::kMostTransfers);
+    for (size_t h = 0; h < hosts; ++h) {
+        const std::string host = TransferEngine::hostOf(holders[h]->url("/"));
+        EXPECT_EQ(TransferEngine::shared().countsForTesting(laneOf(road), host).runningForHost,
+                  std::min(bound, ContentLimits::kMostTransfers - h * bound))
+            << h;
+    }
+    auto answer = std::make_shared<Answer>();
+    const auto sent = Clock::now();
+    sendOn(road, fast->url("/slow?ms=0"), answer)->release();
+    ASSERT_TRUE(pumpUntil([&] { return answer->calls == 1; }, 10));
+    EXPECT_EQ(answer->code, 200);
+    EXPECT_LT(answer->when - sent, std::chrono::seconds(1));
+    for (HttpRequest* request : requests) {
+        HttpClient::getInstance()->cancel(request);
+        request->release();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return ignored->calls == int(requests.size()); }, 10));
+    EXPECT_EQ(TransferEngine::shared().countsForTesting(laneOf(road)).running, 0u);
+}
+
+// A request a redirect took to another host is counted under that host
+// from then on: the host it left is free for its next request, and the
+// one it reached takes no more than its places.
+TEST_P(TransferRoadTest, ATransferIsCountedUnderTheHostARedirectTookItTo) {
+    const Road road = GetParam();
+    const size_t bound = ContentLimits::kMostTransfersPerHost;
+    std::vector<HttpRequest*> requests;
+    auto ignored = std::make_shared<Answer>();
+    for (size_t i = 0; i < bound; ++i) {
+        const std::string target = silent->url("/silent?moved=" + std::to_string(i));
+        requests.push_back(sendOn(road, fast->url("/redirect?to=" + target), ignored));
+    }
+    ASSERT_TRUE(
+        waitUntil([&] { return PeerLog::of(silent->port()).with("moved=").size() == bound; }));
+    const std::string from = TransferEngine::hostOf(fast->url("/"));
+    const std::string to = TransferEngine::hostOf(silent->url("/"));
+    EXPECT_EQ(TransferEngine::shared().countsForTesting(laneOf(road), from).runningForHost, 0u);
+    EXPECT_EQ(TransferEngine::shared().countsForTesting(laneOf(road), to).runningForHost, bound);
+    requests.push_back(sendOn(road, silent->url("/silent?direct=1"), ignored));
+    auto answer = std::make_shared<Answer>();
+    const auto sent = Clock::now();
+    sendOn(road, fast->url("/slow?ms=0"), answer)->release();
+    ASSERT_TRUE(pumpUntil([&] { return answer->calls == 1; }, 10));
+    EXPECT_EQ(answer->code, 200);
+    EXPECT_LT(answer->when - sent, std::chrono::seconds(1));
+    EXPECT_TRUE(PeerLog::of(silent->port()).with("direct=").empty())
+        << "the redirected host was given a seventh request";
+    for (HttpRequest* request : requests) {
+        HttpClient::getInstance()->cancel(request);
+        request->release();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return ignored->calls == int(requests.size()); }, 10));
+}
+
+// URLs that name one host share its places; ones that name another do not.
+TEST(TransferHostKeyTest, OneHostOneKey) {
+    struct Pair {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Pair pairs[] = {
+        {"http://h/x", "http://h:80/y", true},
+        {"https://h/x", "https://h:443", true},
+        {"http://H.Example/x", "http://h.example/y", true},
+        {"HTTP://h/x", "http://h/y", true},
+        {"http://user:secret@h/x", "http://h/y", true},
+        {"http://a@b@h:8080/x", "http://h:8080?q", true},
+        {"http://[::1]/x", "http://[::1]:80/y", true},
+        {"http://h:8080#f", "http://h:8080/", true},
+        {"http://h/x", "https://h/x", false},
+        {"http://h/x", "http://h:81/x", false},
+        {"https://h/x", "https://h:80/x", false},
+        {"http://h/x", "http://g/x", false},
+        {"http://[::1]/x", "http://[::2]/x", false},
+        {"http://h/user@g", "http://g/x", false},
+    };
+    for (const Pair& pair : pairs) {
+        EXPECT_EQ(TransferEngine::hostOf(pair.a) == TransferEngine::hostOf(pair.b), pair.same)
+            << pair.a << " " << TransferEngine::hostOf(pair.a) << " / " << pair.b << " "
+            << TransferEngine::hostOf(pair.b);
+    }
+}
 
 // What a downloader's tasks saw.
 struct Record {

@@ -19,8 +19,9 @@ by requests held for the whole run; `busy`, the paths that hold or fail;
   answer within a second (its handshake does not wait behind XHRs);
 - no peer ever holds more than six requests at once (a host's places);
 - the process's threads never pass the ones it had before the first
-  transfer by more than the transfer engine's one, the image decoder's one
-  and one a WebSocket;
+  transfer by more than the transfer engine's one, the image decoder's one,
+  the task pool's workers the hot update starts and one a WebSocket (a
+  socket.io handshake that is not answered opens none);
 - its resident memory grows by less than MEMORY_GROWTH.
 A failing seed prints itself and how to replay it; add it to SEEDS.
 
@@ -35,6 +36,18 @@ heard once, those asked while the peer answered surely. Every seed also
 plays a small hot update (cc.AssetsManager) from a loopback https peer at a
 seeded moment: it finishes once, each file is told updated once, and the
 files land whole.
+
+Every seed also meets crowds of other hosts (crowd_peer.py): tens to
+thousands that hold, trickle, fail or redirect to one trickling host, given
+their requests in one moment, with socket.io handshakes among them (more to
+one held host than its places) and handshakes whose heartbeat no link can
+keep; probes to the fast peer follow them. The oracle adds: a probe reaches
+the fast peer within a frame of being sent and loads within a second, and
+so does every socket.io handshake to it; a host never holds more than its
+places of handshakes, and one asked for more holds all of them; a refused
+heartbeat is heard as one error within a second. The live peer's heartbeat
+is seeded. The CTest seeds must reach every crowd, heartbeat and refusal
+(the check fails when they stop).
 """
 
 import json
@@ -52,7 +65,7 @@ from script_game import make_script_game, start_peer
 from update_files import manifest, start_https_peer, write
 
 # The seeds CTest plays (each a few seconds), failing seeds kept as fixtures.
-SEEDS = [1, 2, 3]
+SEEDS = [1, 2, 3, 7]
 # How long a schedule sends for, in ms, and how long the game then waits
 # for the ends before it says it is done.
 SPAN_MS = 3000
@@ -65,9 +78,6 @@ CLOSE_SEEN = 0.05
 RUN_SECONDS = 60
 
 BUSY_PATHS = ["trickle?ms=200", "silent", "close", "reset"]
-# The heartbeat the live socket.io peer announces (interval, timeout in ms):
-# a link it stops answering is told within their sum.
-HEARTBEAT_MS = (1000, 500)
 # A frame, the pipe and a loaded machine beside that limit.
 TOLD_MARGIN = 1.0
 # An echo asked this long before the peer stops is surely answered.
@@ -158,12 +168,202 @@ cc.director.runWithScene(scene);
 """
 
 
+# --- Crowds of other hosts beside the one that answers -------------------
+# Kept apart from the rest of the schedule: their own random stream (the
+# seed's, salted), their own steps and checks.
+CROWD_SALT = 0x5EED105
+CROWD_KINDS = ["hold", "trickle", "fail", "redirect"]
+# Hosts in a crowd by its size class; each kind's classes (a held or
+# trickling host costs a connection and its buffers the whole run, a
+# failing one nothing once refused).
+CROWD_SIZES = {"tens": (10, 40), "hundreds": (100, 200), "thousands": (1000, 1500)}
+CROWD_CLASSES = {"hold": ["tens", "hundreds"], "trickle": ["tens", "hundreds"],
+                 "fail": ["tens", "hundreds", "thousands"], "redirect": ["tens", "hundreds"]}
+# Requests a crowd's host is given: all six of its places while there are
+# tens of hosts (eleven such fill the 64 of all), fewer past.
+CROWD_REQUESTS = {"tens": 6, "hundreds": 2, "thousands": 1}
+# Handshakes sent at once to one held host: more than its places.
+HANDSHAKES_AT_A_HOST = (MOST_PER_HOST + 1, MOST_PER_HOST + 3)
+# A probe sent this long after its crowd, in ms.
+PROBE_AFTER_MS = [0, 30, 400]
+# Within a frame, with the loopback and a loaded machine beside it.
+STARTED_WITHIN = 0.25
+LOADED_WITHIN = 1.0
+# Beside a crowd of thousands the engine does not start a request within a
+# frame: libcurl's perform walks every handle it holds, 90 to 240 ms a call
+# with a thousand connecting (benchmarks/transfer_places). Such a seed's
+# probes are held to starting within a second.
+STARTED_WITHIN_THOUSANDS = LOADED_WITHIN
+# The sanitizer's build (unoptimised, every access checked) runs the engine
+# about this many times slower: the crowds' times are scaled by it there.
+SANITIZED_SLOWDOWN = 3
+# The live socket.io peer's heartbeats (interval, timeout in ms), one a seed.
+LIVE_HEARTBEATS = [(1000, 500), (500, 1000), (300, 700)]
+
+
+def longest_heartbeat_ms():
+    """The longest heartbeat a handshake may ask for, as the engine's
+    limits state it."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "engine",
+                          "foundation", "ContentBudget.h")
+    with open(header) as f:
+        for line in f:
+            if "kMostSocketIOHeartbeatMilliseconds =" in line:
+                return int(line.split("=")[1].strip(" ;\n"))
+    raise RuntimeError("no kMostSocketIOHeartbeatMilliseconds in " + header)
+
+
+def refused_intervals():
+    """pingInterval texts no heartbeat can keep: the bound's next number,
+    and what is no positive finite number."""
+    return ["0", "-5000", str(longest_heartbeat_ms() + 1), "9007199254740993", "1e400", '"x"',
+            "null"]
+
+
+def open_packet(interval):
+    return '0{"sid":"s","upgrades":[],"pingInterval":%s,"pingTimeout":5000}' % interval
+
+
+def crowd_of(seed):
+    """A seed's crowds: {kind: (size class, hosts)}, and its live heartbeat."""
+    rng = random.Random(seed ^ CROWD_SALT)
+    crowds = {}
+    for kind in CROWD_KINDS:
+        size = rng.choice(CROWD_CLASSES[kind])
+        crowds[kind] = (size, rng.randint(*CROWD_SIZES[size]))
+    return crowds, rng.choice(LIVE_HEARTBEATS)
+
+
+def patterns_of(seed):
+    crowds, heartbeat = crowd_of(seed)
+    found = {"crowd %s %s" % (kind, size) for kind, (size, _n) in crowds.items()}
+    found |= {"heartbeat %d,%d" % heartbeat, "handshakes past a host"}
+    found |= {"refused %s" % v for v in refused_intervals()}
+    rng = random.Random(seed ^ CROWD_SALT ^ 1)
+    found |= {"probe after %d" % rng.choice(PROBE_AFTER_MS) for _kind in CROWD_KINDS}
+    return found
+
+
+def every_pattern():
+    found = {"crowd %s %s" % (kind, size) for kind, sizes in CROWD_CLASSES.items()
+             for size in sizes}
+    found |= {"heartbeat %d,%d" % h for h in LIVE_HEARTBEATS} | {"handshakes past a host"}
+    found |= {"refused %s" % v for v in refused_intervals()}
+    return found | {"probe after %d" % ms for ms in PROBE_AFTER_MS}
+
+
+def start_crowd_peer(peers_dir, seed):
+    crowds, _heartbeat = crowd_of(seed)
+    args = [sys.executable, "-S", os.path.join(peers_dir, "crowd_peer.py"),
+            "--lifetime", str(RUN_SECONDS * 2)]
+    for kind, (_size, hosts) in crowds.items():
+        args += ["--" + kind, str(hosts)]
+    for interval in refused_intervals():
+        args += ["--open", open_packet(interval)]
+    peer = subprocess.Popen(args, stdout=subprocess.PIPE)
+    return peer, json.loads(peer.stdout.readline())
+
+
+def crowd_steps(seed, crowd, fast):
+    """The crowds' steps: each kind's hosts given their requests in one
+    moment (socket.io handshakes among the held ones, more than its places
+    to one), probes to the fast peer after each, and a handshake to each
+    host whose heartbeat is refused."""
+    crowds, _heartbeat = crowd_of(seed)
+    rng = random.Random(seed ^ CROWD_SALT ^ 1)
+    steps = []
+    for kind in CROWD_KINDS:
+        size, _hosts = crowds[kind]
+        t = rng.randint(0, SPAN_MS - 1500)
+        after = rng.choice(PROBE_AFTER_MS)
+        for h, port in enumerate(crowd[kind]):
+            for r in range(CROWD_REQUESTS[size]):
+                sid = "c%s%d-%d" % (kind[0], h, r)
+                steps.append({"t": t, "road": "xhr", "id": sid, "abortAfter": -1,
+                              "url": "http://127.0.0.1:%d/c?id=%s" % (port, sid),
+                              "held": kind != "fail", "thousands": size == "thousands"})
+        if kind == "hold":
+            for h, port in enumerate(crowd["hold"][1:4]):
+                steps.append({"t": t, "road": "sio", "id": "ch%d" % h, "held": True,
+                              "url": "http://127.0.0.1:%d" % port})
+            for k in range(rng.randint(*HANDSHAKES_AT_A_HOST)):
+                steps.append({"t": t, "road": "sio", "id": "cs%d" % k, "held": True,
+                              "url": "http://127.0.0.1:%d" % crowd["hold"][0],
+                              "handshakesAt": crowd["hold"][0]})
+        for n in range(2):
+            sid = "p%s%d" % (kind[0], n)
+            steps.append({"t": t + after + n * 50, "road": "xhr", "id": sid, "abortAfter": -1,
+                          "url": fast + "/slow?ms=0&id=" + sid, "fast": True, "probe": True})
+    for n, port in enumerate(crowd["open"]):
+        steps.append({"t": rng.randint(0, SPAN_MS), "road": "sio", "id": "cr%d" % n,
+                      "url": "http://127.0.0.1:%d" % port, "refused": True})
+    return steps
+
+
+def check_crowds(plan, lines, logs, handshakes_held, fast, slowdown=1):
+    """The crowds' problems: probes and handshakes to the fast peer start
+    within a frame, probes load within a second; a host holds at most its
+    places of handshakes, all of them when asked for more; a refused
+    heartbeat is one error within a second."""
+    problems = []
+    thousands = any(s["id"].startswith("c") and s.get("thousands") for s in plan)
+    started_within = (STARTED_WITHIN_THOUSANDS if thousands else STARTED_WITHIN) * slowdown
+    loaded_within = LOADED_WITHIN * slowdown
+    sent, ends = {}, {}
+    for words in (line.split() for line in lines if line.startswith("transfer: ")):
+        if words[1] == "sent" and len(words) > 3:
+            sent[words[2]] = int(words[3]) / 1000.0
+        elif words[1] == "end" and len(words) > 4:
+            ends.setdefault(words[2], []).append((words[3], int(words[4]) / 1000.0))
+    reached = {}
+    for entry in logs["fast"]:
+        for part in entry["path"].partition("?")[2].split("&"):
+            if part.startswith("id="):
+                reached.setdefault(part[3:], entry["start"])
+    for step in plan:
+        sid = step["id"]
+        if step.get("probe"):
+            if sid not in reached or reached[sid] - sent[sid] > started_within:
+                problems.append("the probe %s reached the fast peer %s after it was sent" %
+                                (sid, "%.3f s" % (reached[sid] - sent[sid])
+                                 if sid in reached else "never"))
+            heard = ends.get(sid, [])
+            if not heard or heard[0][0] != "load" or heard[0][1] - sent[sid] > loaded_within:
+                problems.append("the probe %s ended %s" % (sid, heard))
+        if step.get("refused"):
+            heard = ends.get(sid, [])
+            if [what for what, _t in heard] != ["error"] or heard[0][1] - sent[sid] > loaded_within:
+                problems.append("the refused handshake %s heard %s (sent %.3f)" %
+                                (sid, heard, sent.get(sid, 0)))
+    connects = sorted(sent[s["id"]] for s in plan
+                      if s["road"] == "sio" and s["url"] == fast and s["id"] in sent)
+    arrived = sorted(e["start"] for e in logs["fast"] if e["path"].startswith("/socket.io/"))
+    for connect, came in zip(connects, arrived):
+        if came - connect > started_within:
+            problems.append("a socket.io handshake reached the fast peer %.3f s after its "
+                            "connect" % (came - connect))
+    asked = {}
+    for step in plan:
+        if step.get("handshakesAt"):
+            asked[step["handshakesAt"]] = asked.get(step["handshakesAt"], 0) + 1
+    for port, count in asked.items():
+        held = handshakes_held.get(str(port), 0)
+        if held != min(count, MOST_PER_HOST):
+            problems.append("a host asked for %d handshakes held %d at once (its places: %d)" %
+                            (count, held, MOST_PER_HOST))
+    for port, held in handshakes_held.items():
+        if held > MOST_PER_HOST:
+            problems.append("the crowd's host %s held %d handshakes at once" % (port, held))
+    return problems
+
+
 def make_schedule(seed, ports):
     """The steps of a seed: {t, road, id, url, ...}, in time order. With a
     live socket.io peer ("sio" in ports), links to it that emit echoes, and
     the moment it goes silent."""
     rng = random.Random(seed)
-    base = {name: "http://127.0.0.1:%d" % port for name, port in ports.items()}
+    base = {name: "http://127.0.0.1:%d" % port for name, port in ports.items()
+            if name != "crowd"}
     steps = []
     if "update" in ports:
         # A small hot update over https, beside the rest.
@@ -216,6 +416,8 @@ def make_schedule(seed, ports):
             step.update(road="ws", url=base["fast"].replace("http", "ws") + "/ws?id=" + step["id"])
         step.setdefault("abortAfter", -1)
         steps.append(step)
+    if "crowd" in ports:
+        steps += crowd_steps(seed, ports["crowd"], base["fast"])
     steps.sort(key=lambda s: s["t"])
     return steps
 
@@ -322,7 +524,7 @@ def check(plan, lines, ready, most, logs, weigh_memory=True):
         sid, heard = step["id"], ends.get(step["id"], [])
         if len(heard) > 1:
             problems.append("%s heard its end %d times: %s" % (sid, len(heard), heard))
-        if not heard and not step.get("pinned"):
+        if not heard and not step.get("pinned") and not step.get("held"):
             problems.append("%s (%s) never heard its end" % (sid, step["url"]))
         if step.get("abortNow") and sid in seen:
             problems.append("%s was aborted before it was sent, yet reached its peer" % sid)
@@ -376,12 +578,27 @@ def check(plan, lines, ready, most, logs, weigh_memory=True):
         problems.append("the game never said it was ready")
     else:
         sockets = sum(1 for s in plan if s["road"] in ("ws", "live"))
-        bound = ready[0] + 2 + sockets
+        # The hot update checks its files on the task pool, which makes its
+        # workers, one a task type, at its first use.
+        workers = task_pool_workers() if any(s["road"] == "update" for s in plan) else 0
+        bound = ready[0] + 2 + sockets + workers
         if most[0] > bound:
             problems.append("%d threads, past the %d of the bound" % (most[0], bound))
         if weigh_memory and (most[1] - ready[1]) * 1024 > MEMORY_GROWTH:
             problems.append("resident memory grew by %d KiB" % (most[1] - ready[1]))
     return problems
+
+
+def task_pool_workers():
+    """The task pool's workers, as its header counts its task types."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "engine",
+                          "foundation", "AsyncTaskPool.h")
+    with open(header) as f:
+        for line in f:
+            words = line.replace(",", " ").split()
+            if words[:2] == ["TASK_MAX_TYPE", "="]:
+                return int(words[2])
+    raise RuntimeError("no TASK_MAX_TYPE in " + header)
 
 
 def update_files(step):
@@ -421,7 +638,7 @@ def check_update(plan, lines, writable):
     return problems
 
 
-def check_links(plan, lines, stopped):
+def check_links(plan, lines, stopped, heartbeat):
     """The live socket.io links' problems: each up before its peer went
     silent (at `stopped`, or never) is told within the heartbeat, and every
     echo is heard once, those asked while the peer answered surely."""
@@ -434,7 +651,7 @@ def check_links(plan, lines, stopped):
         if w[1] == "echo":
             echoes[w[2]] = echoes.get(w[2], 0) + 1
     told = {w[2]: int(w[4]) / 1000.0 for w in words if w[1] == "end"}
-    limit = sum(HEARTBEAT_MS) / 1000.0 + TOLD_MARGIN
+    limit = sum(heartbeat) / 1000.0 + TOLD_MARGIN
     for step in (s for s in plan if s["road"] == "live"):
         sid = step["id"]
         if sid not in up:
@@ -456,10 +673,10 @@ def check_links(plan, lines, stopped):
     return problems
 
 
-def start_sio_peer(peers_dir, npm):
+def start_sio_peer(peers_dir, npm, heartbeat):
     """The live socket.io 1.7.4 peer with its heartbeat, and its port."""
     peer = subprocess.Popen(["node", os.path.join(peers_dir, "sio_peer.js"), os.path.abspath(npm),
-                             "%d,%d" % HEARTBEAT_MS],
+                             "%d,%d" % heartbeat],
                             stdout=subprocess.PIPE)
     return peer, int(peer.stdout.readline())
 
@@ -474,11 +691,13 @@ def run_seed(tessaro, peers_dir, work, seed, npm=None):
     os.makedirs(server)
     certs = os.path.join(work, "certs")
     https, https_port = start_https_peer(peers_dir, server, certs, RUN_SECONDS * 2)
+    crowd, crowd_ports = start_crowd_peer(peers_dir, seed)
     try:
         ports = {name: int(p.stdout.readline()) for name, p in peers.items()}
+        ports["crowd"] = crowd_ports
         ports["update"] = https_port
         if npm:
-            sio, ports["sio"] = start_sio_peer(peers_dir, npm)
+            sio, ports["sio"] = start_sio_peer(peers_dir, npm, crowd_of(seed)[1])
 
         def on_line(line):
             # Stopped as a network cut looks to the client.
@@ -497,15 +716,20 @@ def run_seed(tessaro, peers_dir, work, seed, npm=None):
         logs = {name: peer_log(ports[name]) for name in peers}
         problems = check(plan, lines, ready, most, logs, not sanitized(tessaro))
         problems += check_update(plan, lines, os.path.join(seed_work, "writable"))
+        held = json.loads(urllib.request.urlopen("http://127.0.0.1:%d/stats" %
+                                                 crowd_ports["control"], timeout=10).read())
+        problems += check_crowds(plan, lines, logs, held, "http://127.0.0.1:%d" % ports["fast"],
+                                 SANITIZED_SLOWDOWN if sanitized(tessaro) else 1)
         if sio:
-            problems += check_links(plan, lines, stopped[0] if stopped else None)
+            problems += check_links(plan, lines, stopped[0] if stopped else None,
+                                    crowd_of(seed)[1])
         return problems, lines, most[0] - (ready[0] if ready else 0)
     finally:
         if sio:
             sio.send_signal(signal.SIGCONT)
             sio.kill()
             sio.wait()
-        for p in list(peers.values()) + [https]:
+        for p in list(peers.values()) + [https, crowd]:
             p.kill()
             p.wait()
 
@@ -536,6 +760,11 @@ def main():
             npm = None
         elif installed != 0:
             print("FAIL: installing the socket.io peer ended with status %d" % installed)
+            return 1
+    if seeds is SEEDS:
+        missing = every_pattern() - set().union(*(patterns_of(seed) for seed in SEEDS))
+        if missing:
+            print("FAIL: the seeds %s reach no %s" % (SEEDS, ", ".join(sorted(missing))))
             return 1
     failed = []
     if sanitized(tessaro):

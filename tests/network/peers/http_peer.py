@@ -28,7 +28,9 @@ until --lifetime seconds have passed. Endpoints:
   /close            closes the connection without an answer
   /reset            resets the connection (RST) without an answer
   /socket.io/...    404, logged (a handshake to no socket.io server); after
-                    /siomode?m=trickle, trickled as /trickle is
+                    /siomode?m=trickle, trickled as /trickle is; after
+                    /siomode?m=open&body=TEXT, the handshake answered with
+                    TEXT and the WebSocket upgrade held unanswered
   /log              JSON: "now" and, for every request to the paths above
                     and /slow, its path, when it came and when its
                     connection ended (null while open), in seconds of the
@@ -158,9 +160,18 @@ class Handler(BaseHTTPRequestHandler):
         if url.path == "/siomode":
             with lock:
                 state["sio"] = query.get("m", [""])[0]
+                state["sio_body"] = query.get("body", [""])[0]
             return self.reply(200, b"ok")
         if url.path.startswith("/socket.io/") and state.get("sio") == "trickle":
             return self.hold(url, query, "/trickle")
+        if url.path.startswith("/socket.io/") and state.get("sio") == "open":
+            # The handshake answered with the open packet set, its
+            # WebSocket's upgrade never.
+            if "websocket" in self.path:
+                return self.hold(url, query, "/silent")
+            with lock:
+                log.append({"path": self.path, "start": time.time(), "end": time.time()})
+            return self.reply(200, state["sio_body"].encode())
         if url.path.startswith("/socket.io/"):
             # A socket.io handshake, logged when it came; no such server here.
             with lock:
