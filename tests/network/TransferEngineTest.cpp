@@ -414,15 +414,15 @@ TEST_P(XhrGiveUpTest, ARequestGivenUpEndsItsTransferAndGivesItsPlace) {
     if (c.how != GiveUp::Reset) {
         for (size_t i = 0; i < bound; ++i)
             EXPECT_EQ(heard("held" + std::to_string(i)), c.heard) << i;
-        EXPECT_EQ(heard("never"), "loadstart,abort");
+        EXPECT_EQ(heard("never"), "loadstart,abort,loadend");
     }
     EXPECT_TRUE(PeerLog::of(peer->port()).with("never=").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, XhrGiveUpTest,
-    mosaic_params::Values(GiveUpCase{"abort", GiveUp::Abort, "loadstart,abort"},
-                          GiveUpCase{"timeout", GiveUp::Timeout, "loadstart,timeout"},
+    mosaic_params::Values(GiveUpCase{"abort", GiveUp::Abort, "loadstart,abort,loadend"},
+                          GiveUpCase{"timeout", GiveUp::Timeout, "loadstart,timeout,loadend"},
                           GiveUpCase{"reset", GiveUp::Reset, ""}),
     [](const ::testing::TestParamInfo<GiveUpCase>& info) { return std::string(info.param.name); });
 
@@ -455,9 +455,9 @@ TEST_P(XhrEndsOnceTest, ARequestIsHeardToEndOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, XhrEndsOnceTest,
     mosaic_params::Values(EndsOnceCase{"abort_before_its_timeout", "/slow?ms=5000&a=1", 400,
-                                       "logs.a.length == 1", "loadstart,abort"},
+                                       "logs.a.length == 1", "loadstart,abort,loadend"},
                           EndsOnceCase{"abort_after_its_timeout", "/slow?ms=5000&a=2", 100,
-                                       "logs.a.length == 2", "loadstart,timeout"},
+                                       "logs.a.length == 3", "loadstart,timeout,loadend"},
                           EndsOnceCase{"abort_after_its_answer", "/slow?ms=0&a=3", 0,
                                        "logs.a.length == 3", "loadstart,load,loadend"}),
     [](const ::testing::TestParamInfo<EndsOnceCase>& info) {
