@@ -426,6 +426,61 @@ INSTANTIATE_TEST_SUITE_P(
                           GiveUpCase{"reset", GiveUp::Reset, ""}),
     [](const ::testing::TestParamInfo<GiveUpCase>& info) { return std::string(info.param.name); });
 
+// A storm of open, send and abort in one turn (every third aborted twice),
+// to a host that answers or to one whose places are held: what each the
+// engine had not begun held is given back within its abort (no frame run),
+// and the request sent next (to another host) loads within a second. To the
+// held host none can begin, and none reaches the peer; to the one that
+// answers the engine may begin a few before their abort, as sent.
+struct StormCase {
+    const char* name;
+    bool hostHeld;
+};
+
+class XhrStormTest : public XhrPeerScriptTest, public ::testing::WithParamInterface<StormCase> {};
+
+TEST_P(XhrStormTest, RequestsAbortedBeforeTheyWereSentCostNothingAfter) {
+    const StormCase& c = GetParam();
+    const size_t bound = ContentLimits::kMostTransfersPerHost;
+    if (c.hostHeld) {
+        eval("var held = []; for (var i = 0; i < " + std::to_string(bound) +
+             "; ++i) held.push(make('held' + i, '" + peer->url("/silent?held=") + "' + i));");
+        ASSERT_TRUE(
+            waitUntil([&] { return PeerLog::of(peer->port()).with("held=").size() == bound; }));
+    }
+    constexpr int kStorm = 20000;
+    eval("var x = new XMLHttpRequest();");
+    const size_t before = mosaic::ContentAccount::process().bytes();
+    eval("for (var i = 0; i < " + std::to_string(kStorm) + "; ++i) {"
+         "  x.open('GET', '" + peer->url("/slow?ms=0&storm=") + "' + i); x.send(); x.abort();"
+         "  if (i % 3 == 0) x.abort(); }");
+    const size_t after = mosaic::ContentAccount::process().bytes();
+    // Two requests' records at most are left to the held host's: the last
+    // aborted one's answer may be on its way.
+    const size_t left = c.hostHeld ? 2 : kStorm / 20;
+    EXPECT_LE(after, before + left * mosaic::ContentCosts::kSentRequestBytes)
+        << "the storm left " << after - before << " bytes charged";
+    const double sent = PeerLog::of(peer->port()).now;
+    // The same peer by another name: a host of its own.
+    std::string other = peer->url("/slow?ms=0&next=1");
+    other.replace(other.find("127.0.0.1"), 9, "localhost");
+    eval("var next = make('next', '" + other + "');");
+    ASSERT_TRUE(pumpUntilTrue("logs.next.length == 3", 10)) << heard("next");
+    const auto next = PeerLog::of(peer->port()).with("next=");
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_LT(next[0].start - sent, 1.0);
+    if (c.hostHeld) EXPECT_TRUE(PeerLog::of(peer->port()).with("storm=").empty());
+    if (c.hostHeld) eval("held.forEach(function (h) { h.abort(); })");
+}
+
+INSTANTIATE_TEST_SUITE_P(Storms, XhrStormTest,
+                         mosaic_params::Values(StormCase{"to_a_host_that_answers", false},
+                                               StormCase{"to_a_host_whose_places_are_held",
+                                                         true}),
+                         [](const ::testing::TestParamInfo<StormCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // A request ends once, however its ends meet: an abort in the frame its
 // time-out passes, or after its time-out or its answer, is not heard as a
 // second end, and an aborted request's time-out never fires.
