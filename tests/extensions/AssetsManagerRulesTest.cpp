@@ -1642,7 +1642,14 @@ TEST_P(AssetNameTest, ANameLandsOrIsRefusedSayingWhy) {
     for (size_t at; (at = listed.find('\n')) != std::string::npos;) listed.replace(at, 1, "\\n");
     publish(assets, base);
     writeFile(dir + "server/project.manifest", listed);
-    startUpdate();
+    // The first retry is asked for from the first round's end event.
+    int fromListener = 1;
+    makeManager([&fromListener](WatchedManager* am, EventAssetsManagerEx* e) {
+        if (e->getEventCode() == Code::NEW_VERSION_AVAILABLE) am->update();
+        if (e->getEventCode() == Code::UPDATE_INCOMPLETE && fromListener-- > 0)
+            am->downloadFailedAssets();
+    });
+    manager->checkUpdate();
     ASSERT_TRUE(pumpUntil([&] {
         return count(Code::UPDATE_DONE) + count(Code::UPDATE_INCOMPLETE) > 0;
     })) << codes();
@@ -1651,11 +1658,23 @@ TEST_P(AssetNameTest, ANameLandsOrIsRefusedSayingWhy) {
         EXPECT_EQ(readFile(dir + "update/" + c.asset), "the long one");
         return;
     }
-    EXPECT_EQ(count(Code::UPDATE_INCOMPLETE), 1) << codes();
     std::string said;
     for (const Heard& h : heard)
         if (h.code == Code::ASSET_DOWNLOAD_FAILED && h.assetId == c.asset) said = h.message;
     EXPECT_NE(said.find(c.refusal), std::string::npos) << said << " / " << codes();
+    // Each retry round is refused the same and ends in its end event: the
+    // one its listener asked for, and those after.
+    ASSERT_TRUE(pumpUntil([&] { return count(Code::UPDATE_INCOMPLETE) == 2; }, 5)) << codes();
+    for (int round = 3; round <= 4; ++round) {
+        manager->downloadFailedAssets();
+        ASSERT_TRUE(pumpUntil([&] { return count(Code::UPDATE_INCOMPLETE) == round; }, 5))
+            << "round " << round << ": " << codes();
+        int refused = 0;
+        for (const Heard& h : heard)
+            refused += h.code == Code::ASSET_DOWNLOAD_FAILED && h.assetId == c.asset;
+        EXPECT_EQ(refused, round) << codes();
+    }
+    EXPECT_EQ(count(Code::UPDATE_DONE), 0) << codes();
 }
 
 std::string repeated(const std::string& piece, size_t times) {
