@@ -114,6 +114,29 @@ Road otherRoad(Road road) {
     return ::testing::AssertionSuccess();
 }
 
+// One request object sent again while its first exchange runs: the first's
+// end leaves the second's transfer with the client, so cancelling stops the
+// second, closed at its peer within a second.
+TEST(HttpClientResendTest, ARequestSentAgainIsCancelledByItsSecondTransfer) {
+    LoopbackPeer peer(network_test_support::httpPeerArgs());
+    ASSERT_TRUE(peer.ok());
+    auto answer = std::make_shared<Answer>();
+    HttpRequest* request = sendOn(Road::Immediate, peer.url("/slow?ms=300&first=1"), answer);
+    // The record is read when its transfer begins: changed only after that.
+    ASSERT_TRUE(waitUntil([&] { return PeerLog::of(peer.port()).with("first=").size() == 1; }));
+    request->setUrl(peer.url("/silent?second=1"));
+    HttpClient::getInstance()->sendImmediate(request);
+    ASSERT_TRUE(pumpUntil([&] { return answer->calls == 1; }, 10));
+    EXPECT_EQ(answer->code, 200);
+    ASSERT_TRUE(waitUntil([&] { return PeerLog::of(peer.port()).with("second=").size() == 1; }));
+    const double stopped = PeerLog::of(peer.port()).now;
+    HttpClient::getInstance()->cancel(request);
+    EXPECT_TRUE(closedWithin(peer, "second=", stopped, 1.0));
+    ASSERT_TRUE(pumpUntil([&] { return answer->calls == 2; }, 10));
+    EXPECT_FALSE(answer->succeeded);
+    request->release();
+}
+
 class TransferRoadTest : public ::testing::TestWithParam<Road> {
 protected:
     void SetUp() override {
