@@ -1472,6 +1472,7 @@ struct NeedsCase {
     const char* modes;  // how the peer sends the files ("" as they are)
     bool unsized;       // c.bin too, whose size nobody states
     const char* needs;  // what the line says the update still needs
+    int64_t otherStated = 0;  // d.bin too, stated so: `needs` is the line's end
 };
 
 class FullDiskNeedsTest : public AcrossStartsTest,
@@ -1483,13 +1484,19 @@ TEST_P(FullDiskNeedsTest, TheLineSaysWhatTheServerStates) {
         {"big.bin", serve("big.bin", std::string(300000, 'b'))}};
     if (c.stated) statedSizes["big.bin"] = c.stated;
     if (c.unsized) assets["c.bin"] = serve("c.bin", std::string(200000, 'c'));
+    if (c.otherStated) {
+        assets["d.bin"] = serve("d.bin", std::string(200000, 'd'));
+        statedSizes["d.bin"] = c.otherStated;
+    }
     publish(assets, c.modes[0] ? peer->url("/as/" + std::string(c.modes) + "/", "https") : base);
     ASSERT_TRUE(updateWithinFileSize(100000)) << codes();
     std::string said;
     for (const Heard& h : heard)
         if (h.code == Code::UPDATE_INCOMPLETE) said = h.message;
     EXPECT_EQ(said.rfind("the disk is full (", 0), 0u) << said;
-    EXPECT_NE(said.find(std::string("the update still needs ") + c.needs +
+    // With d.bin, what the server states depends on which transfer met the
+    // full disk first: its size's words alone are asked for.
+    EXPECT_NE(said.find((c.otherStated ? std::string() : "the update still needs ") + c.needs +
                         "; the installed version stays in use"),
               std::string::npos)
         << said;
@@ -1507,6 +1514,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "room for 1 files whose sizes neither the manifest nor the server states (the "
                   "manifest states "
                   "big.bin as 1000000000000000 bytes, past the 256.0 MiB an asset may hold)"},
+        NeedsCase{"one_past_the_asset_bound", 268435457, "", false,
+                  "293.0 KiB for 1 files (the manifest states big.bin as 268435457 bytes, past "
+                  "the 256.0 MiB an asset may hold)"},
+        NeedsCase{"at_the_asset_bound", 268435456, "", false, "293.0 KiB for 1 files"},
+        NeedsCase{"two_impossible", -5, "", false,
+                  " files (the manifest states big.bin as -5 bytes, a size no "
+                  "file can have, and 1 more)",
+                  -7},
         NeedsCase{"manifest_states_below_zero", -5, "", false,
                   "293.0 KiB for 1 files (the manifest states big.bin as -5 bytes, a size no file "
                   "can have)"},
