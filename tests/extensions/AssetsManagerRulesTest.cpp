@@ -1318,6 +1318,8 @@ struct WaitingCase {
     // Of those, the ones fetched only once the check before the update is
     // made visible found them wrong (the rest go in the first batch).
     size_t refetched = 0;
+    // a.txt's size in the manifest (0: its own 10 bytes).
+    int64_t aStated = 0;
 };
 
 class WaitingFolderTest : public AcrossStartsTest, public ::testing::WithParamInterface<WaitingCase> {};
@@ -1334,7 +1336,7 @@ uint64_t bytesRead() {
 
 TEST_P(WaitingFolderTest, TheUpdateLandsFromWhatTheFolderProves) {
     const WaitingCase& c = GetParam();
-    statedSizes["a.txt"] = static_cast<int64_t>(std::strlen("file a.txt"));
+    statedSizes["a.txt"] = c.aStated ? c.aStated : static_cast<int64_t>(std::strlen("file a.txt"));
     const std::map<std::string, std::string> assets = published(Publish::Same);
     publish(assets, base, {"pack.zip"});
     const std::string outside = dir + "outside/";
@@ -1402,6 +1404,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "mkdir -p $Wfiles && truncate -s 200M $Wfiles/a.txt && printf 'F %s 5 "
                     "a.txt\\n' $A > $Warrived.journal",
                     kEveryAsset, 1},
+        WaitingCase{"a_vouched_file_short_of_its_stated_size",
+                    "mkdir -p $Wfiles && truncate -s 100M $Wfiles/a.txt && printf 'F %s 5 "
+                    "a.txt\\n' $A > $Warrived.journal",
+                    kEveryAsset, 1, 200 << 20},
         WaitingCase{"a_vouched_file_past_any_assets_size",
                     "mkdir -p $Wfiles && truncate -s 2G $Wfiles/b.txt && printf 'F %s 5 b.txt\\n' "
                     "$B > $Warrived.journal",
