@@ -1404,6 +1404,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "mkdir -p $Wfiles && truncate -s 200M $Wfiles/a.txt && printf 'F %s 5 "
                     "a.txt\\n' $A > $Warrived.journal",
                     kEveryAsset, 1},
+        // A recorded file that is now a link to the very bytes: not the
+        // update's file, fetched again, nothing written through the link.
+        WaitingCase{"a_recorded_file_now_a_link",
+                    "mkdir -p $Wfiles && printf 'file a.txt' > $O/../elsewhere-a.txt && "
+                    "ln -s $O/../elsewhere-a.txt $Wfiles/a.txt && printf 'F %s 5 a.txt\\n' $A > "
+                    "$Warrived.journal",
+                    kEveryAsset},
         WaitingCase{"a_vouched_file_short_of_its_stated_size",
                     "mkdir -p $Wfiles && truncate -s 100M $Wfiles/a.txt && printf 'F %s 5 "
                     "a.txt\\n' $A > $Warrived.journal",
