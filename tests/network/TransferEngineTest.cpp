@@ -492,7 +492,9 @@ TEST_P(XhrStormTest, RequestsAbortedBeforeTheyWereSentCostNothingAfter) {
     const auto next = PeerLog::of(peer->port()).with("next=");
     ASSERT_EQ(next.size(), 1u);
     EXPECT_LT(next[0].start - sent, 1.0);
-    if (c.hostHeld) EXPECT_TRUE(PeerLog::of(peer->port()).with("storm=").empty());
+    // None to the held host; to the one that answers, those the engine began
+    // and drove before their abort came (80 to 150 of 20,000 measured).
+    EXPECT_LE(PeerLog::of(peer->port()).with("storm=").size(), c.hostHeld ? 0u : kStorm / 50u);
     if (c.hostHeld) eval("held.forEach(function (h) { h.abort(); })");
 }
 
