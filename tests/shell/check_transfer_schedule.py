@@ -201,10 +201,12 @@ REACHED_BY = {
     "onabort": ["abort"],
     "onloadend": ["answer", "error", "timeout", "abort"],
 }
-# Cycles of one storm of open, send, abort in one turn: its turn is a long
-# frame (about 40 us a cycle), kept within the live socket.io peer's
-# heartbeat.
+# Cycles of one storm of open, send, abort in one turn, and the most of its
+# turn they may take: a long frame (about 100 us a cycle, ten times that
+# under the sanitizers), kept well within the live socket.io peer's
+# heartbeat; the oracle counts the cycles the game made.
 STORM_CYCLES = (2000, 8000)
+STORM_MS = 250
 
 EXCHANGES_JS = r"""
 var EXCHANGE_ROADS = {retry: 1, reuse: 1, storm: 1};
@@ -221,13 +223,14 @@ function exchanges(step) {
         });
         var began = Date.now();
         say("sent " + step.id + " " + began);
-        for (var i = 0; i < step.cycles; ++i) {
+        var made = 0;
+        for (var i = 0; i < step.cycles && Date.now() - began < %(storm_ms)d; ++i, ++made) {
             x.open("GET", step.url + "&n=" + i);
             x.send();
             x.abort();
             if (i %% 3 == 0) x.abort();
         }
-        say("storm " + step.id + " " + counts.loadstart + " " + counts.abort + " " +
+        say("storm " + step.id + " " + made + " " + counts.loadstart + " " + counts.abort + " " +
             counts.loadend + " " + other + " in " + (Date.now() - began) + " ms");
         ended(step.id, "storm");
         return;
@@ -360,14 +363,15 @@ def check_exchanges(plan, lines):
         elif w[1] == "xsent":
             sent[w[2]] = max(sent.get(w[2], 0), int(w[3]) + 1)
         elif w[1] == "storm":
-            sent[w[2]] = [int(v) for v in w[3:7]]
+            sent[w[2]] = [int(v) for v in w[3:8]]
     for step in plan:
         sid = step["id"]
         if step["road"] == "storm":
-            cycles = step["cycles"]
-            if sent.get(sid) != [cycles, cycles, cycles, 0]:
+            heard = sent.get(sid) or [0]
+            made = heard[0]
+            if heard[1:] != [made, made, made, 0] or made == 0:
                 problems.append("storm %s of %d cycles heard loadstart, abort, loadend, other: %s"
-                                % (sid, cycles, sent.get(sid)))
+                                % (sid, made, heard[1:]))
             continue
         if step["road"] not in ("retry", "reuse"):
             continue
@@ -479,7 +483,7 @@ def status_field(pid, field):
 def play(tessaro, work, plan, on_line=None, files=None, env=None):
     """Plays the plan: the log's transfer lines, the most threads and
     resident KiB seen after "ready", and those at "ready"."""
-    exchanges_js = EXCHANGES_JS % {"handlers": json.dumps(xhr_handlers())}
+    exchanges_js = EXCHANGES_JS % {"handlers": json.dumps(xhr_handlers()), "storm_ms": STORM_MS}
     return play_game(tessaro, work,
                      MAIN_JS % {"plan": json.dumps(plan), "span": SPAN_MS, "grace": GRACE_MS,
                                 "exchanges_js": exchanges_js},
