@@ -126,7 +126,8 @@ update-soak: build
 		$(BUILD)/tests/tmp/update-soak --count $(SEEDS) --soak --jobs $(SOAK_JOBS)
 
 # Seeded schedules of transfers over every road (XHRs, images, socket.io,
-# WebSockets, links to a live socket.io peer that goes silent) against
+# WebSockets, links to a live socket.io peer that goes silent, XHRs sent
+# again from each of their handlers, objects re-used, abort storms) against
 # loopback peers and crowds of other hosts, SEEDS of them from SEEDS_FROM
 # on: a
 # failing seed prints itself and how to replay it.

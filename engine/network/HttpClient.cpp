@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -140,17 +141,6 @@ void HttpClient::sendImmediate(HttpRequest* request) {
     dispatch(TransferEngine::Lane::Requests, request);
 }
 
-void HttpClient::cancel(HttpRequest* request) {
-    TransferEngine::Id id = 0;
-    {
-        std::lock_guard<std::mutex> lock(_transfersMutex);
-        auto found = _transfers.find(request);
-        if (found == _transfers.end()) return;
-        id = found->second;
-    }
-    TransferEngine::shared().cancel(id);
-}
-
 // One request on the transfer engine: made ready when its place comes,
 // answered on the main thread once it ends, however it ends. What the
 // exchange needs is made only then: thousands may wait for a place.
@@ -160,7 +150,29 @@ public:
              TransferEngine::Id id)
         : _client(client), _request(request), _response(response), _id(id) {}
 
+    // Main thread: true when the engine had not begun it, which it now
+    // never will; answerWithdrawn then answers it, and end does nothing.
+    bool withdraw() {
+        int waiting = kWaiting;
+        return _phase.compare_exchange_strong(waiting, kWithdrawn);
+    }
+
+    void answerWithdrawn() {
+        char message[kResponseMessageSize] = {0};
+        storeMessage(message, "the request was stopped before it was sent");
+        _response->setSucceeded(false);
+        _response->setResponseCode(-1);
+        _response->setErrorBuffer(message);
+        invokeCallback(_client, _response);
+        _response->release();
+        _request->release();
+    }
+
+    bool withdrawn() const override { return _phase.load() == kWithdrawn; }
+
     CURL* begin() override {
+        int waiting = kWaiting;
+        if (!_phase.compare_exchange_strong(waiting, kBegun)) return nullptr;
         try {
             _state = std::make_unique<State>();
             if (!_client->prepare(_response, &_state->platform, &_state->connection,
@@ -176,6 +188,7 @@ public:
     }
 
     void end(int curlCode) override {
+        if (withdrawn()) return;
         char message[kResponseMessageSize] = {0};
         if (_outOfMemory) {
             _client->failOutOfMemory(_response, message);
@@ -200,6 +213,9 @@ public:
     }
 
 private:
+    static constexpr int kWaiting = 0;
+    static constexpr int kBegun = 1;
+    static constexpr int kWithdrawn = 2;
     struct State {
         HttpAsynConnection::Request platform;
         HttpAsynConnection connection;
@@ -212,7 +228,27 @@ private:
     std::unique_ptr<State> _state;
     bool _refused = false;
     bool _outOfMemory = false;
+    std::atomic<int> _phase{kWaiting};
 };
+
+void HttpClient::cancel(HttpRequest* request) {
+    TransferEngine::Id id = 0;
+    std::shared_ptr<Exchange> withdrawn;
+    {
+        std::lock_guard<std::mutex> lock(_transfersMutex);
+        auto found = _transfers.find(request);
+        if (found == _transfers.end()) return;
+        id = found->second.id;
+        if (found->second.exchange->withdraw()) {
+            withdrawn = found->second.exchange;
+            _transfers.erase(found);
+        }
+    }
+    TransferEngine::shared().cancel(id);
+    // One the engine had not begun is answered here and now: what it holds
+    // goes back before cancel returns, not when the engine comes to it.
+    if (withdrawn) withdrawn->answerWithdrawn();
+}
 
 void HttpClient::dispatch(TransferEngine::Lane lane, HttpRequest* request) {
     // The response is made here, on the main thread, so the engine's thread
@@ -221,13 +257,13 @@ void HttpClient::dispatch(TransferEngine::Lane lane, HttpRequest* request) {
     auto* response = new HttpResponse(request);
     TransferEngine& engine = TransferEngine::shared();
     const TransferEngine::Id id = engine.newId();
+    auto exchange = std::make_shared<Exchange>(this, request, response, id);
     {
         // Recorded first: the transfer may end before start returns.
         std::lock_guard<std::mutex> lock(_transfersMutex);
-        _transfers[request] = id;
+        _transfers[request] = Transfer{id, exchange};
     }
-    const int failed = engine.start(id, std::make_shared<Exchange>(this, request, response, id),
-                                    request->getUrl(), lane);
+    const int failed = engine.start(id, std::move(exchange), request->getUrl(), lane);
     if (failed == 0) return;
     forget(request, id);
     char message[kResponseMessageSize] = {0};
@@ -242,7 +278,7 @@ void HttpClient::dispatch(TransferEngine::Lane lane, HttpRequest* request) {
 void HttpClient::forget(HttpRequest* request, TransferEngine::Id id) {
     std::lock_guard<std::mutex> lock(_transfersMutex);
     auto found = _transfers.find(request);
-    if (found != _transfers.end() && found->second == id) _transfers.erase(found);
+    if (found != _transfers.end() && found->second.id == id) _transfers.erase(found);
 }
 
 // Each answer carries its own response: one posted to a scheduler that never

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -33,8 +34,10 @@ public:
     void send(HttpRequest* request);
     void sendImmediate(HttpRequest* request);
     // Stops the request's transfer (one waiting is never sent) and gives
-    // its place to the next; its callback still comes, once, as a failure.
-    // A request already answered, or not sent, is left alone.
+    // its place to the next; its callback still comes, once, as a failure:
+    // before cancel returns for one the engine had not begun (the request
+    // and its response released then), later for one that ran. A request
+    // already answered, or not sent, is left alone.
     void cancel(HttpRequest* request);
 
     // Connect and no-progress time-out of every request, in seconds.
@@ -104,7 +107,11 @@ private:
     bool _schedulerSetByCaller = false;
     std::mutex _schedulerMutex;
     // The transfer of each request with the engine, for cancel.
-    std::unordered_map<HttpRequest*, TransferEngine::Id> _transfers;
+    struct Transfer {
+        TransferEngine::Id id;
+        std::shared_ptr<Exchange> exchange;
+    };
+    std::unordered_map<HttpRequest*, Transfer> _transfers;
     std::mutex _transfersMutex;
     std::string _cookieFilename;
     std::mutex _cookieFileMutex;

@@ -184,6 +184,10 @@ void* TransferEngine::threadMain(void* engine) {
 
 void TransferEngine::add(Id id, std::shared_ptr<Job> job, const std::string& host, Lane lane) {
     if (_jobs.count(id)) return;
+    if (job->withdrawn()) {
+        job->end(CURLE_ABORTED_BY_CALLBACK);
+        return;
+    }
     slots(lane).add(id, host);
     _jobs[id] = Running{std::move(job), lane, nullptr, host, this, id};
 }

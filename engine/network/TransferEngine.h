@@ -47,6 +47,9 @@ public:
         virtual void end(int curlCode) = 0;
         // Whether begin was called.
         bool begun() const { return _begun; }
+        // Any thread: its owner gave it up before it began; the engine then
+        // ends it as it takes it, never giving it a place.
+        virtual bool withdrawn() const { return false; }
 
     private:
         friend class TransferEngine;

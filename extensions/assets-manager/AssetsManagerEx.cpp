@@ -19,6 +19,7 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/Scheduler.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/network/Downloader.h"
 #include "engine/platform/FileUtils.h"
@@ -1300,10 +1301,31 @@ void AssetsManagerEx::updateAssets(const DownloadJobs& jobs) {
         countStatedSizes();
         batchDownload();
     } else if (_jobsWaiting == 0) {
-        // Refused assets still keep the update from finishing.
+        // Nothing to fetch: the round ends at once, refused assets still
+        // keeping the update from finishing. Asked for from one of this
+        // manager's events, it ends on the next frame: its end sent now
+        // would be the very event being heard, which is not sent again.
+        if (!_sending.empty() && endRoundNextFrame()) return;
         reportRefusedAssets();
         onDownloadUnitsFinished();
     }
+}
+
+bool AssetsManagerEx::endRoundNextFrame() {
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    if (!scheduler) return false;
+    // Running until then: a retry asked for meanwhile is refused as one
+    // asked for while a batch runs.
+    _updateState = State::DOWNLOADING_ASSETS;
+    retain();
+    scheduler->performFunctionInMainThread([this] {
+        if (_updateState == State::DOWNLOADING_ASSETS && _jobsWaiting == 0) {
+            reportRefusedAssets();
+            onDownloadUnitsFinished();
+        }
+        release();
+    });
+    return true;
 }
 
 void AssetsManagerEx::refuseRetry(const std::string& why) {

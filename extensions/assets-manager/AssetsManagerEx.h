@@ -184,6 +184,9 @@ private:
     // downloadFailedAssets() at a time it has nothing to do: a line and an
     // ASSET_DOWNLOAD_FAILED with no asset that says why.
     void refuseRetry(const std::string& why);
+    // Ends a retry round with nothing to fetch on the next frame; false
+    // when no scheduler runs (it ends now then).
+    bool endRoundNextFrame();
     void onDownloadUnitsFinished();
     // Reads the record of what arrived for the waiting files, as far as the
     // remote manifest's assets could have written it.

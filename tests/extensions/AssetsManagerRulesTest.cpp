@@ -1318,6 +1318,8 @@ struct WaitingCase {
     // Of those, the ones fetched only once the check before the update is
     // made visible found them wrong (the rest go in the first batch).
     size_t refetched = 0;
+    // a.txt's size in the manifest (0: its own 10 bytes).
+    int64_t aStated = 0;
 };
 
 class WaitingFolderTest : public AcrossStartsTest, public ::testing::WithParamInterface<WaitingCase> {};
@@ -1334,7 +1336,7 @@ uint64_t bytesRead() {
 
 TEST_P(WaitingFolderTest, TheUpdateLandsFromWhatTheFolderProves) {
     const WaitingCase& c = GetParam();
-    statedSizes["a.txt"] = static_cast<int64_t>(std::strlen("file a.txt"));
+    statedSizes["a.txt"] = c.aStated ? c.aStated : static_cast<int64_t>(std::strlen("file a.txt"));
     const std::map<std::string, std::string> assets = published(Publish::Same);
     publish(assets, base, {"pack.zip"});
     const std::string outside = dir + "outside/";
@@ -1402,6 +1404,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "mkdir -p $Wfiles && truncate -s 200M $Wfiles/a.txt && printf 'F %s 5 "
                     "a.txt\\n' $A > $Warrived.journal",
                     kEveryAsset, 1},
+        // A recorded file that is now a link to the very bytes: not the
+        // update's file, fetched again, nothing written through the link.
+        WaitingCase{"a_recorded_file_now_a_link",
+                    "mkdir -p $Wfiles && printf 'file a.txt' > $O/../elsewhere-a.txt && "
+                    "ln -s $O/../elsewhere-a.txt $Wfiles/a.txt && printf 'F %s 5 a.txt\\n' $A > "
+                    "$Warrived.journal",
+                    kEveryAsset},
+        WaitingCase{"a_vouched_file_short_of_its_stated_size",
+                    "mkdir -p $Wfiles && truncate -s 100M $Wfiles/a.txt && printf 'F %s 5 "
+                    "a.txt\\n' $A > $Warrived.journal",
+                    kEveryAsset, 1, 200 << 20},
         WaitingCase{"a_vouched_file_past_any_assets_size",
                     "mkdir -p $Wfiles && truncate -s 2G $Wfiles/b.txt && printf 'F %s 5 b.txt\\n' "
                     "$B > $Warrived.journal",
@@ -1472,6 +1485,7 @@ struct NeedsCase {
     const char* modes;  // how the peer sends the files ("" as they are)
     bool unsized;       // c.bin too, whose size nobody states
     const char* needs;  // what the line says the update still needs
+    int64_t otherStated = 0;  // d.bin too, stated so: `needs` is the line's end
 };
 
 class FullDiskNeedsTest : public AcrossStartsTest,
@@ -1483,13 +1497,19 @@ TEST_P(FullDiskNeedsTest, TheLineSaysWhatTheServerStates) {
         {"big.bin", serve("big.bin", std::string(300000, 'b'))}};
     if (c.stated) statedSizes["big.bin"] = c.stated;
     if (c.unsized) assets["c.bin"] = serve("c.bin", std::string(200000, 'c'));
+    if (c.otherStated) {
+        assets["d.bin"] = serve("d.bin", std::string(200000, 'd'));
+        statedSizes["d.bin"] = c.otherStated;
+    }
     publish(assets, c.modes[0] ? peer->url("/as/" + std::string(c.modes) + "/", "https") : base);
     ASSERT_TRUE(updateWithinFileSize(100000)) << codes();
     std::string said;
     for (const Heard& h : heard)
         if (h.code == Code::UPDATE_INCOMPLETE) said = h.message;
     EXPECT_EQ(said.rfind("the disk is full (", 0), 0u) << said;
-    EXPECT_NE(said.find(std::string("the update still needs ") + c.needs +
+    // With d.bin, what the server states depends on which transfer met the
+    // full disk first: its size's words alone are asked for.
+    EXPECT_NE(said.find((c.otherStated ? std::string() : "the update still needs ") + c.needs +
                         "; the installed version stays in use"),
               std::string::npos)
         << said;
@@ -1507,6 +1527,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "room for 1 files whose sizes neither the manifest nor the server states (the "
                   "manifest states "
                   "big.bin as 1000000000000000 bytes, past the 256.0 MiB an asset may hold)"},
+        NeedsCase{"one_past_the_asset_bound", 268435457, "", false,
+                  "293.0 KiB for 1 files (the manifest states big.bin as 268435457 bytes, past "
+                  "the 256.0 MiB an asset may hold)"},
+        NeedsCase{"at_the_asset_bound", 268435456, "", false, "293.0 KiB for 1 files"},
+        NeedsCase{"two_impossible", -5, "", false,
+                  " files (the manifest states big.bin as -5 bytes, a size no "
+                  "file can have, and 1 more)",
+                  -7},
         NeedsCase{"manifest_states_below_zero", -5, "", false,
                   "293.0 KiB for 1 files (the manifest states big.bin as -5 bytes, a size no file "
                   "can have)"},
@@ -1642,7 +1670,14 @@ TEST_P(AssetNameTest, ANameLandsOrIsRefusedSayingWhy) {
     for (size_t at; (at = listed.find('\n')) != std::string::npos;) listed.replace(at, 1, "\\n");
     publish(assets, base);
     writeFile(dir + "server/project.manifest", listed);
-    startUpdate();
+    // The first retry is asked for from the first round's end event.
+    int fromListener = 1;
+    makeManager([&fromListener](WatchedManager* am, EventAssetsManagerEx* e) {
+        if (e->getEventCode() == Code::NEW_VERSION_AVAILABLE) am->update();
+        if (e->getEventCode() == Code::UPDATE_INCOMPLETE && fromListener-- > 0)
+            am->downloadFailedAssets();
+    });
+    manager->checkUpdate();
     ASSERT_TRUE(pumpUntil([&] {
         return count(Code::UPDATE_DONE) + count(Code::UPDATE_INCOMPLETE) > 0;
     })) << codes();
@@ -1651,11 +1686,23 @@ TEST_P(AssetNameTest, ANameLandsOrIsRefusedSayingWhy) {
         EXPECT_EQ(readFile(dir + "update/" + c.asset), "the long one");
         return;
     }
-    EXPECT_EQ(count(Code::UPDATE_INCOMPLETE), 1) << codes();
     std::string said;
     for (const Heard& h : heard)
         if (h.code == Code::ASSET_DOWNLOAD_FAILED && h.assetId == c.asset) said = h.message;
     EXPECT_NE(said.find(c.refusal), std::string::npos) << said << " / " << codes();
+    // Each retry round is refused the same and ends in its end event: the
+    // one its listener asked for, and those after.
+    ASSERT_TRUE(pumpUntil([&] { return count(Code::UPDATE_INCOMPLETE) == 2; }, 5)) << codes();
+    for (int round = 3; round <= 4; ++round) {
+        manager->downloadFailedAssets();
+        ASSERT_TRUE(pumpUntil([&] { return count(Code::UPDATE_INCOMPLETE) == round; }, 5))
+            << "round " << round << ": " << codes();
+        int refused = 0;
+        for (const Heard& h : heard)
+            refused += h.code == Code::ASSET_DOWNLOAD_FAILED && h.assetId == c.asset;
+        EXPECT_EQ(refused, round) << codes();
+    }
+    EXPECT_EQ(count(Code::UPDATE_DONE), 0) << codes();
 }
 
 std::string repeated(const std::string& piece, size_t times) {

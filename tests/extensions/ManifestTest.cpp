@@ -205,7 +205,15 @@ TEST_F(ManifestTest, TheUpdateRecordDropsATornLastLine) {
     }
     std::ofstream(path, std::ios::app) << "F " << c << " 9 two.t";
     mosaic::extension::UpdateRecord record(path);
+    testing::internal::CaptureStdout();
     record.load();
+    // Cut with its line.
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("the record " + path + " ends in " +
+                        std::to_string(2 + c.size() + 8) + " bytes of no whole line; they are "
+                        "dropped"),
+              std::string::npos)
+        << said;
     ASSERT_NE(record.fileMd5("one.txt"), nullptr);
     EXPECT_EQ(*record.fileMd5("one.txt"), a);
     ASSERT_NE(record.archive("sub/pack.zip"), nullptr);

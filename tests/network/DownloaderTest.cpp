@@ -424,6 +424,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The redirect's own tag is not the file's.
         ResumeCase{"redirect_tagged", "/as/moved,lastmod/big.bin", Meanwhile::Nothing,
                    "bytes=150000-", " GMT"},
+        // Nor its date: a file that states neither is fetched whole again.
+        ResumeCase{"redirect_dated", "/as/movedlm,noetag/big.bin", Meanwhile::Nothing, "", ""},
         ResumeCase{"cut_whole_unvouched", "/files/big.bin", Meanwhile::CutWholeUnvouched, "", ""}),
     [](const ::testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
 

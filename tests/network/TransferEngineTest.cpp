@@ -119,6 +119,29 @@ Road otherRoad(Road road) {
     return ::testing::AssertionSuccess();
 }
 
+// One request object sent again while its first exchange runs: the first's
+// end leaves the second's transfer with the client, so cancelling stops the
+// second, closed at its peer within a second.
+TEST(HttpClientResendTest, ARequestSentAgainIsCancelledByItsSecondTransfer) {
+    LoopbackPeer peer(network_test_support::httpPeerArgs());
+    ASSERT_TRUE(peer.ok());
+    auto answer = std::make_shared<Answer>();
+    HttpRequest* request = sendOn(Road::Immediate, peer.url("/slow?ms=300&first=1"), answer);
+    // The record is read when its transfer begins: changed only after that.
+    ASSERT_TRUE(waitUntil([&] { return PeerLog::of(peer.port()).with("first=").size() == 1; }));
+    request->setUrl(peer.url("/silent?second=1"));
+    HttpClient::getInstance()->sendImmediate(request);
+    ASSERT_TRUE(pumpUntil([&] { return answer->calls == 1; }, 10));
+    EXPECT_EQ(answer->code, 200);
+    ASSERT_TRUE(waitUntil([&] { return PeerLog::of(peer.port()).with("second=").size() == 1; }));
+    const double stopped = PeerLog::of(peer.port()).now;
+    HttpClient::getInstance()->cancel(request);
+    EXPECT_TRUE(closedWithin(peer, "second=", stopped, 1.0));
+    ASSERT_TRUE(pumpUntil([&] { return answer->calls == 2; }, 10));
+    EXPECT_FALSE(answer->succeeded);
+    request->release();
+}
+
 class TransferRoadTest : public ::testing::TestWithParam<Road> {
 protected:
     void SetUp() override {
@@ -553,17 +576,74 @@ TEST_P(XhrGiveUpTest, ARequestGivenUpEndsItsTransferAndGivesItsPlace) {
     if (c.how != GiveUp::Reset) {
         for (size_t i = 0; i < bound; ++i)
             EXPECT_EQ(heard("held" + std::to_string(i)), c.heard) << i;
-        EXPECT_EQ(heard("never"), "loadstart,abort");
+        EXPECT_EQ(heard("never"), "loadstart,abort,loadend");
     }
     EXPECT_TRUE(PeerLog::of(peer->port()).with("never=").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, XhrGiveUpTest,
-    mosaic_params::Values(GiveUpCase{"abort", GiveUp::Abort, "loadstart,abort"},
-                          GiveUpCase{"timeout", GiveUp::Timeout, "loadstart,timeout"},
+    mosaic_params::Values(GiveUpCase{"abort", GiveUp::Abort, "loadstart,abort,loadend"},
+                          GiveUpCase{"timeout", GiveUp::Timeout, "loadstart,timeout,loadend"},
                           GiveUpCase{"reset", GiveUp::Reset, ""}),
     [](const ::testing::TestParamInfo<GiveUpCase>& info) { return std::string(info.param.name); });
+
+// A storm of open, send and abort in one turn (every third aborted twice),
+// to a host that answers or to one whose places are held: what each the
+// engine had not begun held is given back within its abort (no frame run),
+// and the request sent next (to another host) loads within a second. To the
+// held host none can begin, and none reaches the peer; to the one that
+// answers the engine may begin a few before their abort, as sent.
+struct StormCase {
+    const char* name;
+    bool hostHeld;
+};
+
+class XhrStormTest : public XhrPeerScriptTest, public ::testing::WithParamInterface<StormCase> {};
+
+TEST_P(XhrStormTest, RequestsAbortedBeforeTheyWereSentCostNothingAfter) {
+    const StormCase& c = GetParam();
+    const size_t bound = ContentLimits::kMostTransfersPerHost;
+    if (c.hostHeld) {
+        eval("var held = []; for (var i = 0; i < " + std::to_string(bound) +
+             "; ++i) held.push(make('held' + i, '" + peer->url("/silent?held=") + "' + i));");
+        ASSERT_TRUE(
+            waitUntil([&] { return PeerLog::of(peer->port()).with("held=").size() == bound; }));
+    }
+    constexpr int kStorm = 20000;
+    eval("var x = new XMLHttpRequest();");
+    const size_t before = mosaic::ContentAccount::process().bytes();
+    eval("for (var i = 0; i < " + std::to_string(kStorm) + "; ++i) {"
+         "  x.open('GET', '" + peer->url("/slow?ms=0&storm=") + "' + i); x.send(); x.abort();"
+         "  if (i % 3 == 0) x.abort(); }");
+    const size_t after = mosaic::ContentAccount::process().bytes();
+    // Two requests' records at most are left to the held host's: the last
+    // aborted one's answer may be on its way.
+    const size_t left = c.hostHeld ? 2 : kStorm / 20;
+    EXPECT_LE(after, before + left * mosaic::ContentCosts::kSentRequestBytes)
+        << "the storm left " << after - before << " bytes charged";
+    const double sent = PeerLog::of(peer->port()).now;
+    // The same peer by another name: a host of its own.
+    std::string other = peer->url("/slow?ms=0&next=1");
+    other.replace(other.find("127.0.0.1"), 9, "localhost");
+    eval("var next = make('next', '" + other + "');");
+    ASSERT_TRUE(pumpUntilTrue("logs.next.length == 3", 10)) << heard("next");
+    const auto next = PeerLog::of(peer->port()).with("next=");
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_LT(next[0].start - sent, 1.0);
+    // None to the held host; to the one that answers, those the engine began
+    // and drove before their abort came (80 to 150 of 20,000 measured).
+    EXPECT_LE(PeerLog::of(peer->port()).with("storm=").size(), c.hostHeld ? 0u : kStorm / 50u);
+    if (c.hostHeld) eval("held.forEach(function (h) { h.abort(); })");
+}
+
+INSTANTIATE_TEST_SUITE_P(Storms, XhrStormTest,
+                         mosaic_params::Values(StormCase{"to_a_host_that_answers", false},
+                                               StormCase{"to_a_host_whose_places_are_held",
+                                                         true}),
+                         [](const ::testing::TestParamInfo<StormCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A request ends once, however its ends meet: an abort in the frame its
 // time-out passes, or after its time-out or its answer, is not heard as a
@@ -594,9 +674,9 @@ TEST_P(XhrEndsOnceTest, ARequestIsHeardToEndOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, XhrEndsOnceTest,
     mosaic_params::Values(EndsOnceCase{"abort_before_its_timeout", "/slow?ms=5000&a=1", 400,
-                                       "logs.a.length == 1", "loadstart,abort"},
+                                       "logs.a.length == 1", "loadstart,abort,loadend"},
                           EndsOnceCase{"abort_after_its_timeout", "/slow?ms=5000&a=2", 100,
-                                       "logs.a.length == 2", "loadstart,timeout"},
+                                       "logs.a.length == 3", "loadstart,timeout,loadend"},
                           EndsOnceCase{"abort_after_its_answer", "/slow?ms=0&a=3", 0,
                                        "logs.a.length == 3", "loadstart,load,loadend"}),
     [](const ::testing::TestParamInfo<EndsOnceCase>& info) {

@@ -177,22 +177,22 @@ TEST_F(XMLHttpRequestScriptTest, JsonTypeAndDotJsonUrls) {
     EXPECT_EQ(eval("typeof z.response"), "string");
 }
 
-TEST_F(XMLHttpRequestScriptTest, TimeoutFiresAloneEvenWhenTheAnswerComesLater) {
+TEST_F(XMLHttpRequestScriptTest, TimeoutEndsOnceEvenWhenTheAnswerComesLater) {
     eval("var x = watch(new XMLHttpRequest()); x.timeout = 200; x.open('GET', '" + url("/slow?ms=800") +
          "'); x.send();");
     EXPECT_EQ(eval("x.timeout"), "200");
     EXPECT_EQ(eval("typeof x.timeout"), "string");
     ASSERT_TRUE(pumpUntilTrue("finished"));
     network_test_support::pumpFor(1.2);
-    EXPECT_EQ(eval("seen.join()"), "loadstart,timeout");
+    EXPECT_EQ(eval("seen.join()"), "loadstart,timeout,loadend");
     EXPECT_EQ(eval("x.readyState"), "0");
 }
 
-TEST_F(XMLHttpRequestScriptTest, AbortFiresAloneAndIgnoresTheAnswer) {
+TEST_F(XMLHttpRequestScriptTest, AbortEndsOnceAndIgnoresTheAnswer) {
     eval("var x = watch(new XMLHttpRequest()); x.open('GET', '" + url("/slow?ms=200") + "'); x.send(); x.abort();");
-    EXPECT_EQ(eval("seen.join()"), "loadstart,abort");
+    EXPECT_EQ(eval("seen.join()"), "loadstart,abort,loadend");
     network_test_support::pumpFor(0.8);
-    EXPECT_EQ(eval("seen.join()"), "loadstart,abort");
+    EXPECT_EQ(eval("seen.join()"), "loadstart,abort,loadend");
     EXPECT_EQ(eval("x.readyState"), "0");
 }
 

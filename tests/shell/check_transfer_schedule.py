@@ -23,6 +23,17 @@ by requests held for the whole run; `busy`, the paths that hold or fail;
   the task pool's workers the hot update starts and one a WebSocket (a
   socket.io handshake that is not answered opens none);
 - its resident memory grows by less than MEMORY_GROWTH.
+Requests as games write them again (exchange_steps, check_exchanges): an
+XHR opened and sent again from inside each of its handlers (the handlers of
+the binding's own table), one object re-used for a chain of exchanges, from
+its onloadend or the turn after, with an abort() after an end between, and
+storms of open, send, abort in one turn, each followed by a request to the
+fast peer. Their oracle: every exchange hears its events exactly once in
+the standard's order (cut only where the game opened it again), an abort()
+after an end is heard as nothing, a storm's every cycle one onloadstart,
+onabort, onloadend, none of a storm to the pinned peer reaches it, and the
+request after it reaches the fast peer within a second. The CTest seeds
+must reach every such pattern (exchange_patterns), or the check fails.
 A failing seed prints itself and how to replay it; add it to SEEDS.
 
     check_transfer_schedule.py TESSARO DEMO_DIR PEERS_DIR WORK_DIR
@@ -53,6 +64,7 @@ is seeded. The CTest seeds must reach every crowd, heartbeat and refusal
 import json
 import os
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -104,6 +116,7 @@ function xhr(step) {
 }
 function launch(step) {
     if (step.road == "xhr") return xhr(step);
+    if (step.road in EXCHANGE_ROADS) return exchanges(step);
     say("sent " + step.id + " " + Date.now());
     if (step.road == "img") {
         jsb.loadRemoteImg(step.url, function (ok) { ended(step.id, ok ? "image" : "noimage"); });
@@ -147,6 +160,7 @@ function launch(step) {
         w.onclose = function () { ended(step.id, "close"); };
     }
 }
+%(exchanges_js)s
 var scene = new cc.Scene();
 var frames = 0;
 scene.schedule(function () {
@@ -354,6 +368,232 @@ def check_crowds(plan, lines, logs, handshakes_held, fast, slowdown=1):
     for port, held in handshakes_held.items():
         if held > MOST_PER_HOST:
             problems.append("the crowd's host %s held %d handshakes at once" % (port, held))
+# An XHR's handlers, read from its binding's own table (a handler added
+# there is played by the exchanges' schedules at once).
+XHR_BINDING = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "engine",
+                           "scripting", "js-bindings", "manual", "network", "XMLHTTPRequest.cpp")
+
+
+def xhr_handlers():
+    with open(XHR_BINDING) as f:
+        return re.findall(r'JS_PSGS\("(on[a-z]+)"', f.read())
+
+
+# The events of each way an exchange ends, in the standard's order.
+EXCHANGE_ENDS = {
+    "answer": ["loadstart", "readystatechange", "load", "loadend"],
+    "error": ["loadstart", "error", "loadend"],
+    "timeout": ["loadstart", "timeout", "loadend"],
+    "abort": ["loadstart", "abort", "loadend"],
+}
+# The ways of a first exchange that reach each handler (a handler none
+# reaches stops the generator: it must learn how to reach it).
+REACHED_BY = {
+    "onloadstart": ["answer", "error", "timeout", "abort"],
+    "onreadystatechange": ["answer"],
+    "onload": ["answer"],
+    "onerror": ["error"],
+    "ontimeout": ["timeout"],
+    "onabort": ["abort"],
+    "onloadend": ["answer", "error", "timeout", "abort"],
+}
+# Cycles of one storm of open, send, abort in one turn, and the most of its
+# turn they may take: a long frame (about 100 us a cycle, ten times that
+# under the sanitizers), kept well within the live socket.io peer's
+# heartbeat; the oracle counts the cycles the game made.
+STORM_CYCLES = (2000, 8000)
+STORM_MS = 250
+
+EXCHANGES_JS = r"""
+var EXCHANGE_ROADS = {retry: 1, reuse: 1, storm: 1};
+var HANDLERS = %(handlers)s;
+function exchanges(step) {
+    var x = new XMLHttpRequest(), n = -1;
+    if (step.road == "storm") {
+        var counts = {loadstart: 0, abort: 0, loadend: 0}, other = 0;
+        HANDLERS.forEach(function (h) {
+            x[h] = function () {
+                if (h.substring(2) in counts) counts[h.substring(2)]++;
+                else other++;
+            };
+        });
+        var began = Date.now();
+        say("sent " + step.id + " " + began);
+        var made = 0;
+        for (var i = 0; i < step.cycles && Date.now() - began < %(storm_ms)d; ++i, ++made) {
+            x.open("GET", step.url + "&n=" + i);
+            x.send();
+            x.abort();
+            if (i %% 3 == 0) x.abort();
+        }
+        say("storm " + step.id + " " + made + " " + counts.loadstart + " " + counts.abort + " " +
+            counts.loadend + " " + other + " in " + (Date.now() - began) + " ms");
+        ended(step.id, "storm");
+        return;
+    }
+    var chain = step.chain;
+    function send() {
+        var e = chain[++n], mine = n;
+        x.open("GET", e.url + (e.url.indexOf("?") < 0 ? "?" : "&") + "id=" + step.id + "x" + n);
+        x.timeout = e.timeout;
+        say("xsent " + step.id + " " + n + " " + Date.now());
+        x.send();
+        if (e.abortAfter >= 0) setTimeout(function () {
+            if (n == mine) { say("xgaveup " + step.id + " " + mine + " " + Date.now()); x.abort(); }
+        }, e.abortAfter);
+    }
+    function again(mine, how) {
+        if (chain[mine].lateAbort) x.abort();
+        say("reopen " + step.id + " " + mine + " " + how + " " + (chain[mine].lateAbort ? 1 : 0));
+        send();
+    }
+    HANDLERS.forEach(function (h) {
+        x[h] = function () {
+            var name = h.substring(2), mine = n, e = chain[mine];
+            say("ev " + step.id + " " + mine + " " + name + " " + Date.now());
+            if (mine + 1 < chain.length && !e.reopened && name == e.at) {
+                e.reopened = true;
+                if (e.later) setTimeout(function () { again(mine, "later"); }, 0);
+                else again(mine, name);
+                return;
+            }
+            if (name == "loadend" && !e.reopened) ended(step.id, "chain" + mine);
+        };
+    });
+    send();
+}
+"""
+
+
+def exchange_steps(seed, base):
+    """The seed's requests as games write them (their own rng, so they do
+    not move the rest of a seed's schedule): one re-sent from each of the
+    binding's handlers, chains of exchanges on one object, storms."""
+    rng = random.Random("exchanges-%d" % seed)
+    steps = []
+
+    def exchange(way):
+        # A first exchange that ends `way`, or a later one (way None) that
+        # answers or is held until its time-out.
+        if way is None:
+            way = rng.choice(["answer", "timeout"])
+        e = {"timeout": 0, "abortAfter": -1, "way": way}
+        if way == "answer":
+            e["url"] = base["fast"] + "/slow?ms=0"
+        elif way == "error":
+            e["url"] = base["busy"] + rng.choice(["/close", "/reset"])
+        elif way == "timeout":
+            e["url"] = base["busy"] + rng.choice(["/silent", "/trickle?ms=100"])
+            e["timeout"] = rng.choice([300, 500, 800])
+        else:
+            e["url"] = base["busy"] + "/silent"
+            e["abortAfter"] = rng.randint(50, 400)
+        return e
+
+    for k, handler in enumerate(xhr_handlers()):
+        first = exchange(rng.choice(REACHED_BY[handler]))
+        first.update(at=handler[2:], later=False, lateAbort=rng.random() < 0.5)
+        steps.append({"t": rng.randint(0, SPAN_MS), "road": "retry", "id": "e%d" % k,
+                      "chain": [first, exchange(None)]})
+    for k in range(rng.randint(2, 4)):
+        chain = []
+        for _ in range(rng.randint(2, 3)):
+            e = exchange(rng.choice(list(EXCHANGE_ENDS)))
+            e.update(at="loadend", later=rng.random() < 0.5, lateAbort=rng.random() < 0.5)
+            chain.append(e)
+        steps.append({"t": rng.randint(0, SPAN_MS), "road": "reuse", "id": "u%d" % k,
+                      "chain": chain})
+    # To the pinned peer none can begin; to the busy one, which answers its
+    # /slow, the engine may begin a few before their abort (as sent), and
+    # the fast peer is left to time the request after it.
+    for k, target in enumerate(rng.sample(["pinned", "busy"], 2)):
+        t = rng.randint(0, SPAN_MS)
+        sid = "s%d" % k
+        steps.append({"t": t, "road": "storm", "id": sid, "target": target,
+                      "url": base[target] + "/slow?ms=0&id=" + sid,
+                      "cycles": rng.randint(*STORM_CYCLES), "abortNow": target == "pinned"})
+        # Sent in the same turn, after it: the storm costs it nothing.
+        steps.append({"t": t, "road": "xhr", "id": sid + "f", "abortAfter": -1, "fast": True,
+                      "url": base["fast"] + "/slow?ms=0&id=" + sid + "f"})
+    return steps
+
+
+def exchange_patterns(plan):
+    """What a schedule's exchanges reach: a re-send from each handler, chains
+    re-used from onloadend and from the turn after, an abort() after an end,
+    storms to the pinned and the fast peer."""
+    reached = set()
+    for step in plan:
+        if step["road"] == "retry":
+            reached.add(("again from", "on" + step["chain"][0]["at"]))
+        elif step["road"] == "reuse":
+            for e in step["chain"][:-1]:
+                reached.add(("re-used", "the turn after" if e["later"] else "in onloadend"))
+                if e["lateAbort"]:
+                    reached.add(("abort() after an end", ""))
+        elif step["road"] == "storm":
+            reached.add(("storm to", step["target"]))
+    return reached
+
+
+def every_exchange_pattern():
+    return ({("again from", h) for h in xhr_handlers()} |
+            {("re-used", "in onloadend"), ("re-used", "the turn after"),
+             ("abort() after an end", ""), ("storm to", "pinned"), ("storm to", "busy")})
+
+
+def check_exchanges(plan, lines):
+    """The exchanges' problems: each exchange's events once in the standard's
+    order (cut only where the game opened the object again, an abort there
+    heard when it still ran), each storm's cycles heard once each."""
+    problems = []
+    events, reopened, sent = {}, {}, {}
+    for line in lines:
+        w = line.split()
+        if len(w) < 3 or w[0] != "transfer:":
+            continue
+        if w[1] == "ev":
+            events.setdefault((w[2], int(w[3])), []).append(w[4])
+        elif w[1] == "reopen":
+            reopened[(w[2], int(w[3]))] = (w[4], w[5] == "1")
+        elif w[1] == "xsent":
+            sent[w[2]] = max(sent.get(w[2], 0), int(w[3]) + 1)
+        elif w[1] == "storm":
+            sent[w[2]] = [int(v) for v in w[3:8]]
+    for step in plan:
+        sid = step["id"]
+        if step["road"] == "storm":
+            heard = sent.get(sid) or [0]
+            made = heard[0]
+            if heard[1:] != [made, made, made, 0] or made == 0:
+                problems.append("storm %s of %d cycles heard loadstart, abort, loadend, other: %s"
+                                % (sid, made, heard[1:]))
+            continue
+        if step["road"] not in ("retry", "reuse"):
+            continue
+        for n in range(sent.get(sid, 0)):
+            got = events.get((sid, n), [])
+            how = reopened.get((sid, n))
+            if how and how[0] != "later":
+                cut = [ends[:ends.index(how[0]) + 1] for ends in EXCHANGE_ENDS.values()
+                       if how[0] in ends]
+                if how[1] and how[0] == "loadstart":
+                    cut = [c + ["abort", "loadend"] for c in cut]
+                ok = got in cut
+            else:
+                ok = got in EXCHANGE_ENDS.values()
+            if not ok:
+                problems.append("%s's exchange %d heard %s%s" % (
+                    sid, n, got, " (opened again from on%s%s)" % (
+                        how[0], ", after an abort()" if how[1] else "") if how else ""))
+        # A chain stops early only where an exchange ended before the
+        # handler it was to be opened again from (a time-out that answered).
+        count = sent.get(sid, 0)
+        stopped = [n for n in range(count) if n + 1 < len(step["chain"]) and
+                   (sid, n) not in reopened and step["chain"][n]["at"] not in
+                   events.get((sid, n), [])]
+        if count < len(step["chain"]) and not stopped:
+            problems.append("%s sent %d of its %d exchanges" % (sid, count, len(step["chain"])))
     return problems
 
 
@@ -418,6 +658,7 @@ def make_schedule(seed, ports):
         steps.append(step)
     if "crowd" in ports:
         steps += crowd_steps(seed, ports["crowd"], base["fast"])
+    steps += exchange_steps(seed, base)
     steps.sort(key=lambda s: s["t"])
     return steps
 
@@ -441,8 +682,10 @@ def status_field(pid, field):
 def play(tessaro, work, plan, on_line=None, files=None, env=None):
     """Plays the plan: the log's transfer lines, the most threads and
     resident KiB seen after "ready", and those at "ready"."""
+    exchanges_js = EXCHANGES_JS % {"handlers": json.dumps(xhr_handlers()), "storm_ms": STORM_MS}
     return play_game(tessaro, work,
-                     MAIN_JS % {"plan": json.dumps(plan), "span": SPAN_MS, "grace": GRACE_MS},
+                     MAIN_JS % {"plan": json.dumps(plan), "span": SPAN_MS, "grace": GRACE_MS,
+                                "exchanges_js": exchanges_js},
                      on_line, files, env)
 
 
@@ -720,6 +963,7 @@ def run_seed(tessaro, peers_dir, work, seed, npm=None):
                                                  crowd_ports["control"], timeout=10).read())
         problems += check_crowds(plan, lines, logs, held, "http://127.0.0.1:%d" % ports["fast"],
                                  SANITIZED_SLOWDOWN if sanitized(tessaro) else 1)
+        problems += check_exchanges(plan, lines)
         if sio:
             problems += check_links(plan, lines, stopped[0] if stopped else None,
                                     crowd_of(seed)[1])
@@ -767,6 +1011,16 @@ def main():
             print("FAIL: the seeds %s reach no %s" % (SEEDS, ", ".join(sorted(missing))))
             return 1
     failed = []
+    # The CTest seeds reach every pattern of the exchanges (ports as a run's).
+    fake = {name: 1 for name in ("pinned", "busy", "fast")}
+    reached = set()
+    for seed in SEEDS:
+        reached |= exchange_patterns(exchange_steps(seed, {n: "http://h:%d" % p
+                                                           for n, p in fake.items()}))
+    missing = sorted(every_exchange_pattern() - reached)
+    if missing:
+        print("FAIL: the seeds %s no longer reach: %s" % (SEEDS, missing))
+        return 1
     if sanitized(tessaro):
         print("the sanitizer's allocator keeps freed memory: the memory row is left out")
     for seed in seeds:

@@ -59,7 +59,8 @@ Any method is served (HEAD answers without a body).
                     badrange answers a range with 206 and the whole file;
                     weak sends its ETag weak (W/) beside a Last-Modified;
                     moved answers 302, with an ETag of its own, to the
-                    same path and query without the mode moved
+                    same path and query without the mode moved; movedlm
+                    the same with a Last-Modified of its own
 """
 # Peers start by the hundred in a test run: argparse and ssl (only for
 # --cert) are left out of the start, a third of its time.
@@ -222,10 +223,13 @@ class Handler(BaseHTTPRequestHandler):
             modes, _, name = url.path[len("/as/"):].partition("/")
             chosen = [m.partition("@")[0] for m in modes.split(",")
                       if not m.partition("@")[2] or name.endswith(m.partition("@")[2])]
-            if "moved" in chosen:
-                rest = ",".join(m for m in modes.split(",") if m != "moved") or "none"
+            if "moved" in chosen or "movedlm" in chosen:
+                rest = ",".join(m for m in modes.split(",")
+                                if m not in ("moved", "movedlm")) or "none"
                 target = "/as/%s/%s" % (rest, name) + ("?" + url.query if url.query else "")
-                return self.reply(302, b"moved", [("Location", target), ("ETag", '"moved"')])
+                own = [("ETag", '"moved"')] if "moved" in chosen else [
+                    ("Last-Modified", "Mon, 01 Jan 2001 00:00:00 GMT")]
+                return self.reply(302, b"moved", [("Location", target)] + own)
             return self.serve_file(url, query, name, chosen)
         return self.reply(404, b"unknown")
 

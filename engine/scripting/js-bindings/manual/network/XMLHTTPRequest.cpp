@@ -350,10 +350,9 @@ XHR_FUNCTION(xhrSend, "send")
     }
     JS::RootedObject self(cx, &args.thisv().toObject());
     if (!native->sendRequest(cx, self)) return true;
+    // Its time-out already watched: a handler that opens and sends again
+    // starts an exchange with a watch of its own.
     native->fireEvent(Handler::LOADSTART);
-    if (native->_timeout > 0 && native->_scheduler) {
-        native->_scheduler->schedulePerFrame([native](float dt) { native->update(dt); }, native, 0, false);
-    }
     return true;
 }
 
@@ -449,6 +448,7 @@ void MinXmlHttpRequest::trace(JSTracer* tracer) {
 
 void MinXmlHttpRequest::detach() {
     _detached = true;
+    _running = false;
     stopTransfer();
     _inFlight.reset();
     for (auto& handler : _handlers) handler = nullptr;
@@ -486,6 +486,12 @@ bool MinXmlHttpRequest::open(const std::string& method, const std::string& url) 
     // Made first: refused, it leaves the request as it was.
     auto* made = new (std::nothrow) network::HttpRequest();
     if (!made) return false;
+    // A new exchange: what runs of the one before stops unheard, its
+    // time-out with it.
+    _running = false;
+    stopTransfer();
+    endTimeoutWatch();
+    _inFlight.reset();
     _url = url;
     _meth = method;
     _readyState = 1;
@@ -501,7 +507,6 @@ bool MinXmlHttpRequest::open(const std::string& method, const std::string& url) 
     _httpRequest->setUrl(url);
     _status = 0;
     _isAborted = false;
-    _ended = false;
     ++_exchange;
     return true;
 }
@@ -530,6 +535,7 @@ bool MinXmlHttpRequest::sendRequest(JSContext* cx, JS::HandleObject self) {
     }
     _cx = cx;
     _inFlight = std::make_unique<JS::PersistentRootedObject>(cx, self);
+    _running = true;
     retain();  // released when the response has been handled
     const int exchange = _exchange;
     _httpRequest->setResponseCallback(
@@ -547,45 +553,70 @@ bool MinXmlHttpRequest::sendRequest(JSContext* cx, JS::HandleObject self) {
     network::HttpClient::getInstance()->sendImmediate(_httpRequest);
     _httpRequest->release();
     _httpRequest = nullptr;
+    watchTimeout();
     return true;
+}
+
+void MinXmlHttpRequest::watchTimeout() {
+    _elapsedTime = 0;
+    if (_timeout == 0 || !_scheduler) return;
+    _scheduler->schedulePerFrame([this](float dt) { update(dt); }, this, 0, false);
+}
+
+void MinXmlHttpRequest::endTimeoutWatch() {
+    _elapsedTime = 0;
+    if (_scheduler) _scheduler->unscheduleUpdate(this);
+}
+
+void MinXmlHttpRequest::fireEnd(int exchange, std::initializer_list<Handler> events) {
+    for (const Handler event : events) {
+        if (exchange != _exchange) return;
+        fireEvent(event);
+    }
 }
 
 void MinXmlHttpRequest::stopTransfer() {
     if (_sent) network::HttpClient::getInstance()->cancel(_sent);
 }
 
+// Each end sets the state first, then fires: a handler that opens and
+// sends again finds nothing of this exchange left to undo its own.
 void MinXmlHttpRequest::abort(JSContext*) {
+    const bool running = _running;
+    _running = false;
     stopTransfer();
-    // Its time-out is over with it.
-    _elapsedTime = 0;
-    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
+    endTimeoutWatch();
     _isAborted = true;
     _readyState = 0;
-    const bool ended = _ended;
-    _ended = true;
-    if (!ended) fireEvent(Handler::ABORT);
-    _inFlight.reset();
+    // Only an exchange that runs ends by it: one that ended, or was never
+    // sent, hears nothing.
+    if (!running) return;
+    const auto held = std::move(_inFlight);
+    fireEnd(_exchange, {Handler::ABORT, Handler::LOADEND});
 }
 
 void MinXmlHttpRequest::update(float dt) {
+    if (!_running) {
+        endTimeoutWatch();
+        return;
+    }
     _elapsedTime += dt;
     if (static_cast<float>(_elapsedTime * 1000.0f) < static_cast<float>(_timeout)) return;
+    _running = false;
     stopTransfer();
-    _ended = true;
-    fireEvent(Handler::TIMEOUT);
-    _elapsedTime = 0;
+    endTimeoutWatch();
     _readyState = 0;
-    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
-    _inFlight.reset();
+    const auto held = std::move(_inFlight);
+    fireEnd(_exchange, {Handler::TIMEOUT, Handler::LOADEND});
 }
 
 void MinXmlHttpRequest::onResponse(network::HttpClient*, network::HttpResponse* response) {
-    _elapsedTime = 0;
-    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
-    if (_detached || _isAborted || _readyState == 0) {
-        _inFlight.reset();
-        return;
-    }
+    if (_detached || !_running) return;
+    _running = false;
+    endTimeoutWatch();
+    // The object stays rooted while its handlers run.
+    const auto held = std::move(_inFlight);
+    const int exchange = _exchange;
     if (!response->isSucceeded() && (response->getResponseCode() == 0 || response->getResponseCode() == -1)) {
         _errorFlag = true;
         _status = 0;
@@ -594,10 +625,7 @@ void MinXmlHttpRequest::onResponse(network::HttpClient*, network::HttpResponse* 
         // without what a URL may carry that is nobody else's business.
         mosaic::log("XMLHttpRequest: %s %s failed: %s", methodForLog(_meth).c_str(),
                     urlForLog(_url).c_str(), response->getErrorBuffer());
-        _ended = true;
-        fireEvent(Handler::ERROR);
-        fireEvent(Handler::LOADEND);
-        _inFlight.reset();
+        fireEnd(exchange, {Handler::ERROR, Handler::LOADEND});
         return;
     }
     const std::vector<char>& header = *response->getResponseHeader();
@@ -614,11 +642,7 @@ void MinXmlHttpRequest::onResponse(network::HttpClient*, network::HttpResponse* 
     // Taken, not copied: a body may be as large as the client allows.
     _data = std::move(*response->getResponseData());
     _jsonSaid = false;
-    _ended = true;
-    fireEvent(Handler::READYSTATECHANGE);
-    fireEvent(Handler::LOAD);
-    fireEvent(Handler::LOADEND);
-    _inFlight.reset();
+    fireEnd(exchange, {Handler::READYSTATECHANGE, Handler::LOAD, Handler::LOADEND});
 }
 
 void MinXmlHttpRequest::sayJsonAsText(const std::string& why) {
@@ -697,7 +721,12 @@ void MinXmlHttpRequest::registerScriptClass(JSContext* cx, JS::HandleObject glob
     // Exchanges still running when the host goes deliver nothing.
     ScriptingCore::getInstance()->addCleanupHook([] {
         hooked = false;
-        for (MinXmlHttpRequest* native : xhrLiveNatives()) native->detach();
+        // A copy: a detach that ends an exchange may release its native.
+        const std::vector<MinXmlHttpRequest*> natives(xhrLiveNatives().begin(),
+                                                       xhrLiveNatives().end());
+        for (MinXmlHttpRequest* native : natives) native->retain();
+        for (MinXmlHttpRequest* native : natives) native->detach();
+        for (MinXmlHttpRequest* native : natives) native->release();
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <jsapi.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -84,15 +85,23 @@ public:
     std::unordered_map<std::string, std::string> _httpHeader;
     std::unordered_map<std::string, std::string> _requestHeader;
     bool _isAborted = false;
-    // The exchange has ended (its answer, its error, its time-out, an abort):
-    // a script hears one end of each.
-    bool _ended = false;
+    // An exchange was sent and has not ended (its answer, its error, its
+    // time-out, an abort): a script hears one end of each.
+    bool _running = false;
     Scheduler* _scheduler = nullptr;
 
 private:
     // Stops the exchange sent last, when it still runs: its place goes to
     // the next waiting request, and one not yet sent never is.
     void stopTransfer();
+    // The time-out's watch of the exchange that runs: started by send, ended
+    // with the exchange.
+    void watchTimeout();
+    void endTimeoutWatch();
+    // Fires the end events of exchange `exchange` in order. A handler that
+    // opens the object again starts an exchange of its own: what is left of
+    // these belongs to none, and is not fired.
+    void fireEnd(int exchange, std::initializer_list<Handler> events);
 
     // The record sent last, held until its answer, for stopTransfer.
     network::HttpRequest* _sent = nullptr;
