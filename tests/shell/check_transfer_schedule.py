@@ -368,6 +368,9 @@ def check_crowds(plan, lines, logs, handshakes_held, fast, slowdown=1):
     for port, held in handshakes_held.items():
         if held > MOST_PER_HOST:
             problems.append("the crowd's host %s held %d handshakes at once" % (port, held))
+    return problems
+
+
 # An XHR's handlers, read from its binding's own table (a handler added
 # there is played by the exchanges' schedules at once).
 XHR_BINDING = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "engine",
