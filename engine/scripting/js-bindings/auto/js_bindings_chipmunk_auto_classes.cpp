@@ -169,7 +169,7 @@ namespace {
     M(Space, setIdleSpeedThreshold, cpSpaceSetIdleSpeedThreshold, CpOpts<CpNoPre, CpNoEffect>) \
     M(Space, setIterations, cpSpaceSetIterations, CpOpts<CpPrePositiveInt, CpNoEffect>) \
     M(Space, setSleepTimeThreshold, cpSpaceSetSleepTimeThreshold, CpOpts<CpNoPre, CpNoEffect>) \
-    M(Space, step, cpSpaceStep, CpOpts<CpPreStep, CpNoEffect>) \
+    M(Space, step, cpjs::cpjsSpaceStep, CpOpts<CpPreStep, CpNoEffect>) \
     M(Space, useSpatialHash, cpSpaceUseSpatialHash, CpOpts<CpPreSpatialHash, CpNoEffect>)
 
 #define JSB_CP_BODY_METHODS(M) \

@@ -271,7 +271,7 @@ namespace {
     X(cpSpaceSetIdleSpeedThreshold, cpSpaceSetIdleSpeedThreshold) \
     Y(cpSpaceSetIterations, cpSpaceSetIterations, CpOpts<CpPrePositiveInt, CpNoEffect>) \
     X(cpSpaceSetSleepTimeThreshold, cpSpaceSetSleepTimeThreshold) \
-    Y(cpSpaceStep, cpSpaceStep, CpOpts<CpPreStep, CpNoEffect>) \
+    Y(cpSpaceStep, cpjs::cpjsSpaceStep, CpOpts<CpPreStep, CpNoEffect>) \
     Y(cpSpaceUseSpatialHash, cpSpaceUseSpatialHash, CpOpts<CpPreSpatialHash, CpNoEffect>) \
     X(cpTransformAxialScale, cpjs::inplace::cpTransformAxialScale) \
     X(cpTransformBoneScale, cpjs::inplace::cpTransformBoneScale) \

@@ -18,6 +18,7 @@ extern "C" {
 #include "engine/foundation/ContentBudget.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
 
 namespace mosaic {
 namespace cpjs {
@@ -214,6 +215,23 @@ bool cpRegistryLive(const void* native, CpKind kind) {
 
 size_t cpRegistrySize() { return registry().size(); }
 
+size_t cpRegistryMembersOfGoneSpaces() {
+    size_t gone = 0;
+    for (auto& entry : registry()) {
+        if (entry.second.destroyed || entry.second.embedded) continue;
+        void* native = const_cast<void*>(entry.first);
+        cpSpace* space = nullptr;
+        if (entry.second.kind == CpKind::Body)
+            space = static_cast<cpBody*>(native)->space;
+        else if (entry.second.kind == CpKind::Shape)
+            space = static_cast<cpShape*>(native)->space;
+        else if (entry.second.kind == CpKind::Constraint)
+            space = cpConstraintGetSpace(static_cast<cpConstraint*>(native));
+        if (space && !cpRegistryFind(space)) ++gone;
+    }
+    return gone;
+}
+
 void cpRootSet(void* native, CpRootTag tag, JSObject* value) {
     if (!value) {
         cpRootClear(native, tag);
@@ -257,15 +275,17 @@ void cpRootsAttach(JSContext* cx) {
     rootsContext = cx;
     ScriptingCore::getInstance()->addCleanupHook([] {
         // The host ends: every space's contacts end with it, without events
-        // (no script runs from here on), before the collections that free
-        // its shapes one by one.
+        // (no script runs from here on: the traced values go first, so a
+        // pending post-step callback finds no function), before the
+        // collections that free its shapes one by one.
+        rootsDetach();
+        cpFreeAbandonedSpaces();
         for (auto& entry : registry()) {
             auto* space = static_cast<cpSpace*>(const_cast<void*>(entry.first));
             if (entry.second.kind == CpKind::Space && !entry.second.destroyed &&
                 !cpSpaceIsLocked(space))
                 cpDropSpaceContacts(space);
         }
-        rootsDetach();
     });
 }
 

@@ -80,6 +80,10 @@ CpEntry* cpRegistryFind(void* native);
 // Registered, of that kind and not destroyed.
 bool cpRegistryLive(const void* native, CpKind kind);
 size_t cpRegistrySize();
+// The registered bodies, shapes and constraints that name a space which is
+// not (or no longer) a registered space: none, when every space that went
+// took its members out first.
+size_t cpRegistryMembersOfGoneSpaces();
 
 // Traced script values held for natives. A slot is named by the native and a
 // tag; setting null clears it.

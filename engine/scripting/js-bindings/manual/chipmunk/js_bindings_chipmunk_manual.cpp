@@ -22,6 +22,8 @@
 #include "engine/scripting/js-bindings/manual/js_bindings_c_proxy.h"
 #include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
+#include "extensions/physics-nodes/PhysicsDebugNode.h"
+#include "extensions/physics-nodes/PhysicsSprite.h"
 
 namespace mosaic {
 namespace cpjs {
@@ -419,7 +421,10 @@ void cpRemoveLaterAndFree(cpSpace* space, void* key, void* kind);
 
 void cpFreeNow(void* native, CpKind kind) {
     switch (kind) {
-        case CpKind::Body: cpBodyFree(static_cast<cpBody*>(native)); break;
+        case CpKind::Body:
+            extension::PhysicsSprite::forgetBody(static_cast<cpBody*>(native));
+            cpBodyFree(static_cast<cpBody*>(native));
+            break;
         case CpKind::Shape: {
             CpEntry* e = cpRegistryFind(native);
             if (e && e->destroyed)
@@ -572,6 +577,7 @@ void cpjsMessage(const char* condition, const char* file, int line, int isError,
 }
 
 void cpjsBodyFree(cpBody* body) {
+    extension::PhysicsSprite::forgetBody(body);
     cpForgetNative(body);
     cpRegistryRemove(body);
     cpBodyFree(body);
@@ -613,6 +619,8 @@ void cpjsSpaceFree(cpSpace* space) {
     CpEntry* e = cpRegistryFind(space);
     const bool destroyed = e && e->destroyed;
     cpDropCollisionRecords(space);
+    extension::PhysicsSprite::forgetBody(staticBody);
+    extension::PhysicsDebugNode::forgetSpace(space);
     cpForgetNative(staticBody);
     cpRegistryRemove(staticBody);
     cpForgetNative(space);
@@ -643,41 +651,87 @@ cpSpace* cpjsSpaceInit(cpSpace* space) {
     return cpSpaceInit(space);
 }
 
+namespace {
+
+// Spaces whose object was collected while they stepped, iterated or ran
+// their post-step callbacks: freed once nothing of theirs runs any more.
+std::vector<cpSpace*>& abandonedSpaces() {
+    static std::vector<cpSpace*> spaces;
+    return spaces;
+}
+
+// Inside its step, an iteration or its own post-step callbacks, Chipmunk
+// still walks the space's memory when the call that collected it returns.
+bool cpSpaceBusy(cpSpace* space) { return cpSpaceIsLocked(space) || space->skipPostStep; }
+
+template <class T>
+void cpCollect(T* item, void* out) {
+    static_cast<std::vector<T*>*>(out)->push_back(item);
+}
+
+void cpTeardownNow(cpSpace* space) {
+    // The walks below unlock the space, which runs its pending post-step
+    // callbacks: a script's must not run from a collection.
+    cpDropCollisionRecords(space);
+    cpDropSpaceContacts(space);
+    // A sleeping component keeps its constraints out of the space's list,
+    // and taking one of its bodies out wakes it and files them again: every
+    // body is woken first, so that the lists walked below hold every member
+    // and none is left naming the freed space.
+    std::vector<cpBody*> bodies;
+    cpSpaceEachBody(space, cpCollect<cpBody>, &bodies);
+    for (cpBody* b : bodies) cpBodyActivate(b);
+    std::vector<cpShape*> shapes;
+    std::vector<cpConstraint*> constraints;
+    cpSpaceEachShape(space, cpCollect<cpShape>, &shapes);
+    cpSpaceEachConstraint(space, cpCollect<cpConstraint>, &constraints);
+    for (cpConstraint* c : constraints) {
+        cpSpaceRemoveConstraint(space, c);
+        cpRootClear(c, CpRootTag::SpaceMember);
+    }
+    for (cpShape* s : shapes) {
+        cpSpaceRemoveShape(space, s);
+        cpReleaseShapePairs(s);
+        cpRootClear(s, CpRootTag::SpaceMember);
+    }
+    for (cpBody* b : bodies) {
+        cpSpaceRemoveBody(space, b);
+        cpRootClear(b, CpRootTag::SpaceMember);
+    }
+}
+
+}  // namespace
+
 void cpSpaceTeardownAndFree(cpSpace* space) {
     CpEntry* e = cpRegistryFind(space);
     if (!e) return;
     if (!e->destroyed) {
-        // Collected inside its own step: the memory stays, unreachable.
-        if (cpSpaceIsLocked(space)) {
-            cpDropCollisionRecords(space);
+        if (cpSpaceBusy(space)) {
+            abandonedSpaces().push_back(space);
             return;
         }
-        cpDropSpaceContacts(space);
-        std::vector<cpShape*> shapes;
-        std::vector<cpConstraint*> constraints;
-        std::vector<cpBody*> bodies;
-        cpSpaceEachShape(space, [](cpShape* s, void* v) { static_cast<std::vector<cpShape*>*>(v)->push_back(s); },
-                         &shapes);
-        cpSpaceEachConstraint(
-            space, [](cpConstraint* c, void* v) { static_cast<std::vector<cpConstraint*>*>(v)->push_back(c); },
-            &constraints);
-        cpSpaceEachBody(space, [](cpBody* b, void* v) { static_cast<std::vector<cpBody*>*>(v)->push_back(b); },
-                        &bodies);
-        for (cpShape* s : shapes) {
-            cpSpaceRemoveShape(space, s);
-            cpReleaseShapePairs(s);
-            cpRootClear(s, CpRootTag::SpaceMember);
-        }
-        for (cpConstraint* c : constraints) {
-            cpSpaceRemoveConstraint(space, c);
-            cpRootClear(c, CpRootTag::SpaceMember);
-        }
-        for (cpBody* b : bodies) {
-            cpSpaceRemoveBody(space, b);
-            cpRootClear(b, CpRootTag::SpaceMember);
-        }
+        cpTeardownNow(space);
     }
     cpjsSpaceFree(space);
+}
+
+void cpFreeAbandonedSpaces() {
+    auto& spaces = abandonedSpaces();
+    for (size_t i = 0; i < spaces.size();) {
+        cpSpace* space = spaces[i];
+        if (cpSpaceBusy(space)) {
+            ++i;
+            continue;
+        }
+        spaces.erase(spaces.begin() + static_cast<std::ptrdiff_t>(i));
+        cpTeardownNow(space);
+        cpjsSpaceFree(space);
+    }
+}
+
+void cpjsSpaceStep(cpSpace* space, cpFloat dt) {
+    cpSpaceStep(space, dt);
+    cpFreeAbandonedSpaces();
 }
 
 // ---------------------------------------------------------------------------
@@ -989,6 +1043,7 @@ bool cpEach(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn) {
     // A space is locked while it iterates: members may not change meanwhile.
     CpEachRecord rec{cx, args[0]};
     Each(owner, Callback, &rec);
+    cpFreeAbandonedSpaces();
     args.rval().setUndefined();
     return true;
 }
