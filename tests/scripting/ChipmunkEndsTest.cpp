@@ -161,9 +161,11 @@ TEST_P(ChipmunkEnds, FreesEveryObjectOnce) {
             ASSERT_NO_FATAL_FAILURE(restartHost());
             break;
     }
-    if (end.kind != CpEnd::HostEnd) EXPECT_EQ(eval("typeof ran == 'number' ? ran : 0"), "0")
-        << "a collected space's post-step callback ran from the collection";
-    if (end.kind != CpEnd::HostEnd) ASSERT_NO_FATAL_FAILURE(restartHost());
+    if (end.kind != CpEnd::HostEnd) {
+        EXPECT_EQ(eval("typeof ran == 'number' ? ran : 0"), "0")
+            << "a collected space's post-step callback ran from the collection";
+        ASSERT_NO_FATAL_FAILURE(restartHost());
+    }
     EXPECT_EQ(cpjs::cpRegistrySize(), before) << "objects left behind";
 }
 

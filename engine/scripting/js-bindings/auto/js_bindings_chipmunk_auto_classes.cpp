@@ -203,7 +203,7 @@ namespace {
     M(Body, setCenterOfGravity, cpBodySetCenterOfGravity, CpOpts<CpPreFinite, CpNoEffect>) \
     M(Body, setForce, cpBodySetForce, CpOpts<CpPreFinite, CpNoEffect>) \
     M(Body, setMass, cpBodySetMass, CpOpts<CpPreSetMass, CpNoEffect>) \
-    M(Body, setMoment, cpBodySetMoment, CpOpts<CpPreNonNegative, CpNoEffect>) \
+    M(Body, setMoment, cpBodySetMoment, CpOpts<CpPreSetMoment, CpNoEffect>) \
     M(Body, setPosition, cpBodySetPosition, CpOpts<CpPreFinite, CpNoEffect>) \
     M(Body, setTorque, cpBodySetTorque, CpOpts<CpPreFinite, CpNoEffect>) \
     M(Body, setType, cpBodySetType, CpOpts<CpPreSetType, CpNoEffect>) \

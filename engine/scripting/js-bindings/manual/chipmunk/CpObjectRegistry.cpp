@@ -215,6 +215,13 @@ bool cpRegistryLive(const void* native, CpKind kind) {
 
 size_t cpRegistrySize() { return registry().size(); }
 
+std::string cpRefusalText() {
+    std::string text = "Error processing arguments";
+    if (const char* why = cpRefusal()) text = text + ": " + why;
+    cpRefusal() = nullptr;
+    return text;
+}
+
 size_t cpRegistryMembersOfGoneSpaces() {
     size_t gone = 0;
     for (auto& entry : registry()) {
