@@ -108,7 +108,7 @@ class Program:
         js, ops = self.setup_js, self.setup_ops
         spaces = 2
         for s in range(spaces):
-            g = (self.f(-2, 2), self.f(-30, -5))
+            g = (self.f(-2, 2), self.f(-60, -20))
             iterations = rng.randint(5, 15)
             sleep = rng.choice([0, 0.5, 1.0])
             ops.append("space %d %s %s %d %s" % (s, num(g[0]), num(g[1]), iterations, num(sleep)))
@@ -123,7 +123,7 @@ class Program:
         for b in range(rng.randint(2, 8)):
             s = rng.randrange(spaces)
             m, i = self.f(0.5, 5), self.f(1, 50)
-            p, angle = (self.f(-60, 60), self.f(5, 60)), self.f(-3, 3)
+            p, angle = (self.f(-40, 40), self.f(3, 25)), self.f(-3, 3)
             vel, w = self.v(-5, 5), self.f(-2, 2)
             ops.append("body %d %d %s %s %s %s %s %s %s %s" % (
                 b, s, num(m), num(i), num(p[0]), num(p[1]), num(angle), num(vel[0]),
@@ -159,7 +159,7 @@ class Program:
             js.append("space%d.addConstraint(new cp.%s(bodies[%d], %s, %s));" % (
                 s, name, a, self.body_js(other), js_args))
         for s in range(spaces):
-            for types in [(1, 2), (0, 1)]:
+            for types in [(1, 2), (0, 1), (0, 2)]:
                 if rng.random() < 0.7:
                     reject = rng.choice([0, 0, 3])
                     h = len(self.kinds_of("handler"))
@@ -292,10 +292,20 @@ function hex(v) { f32[0] = v; return ("00000000" + u32[0].toString(16)).slice(-8
 function say(text) { cc.log("gen: " + text); }
 var spaces = [], bodies = [], shapes = [], counts = [], steppedInside = 0;
 function handler(space, a, b, reject) {
-    var c = {begin: 0, pre: 0, post: 0, separate: 0};
+    var c = {begin: 0, pre: 0, post: 0, separate: 0, later: 0};
     counts.push(c);
     space.addCollisionHandler(a, b, function (arb, sp) {
         ++c.begin;
+        // Every second begin takes the second shape out of the space after
+        // the step (a shape on a body of the program's).
+        if (c.begin %% 2 == 0) {
+            var gone = arb.getShapes()[1];
+            sp.addPostStepCallback(function () {
+                ++c.later;
+                if (gone.getSpace() === sp && gone.getBody().getType() == cp.BODY_TYPE_DYNAMIC)
+                    sp.removeShape(gone);
+            });
+        }
         if (!steppedInside++) {
             try { sp.step(1 / 60); say("NOT refused: a step inside a step"); }
             catch (e) { if (String(e).indexOf("already stepping") >= 0) say("refused in step"); }
@@ -313,6 +323,8 @@ function show(list) {
 }
 function move(k, to, list) {
     var from = bodies[k].getSpace();
+    // A shape a post-step callback took out stays out.
+    list = list.filter(function (s) { return shapes[s].getSpace() === from; });
     list.forEach(function (s) { from.removeShape(shapes[s]); });
     from.removeBody(bodies[k]);
     to.addBody(bodies[k]);
@@ -324,7 +336,7 @@ function refuse(word, fn) {
 }
 function printCounts() {
     counts.forEach(function (c, i) {
-        say("handler " + i + " " + [c.begin, c.pre, c.post, c.separate].join(" "));
+        say("handler " + i + " " + [c.begin, c.pre, c.post, c.separate, c.later].join(" "));
     });
 }
 var END = "%(end)s", frames = null;
@@ -414,6 +426,15 @@ def run_seed(tessaro, oracle, work, seed, joints, shapes):
                                                                    len(expected)))
     if "NOT refused" in out or "refused otherwise" in out:
         problems.append("a refusal without its word")
+    # What the play reached beyond the program's own choices.
+    for line in played_physics:
+        fields = line.split()
+        if fields[0] == "handler" and int(fields[2]) > 0:
+            program.kinds.add(("callback", 0, "begin"))
+        if fields[0] == "handler" and int(fields[6]) > 0:
+            program.kinds.add(("callback", 1, "post-step"))
+        if fields[0] == "handler" and int(fields[5]) > 0:
+            program.kinds.add(("callback", 2, "separate"))
     if problems:
         problems = ["seed %d (%s): %s (the program: %s)" % (seed, program.end, p, root)
                     for p in problems]
@@ -452,7 +473,8 @@ def main():
     if args.require_every_kind:
         wanted = {("joint", n) for n, _ in joints} | {("shape", n) for n, _ in shapes} | {
             ("end", e) for e in ENDS} | {("move", "move"), ("refusal", "second space"),
-                                        ("refusal", "NaN")}
+                                        ("refusal", "NaN"), ("callback", "begin"),
+                                        ("callback", "post-step"), ("callback", "separate")}
         missing = sorted(wanted - reached)
         if missing:
             problems.append("the seeds reach no %s" % ", ".join("%s %s" % m for m in missing))

@@ -24,8 +24,20 @@ static int shapeBody[kMaxItems];
 static cpConstraint* joints[kMaxItems];
 
 struct Counts {
-    int space, begin, pre, post, separate, rejectEvery;
+    int space, begin, pre, post, separate, later, rejectEvery;
 };
+static uintptr_t keys;
+
+/* Every second begin takes the arbiter's second shape out after the step,
+ * when it is on a dynamic body and still in the space. */
+static void later(cpSpace* space, void* key, void* data) {
+    struct Counts* c = data;
+    ++c->later;
+    cpShape* gone = (cpShape*)((void**)key)[1];
+    if (cpShapeGetSpace(gone) == space && cpBodyGetType(cpShapeGetBody(gone)) == CP_BODY_TYPE_DYNAMIC)
+        cpSpaceRemoveShape(space, gone);
+    free(key);
+}
 static struct Counts handlers[kMaxHandlers];
 static int handlerCount;
 
@@ -70,6 +82,14 @@ static cpBody* bodyRef(char** at) {
 static cpBool begin(cpArbiter* arb, cpSpace* space, cpDataPointer data) {
     struct Counts* c = data;
     ++c->begin;
+    if (c->begin % 2 == 0) {
+        cpShape *a, *b;
+        cpArbiterGetShapes(arb, &a, &b);
+        void** key = malloc(2 * sizeof(void*));
+        key[0] = (void*)++keys;
+        key[1] = b;
+        cpSpaceAddPostStepCallback(space, later, key, c);
+    }
     return c->rejectEvery == 0 || c->begin % c->rejectEvery != 0;
 }
 static cpBool pre(cpArbiter* arb, cpSpace* space, cpDataPointer data) {
@@ -226,18 +246,20 @@ int main(void) {
             int id = whole(&at), to = whole(&at);
             cpBody* b = bodies[id];
             cpSpace* from = cpBodyGetSpace(b);
+            int moved[kMaxItems] = {0};
             for (int i = 0; i < kMaxItems; ++i)
-                if (shapes[i] && shapeBody[i] == 0 && cpShapeGetBody(shapes[i]) == b)
-                    cpSpaceRemoveShape(from, shapes[i]);
+                moved[i] = shapes[i] && shapeBody[i] == 0 && cpShapeGetBody(shapes[i]) == b &&
+                           cpShapeGetSpace(shapes[i]) == from;
+            for (int i = 0; i < kMaxItems; ++i)
+                if (moved[i]) cpSpaceRemoveShape(from, shapes[i]);
             cpSpaceRemoveBody(from, b);
             cpSpaceAddBody(spaces[to], b);
             for (int i = 0; i < kMaxItems; ++i)
-                if (shapes[i] && shapeBody[i] == 0 && cpShapeGetBody(shapes[i]) == b)
-                    cpSpaceAddShape(spaces[to], shapes[i]);
+                if (moved[i]) cpSpaceAddShape(spaces[to], shapes[i]);
         } else if (!strcmp(op, "counts")) {
             for (int i = 0; i < handlerCount; ++i)
-                printf("gen: handler %d %d %d %d %d\n", i, handlers[i].begin, handlers[i].pre,
-                       handlers[i].post, handlers[i].separate);
+                printf("gen: handler %d %d %d %d %d %d\n", i, handlers[i].begin, handlers[i].pre,
+                       handlers[i].post, handlers[i].separate, handlers[i].later);
         } else if (!strcmp(op, "say")) {
             while (*at == ' ') ++at;
             printf("gen: %s", at);
