@@ -268,5 +268,15 @@ int main(void) {
             return 2;
         }
     }
+    /* Everything goes, so that a run under the leak checker is clean: the
+     * spaces first (their end wakes their bodies), then their members. */
+    for (int i = 0; i < kMaxSpaces; ++i)
+        if (spaces[i]) cpSpaceFree(spaces[i]);
+    for (int i = 0; i < kMaxItems; ++i) {
+        if (joints[i]) cpConstraintFree(joints[i]);
+        if (shapes[i]) cpShapeFree(shapes[i]);
+    }
+    for (int i = 0; i < kMaxItems; ++i)
+        if (bodies[i]) cpBodyFree(bodies[i]);
     return 0;
 }
