@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <js/TracingAPI.h>
 
@@ -165,6 +166,13 @@ void cpReleaseShapePairs(cpShape* shape) {
 }
 
 void cpDropSpaceContacts(cpSpace* space) {
+    // A sleeping body's contacts are kept in blocks of their own, given back
+    // when it wakes: every body wakes first, or the blocks would leak.
+    std::vector<cpBody*> bodies;
+    cpSpaceEachBody(
+        space, [](cpBody* b, void* out) { static_cast<std::vector<cpBody*>*>(out)->push_back(b); },
+        &bodies);
+    for (cpBody* b : bodies) cpBodyActivate(b);
     cpHashSetFilter(
         space->cachedArbiters,
         [](void* arbiter, void* data) -> cpBool {

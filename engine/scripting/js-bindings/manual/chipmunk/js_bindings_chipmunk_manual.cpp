@@ -672,14 +672,13 @@ void cpTeardownNow(cpSpace* space) {
     // The walks below unlock the space, which runs its pending post-step
     // callbacks: a script's must not run from a collection.
     cpDropCollisionRecords(space);
-    cpDropSpaceContacts(space);
     // A sleeping component keeps its constraints out of the space's list,
-    // and taking one of its bodies out wakes it and files them again: every
-    // body is woken first, so that the lists walked below hold every member
-    // and none is left naming the freed space.
+    // and taking one of its bodies out wakes it and files them again:
+    // dropping the contacts wakes every body first, so that the lists walked
+    // below hold every member and none is left naming the freed space.
+    cpDropSpaceContacts(space);
     std::vector<cpBody*> bodies;
     cpSpaceEachBody(space, cpCollect<cpBody>, &bodies);
-    for (cpBody* b : bodies) cpBodyActivate(b);
     std::vector<cpShape*> shapes;
     std::vector<cpConstraint*> constraints;
     cpSpaceEachShape(space, cpCollect<cpShape>, &shapes);
