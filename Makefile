@@ -16,6 +16,7 @@ COMPILERS  ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 WERROR     ?= ON
 
 .PHONY: all deps fuzz-deps configure build test test-order tiled-soak update-soak transfer-soak \
+	physics-soak \
 	json-plays events-soak release-soak room room-costs asan fuzz bench run install clean
 
 all: build
@@ -57,6 +58,16 @@ tiled-soak: build
 	python3 -S tests/shell/check_generated_tiled_maps.py $(BUILD)/tessaro samples/demo \
 	  tests/fixtures/tmx/generated $(BUILD)/tests/tmp/tiled-soak --count $(SEEDS) --first $(SEEDS_FROM) \
 	  --jobs $(JOBS) --record
+
+# SEEDS generated 2D physics programs (from seed SEEDS_FROM) played by
+# tessaro and by the Chipmunk oracle; a failing seed is added to the CTest
+# table in tests/physics2d/seeds.txt.
+physics-soak: SEEDS ?= 200
+physics-soak: SEEDS_FROM ?= 1000
+physics-soak: build
+	python3 -S tests/physics2d/gen_physics2d.py $(BUILD)/tessaro $(BUILD)/tests/physics2d_oracle \
+	  $(BUILD)/tests/tmp/physics-soak --count $(SEEDS) --first $(SEEDS_FROM) \
+	  --record tests/physics2d/seeds.txt
 
 # Every kind a script makes, and every bound class's makings, grown to the
 # engine's line under 1, 2 and 4 GB of address space and a thread limit and

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include <DebugDraw.h>
@@ -17,6 +18,7 @@
 #include <DetourTileCacheBuilder.h>
 
 #include "engine/foundation/Data.h"
+#include "engine/foundation/Log.h"
 #include "engine/navmesh/FastLZCompressor.h"
 #include "engine/navmesh/LinearAllocator.h"
 #include "engine/navmesh/MeshProcess.h"
@@ -196,12 +198,14 @@ NavMesh::~NavMesh() {
         if (!agent) continue;
         agent->removeFrom(_crowd);
         agent->setNavMeshQuery(nullptr);
+        agent->setNavMesh(nullptr);
         agent->release();
         agent = nullptr;
     }
     for (NavMeshObstacle*& obstacle : _obstacleSlots) {
         if (!obstacle) continue;
         obstacle->removeFrom(_tileCache);
+        obstacle->setNavMesh(nullptr);
         obstacle->release();
         obstacle = nullptr;
     }
@@ -337,50 +341,85 @@ bool NavMesh::loadNavMeshFile() {
     return true;
 }
 
-void NavMesh::addNavMeshAgent(NavMeshAgent* agent) {
-    if (!agent) return;
-    for (NavMeshAgent* slot : _agentSlots)
-        if (slot == agent) return;  // already in: a second slot would double its crowd agent
+namespace {
+
+// The text of the last refused addition.
+std::string& navMeshRefusal() {
+    static std::string text;
+    return text;
+}
+
+const char* navMeshInAnother(const char* member, const char* remove, const NavMesh* other) {
+    navMeshRefusal() = std::string("the ") + member + " is in another navigation mesh (the one of \"" +
+                       other->getNavMeshFilePath() +
+                       "\"): it is in one mesh at a time; take it out of that one first (" + remove +
+                       ")";
+    return navMeshRefusal().c_str();
+}
+
+const char* navMeshFull(const char* members, size_t count, const std::string& file) {
+    if (count == 0)
+        navMeshRefusal() = std::string("the navigation mesh has no mesh loaded, so it takes no ") +
+                           members + " (jsb.NavMesh.create(navFile, geomFile) loads one)";
+    else
+        navMeshRefusal() = "the navigation mesh of \"" + file + "\" holds " + std::to_string(count) +
+                           " " + members + " already, all it has room for: take one out first";
+    mosaic::log("NavMesh: %s", navMeshRefusal().c_str());
+    return navMeshRefusal().c_str();
+}
+
+}  // namespace
+
+const char* NavMesh::addNavMeshAgent(NavMeshAgent* agent) {
+    if (!agent || agent->getNavMesh() == this) return nullptr;
+    if (agent->getNavMesh())
+        return navMeshInAnother("agent", "removeNavMeshAgent", agent->getNavMesh());
     for (NavMeshAgent*& slot : _agentSlots) {
         if (slot) continue;
         agent->addTo(_crowd);
         agent->setNavMeshQuery(_navMeshQuery);
+        agent->setNavMesh(this);
         agent->retain();
         slot = agent;
-        return;
+        return nullptr;
     }
+    return navMeshFull("agents", _agentSlots.size(), _navMeshFilePath);
 }
 
 void NavMesh::removeNavMeshAgent(NavMeshAgent* agent) {
-    if (!agent) return;
+    if (!agent || agent->getNavMesh() != this) return;
     for (NavMeshAgent*& slot : _agentSlots) {
         if (slot != agent) continue;
         agent->removeFrom(_crowd);
         agent->setNavMeshQuery(nullptr);
+        agent->setNavMesh(nullptr);
         slot = nullptr;
         agent->release();
         return;
     }
 }
 
-void NavMesh::addNavMeshObstacle(NavMeshObstacle* obstacle) {
-    if (!obstacle) return;
-    for (NavMeshObstacle* slot : _obstacleSlots)
-        if (slot == obstacle) return;
+const char* NavMesh::addNavMeshObstacle(NavMeshObstacle* obstacle) {
+    if (!obstacle || obstacle->getNavMesh() == this) return nullptr;
+    if (obstacle->getNavMesh())
+        return navMeshInAnother("obstacle", "removeNavMeshObstacle", obstacle->getNavMesh());
     for (NavMeshObstacle*& slot : _obstacleSlots) {
         if (slot) continue;
         obstacle->addTo(_tileCache);
+        obstacle->setNavMesh(this);
         obstacle->retain();
         slot = obstacle;
-        return;
+        return nullptr;
     }
+    return navMeshFull("obstacles", _obstacleSlots.size(), _navMeshFilePath);
 }
 
 void NavMesh::removeNavMeshObstacle(NavMeshObstacle* obstacle) {
-    if (!obstacle) return;
+    if (!obstacle || obstacle->getNavMesh() != this) return;
     for (NavMeshObstacle*& slot : _obstacleSlots) {
         if (slot != obstacle) continue;
         obstacle->removeFrom(_tileCache);
+        obstacle->setNavMesh(nullptr);
         slot = nullptr;
         obstacle->release();
         return;

@@ -43,10 +43,14 @@ public:
     bool loadGeomFile();
     bool loadNavMeshFile();
 
-    // Full slots and unknown or null entries are silent no-ops.
-    void addNavMeshAgent(NavMeshAgent* agent);
+    // Null when the member is in this mesh afterwards (added, or in it
+    // already; a null member is a no-op), else why it was refused, valid
+    // until the next refusal: a member in another mesh (named by its file),
+    // or every slot taken (also logged). Removing what is not in this mesh
+    // is a no-op.
+    const char* addNavMeshAgent(NavMeshAgent* agent);
     void removeNavMeshAgent(NavMeshAgent* agent);
-    void addNavMeshObstacle(NavMeshObstacle* obstacle);
+    const char* addNavMeshObstacle(NavMeshObstacle* obstacle);
     void removeNavMeshObstacle(NavMeshObstacle* obstacle);
 
     // One navigation step: agents' and obstacles' pre-updates, the crowd, the

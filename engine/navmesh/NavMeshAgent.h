@@ -14,6 +14,8 @@ class dtNavMeshQuery;
 
 namespace mosaic {
 
+class NavMesh;
+
 // The settings of one crowd agent. The field names are also the keys of the
 // script object a record is read from.
 struct NavMeshAgentParam {
@@ -128,6 +130,10 @@ public:
     uint8_t getCrowdState() const { return _crowdState; }
     int getCrowdAgentIndex() const { return _crowdAgentIndex; }
     dtCrowd* getCrowd() const { return _crowd; }
+    // The navigation mesh whose slot holds the agent (set by that mesh), or
+    // null: an agent is in one mesh at a time.
+    NavMesh* getNavMesh() const { return _navMesh; }
+    void setNavMesh(NavMesh* mesh) { _navMesh = mesh; }
     // The crowd agent, or null outside a crowd (or when the crowd was full).
     const dtCrowdAgent* getCrowdAgent() const;
     float getTimeSinceMove() const { return _timeSinceMove; }
@@ -153,6 +159,7 @@ private:
     bool _movePending = false;
     float _timeSinceMove = 0.0f;
     dtCrowd* _crowd = nullptr;              // the NavMesh's; not owned
+    NavMesh* _navMesh = nullptr;            // holds this agent in a slot; not owned
     dtNavMeshQuery* _navMeshQuery = nullptr;  // the NavMesh's; not owned
 };
 

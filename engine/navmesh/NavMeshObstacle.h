@@ -11,6 +11,8 @@ struct dtTileCacheObstacle;
 
 namespace mosaic {
 
+class NavMesh;
+
 // Turns its owner node into a temporary cylinder obstacle of the scene's
 // NavMesh. The tile cache cuts it out of the mesh; when the node moves the
 // obstacle is taken out and put in again at the new place.
@@ -62,6 +64,10 @@ public:
 
     uint32_t getObstacleRef() const { return _obstacleRef; }
     dtTileCache* getTileCache() const { return _tileCache; }
+    // The navigation mesh whose slot holds the obstacle (set by that mesh),
+    // or null: an obstacle is in one mesh at a time.
+    NavMesh* getNavMesh() const { return _navMesh; }
+    void setNavMesh(NavMesh* mesh) { _navMesh = mesh; }
     // The tile cache's record of this obstacle, or null.
     const dtTileCacheObstacle* getTileCacheObstacle() const;
 
@@ -75,6 +81,7 @@ private:
     int _syncFlag = NODE_AND_OBSTACLE;
     uint32_t _obstacleRef = kNoObstacle;
     dtTileCache* _tileCache = nullptr;  // the NavMesh's; not owned
+    NavMesh* _navMesh = nullptr;        // holds this obstacle in a slot; not owned
 };
 
 }  // namespace mosaic

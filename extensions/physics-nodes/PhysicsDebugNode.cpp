@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace mosaic {
@@ -91,12 +92,51 @@ void drawConstraint(cpConstraint* constraint, void* data) {
 
 }  // namespace
 
+namespace {
+
+// The nodes drawing each space, so that a space's end reaches them.
+std::unordered_multimap<cpSpace*, PhysicsDebugNode*>& nodesOnSpaces() {
+    static std::unordered_multimap<cpSpace*, PhysicsDebugNode*> table;
+    return table;
+}
+
+void unfile(cpSpace* space, PhysicsDebugNode* node) {
+    auto range = nodesOnSpaces().equal_range(space);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second != node) continue;
+        nodesOnSpaces().erase(it);
+        return;
+    }
+}
+
+}  // namespace
+
 PhysicsDebugNode* PhysicsDebugNode::create(cpSpace* space) {
     return initAutoreleased(new (std::nothrow) PhysicsDebugNode(), [space](PhysicsDebugNode& made) {
         if (!made.init()) return false;
-        made._spacePtr = space;
+        made.setSpace(space);
         return true;
     });
+}
+
+PhysicsDebugNode::~PhysicsDebugNode() {
+    if (_spacePtr) unfile(_spacePtr, this);
+}
+
+void PhysicsDebugNode::setSpace(cpSpace* space) {
+    if (space == _spacePtr) return;
+    if (_spacePtr) unfile(_spacePtr, this);
+    _spacePtr = space;
+    if (space) nodesOnSpaces().emplace(space, this);
+}
+
+void PhysicsDebugNode::forgetSpace(cpSpace* space) {
+    auto range = nodesOnSpaces().equal_range(space);
+    for (auto it = range.first; it != range.second; ++it) {
+        it->second->_spacePtr = nullptr;
+        it->second->clear();
+    }
+    nodesOnSpaces().erase(space);
 }
 
 void PhysicsDebugNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {

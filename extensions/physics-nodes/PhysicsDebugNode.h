@@ -15,7 +15,9 @@ public:
     static PhysicsDebugNode* create(cpSpace* space);
 
     cpSpace* getSpace() const { return _spacePtr; }
-    void setSpace(cpSpace* space) { _spacePtr = space; }
+    void setSpace(cpSpace* space);
+    // The space is being freed: every node drawing it draws nothing more.
+    static void forgetSpace(cpSpace* space);
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
@@ -23,7 +25,7 @@ public:
 
 protected:
     PhysicsDebugNode() : DrawNode(2) {}
-    ~PhysicsDebugNode() override = default;
+    ~PhysicsDebugNode() override;
 
 private:
     cpSpace* _spacePtr = nullptr;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <new>
+#include <unordered_map>
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
@@ -20,7 +21,42 @@ Vec2& sharedPosition() {
     return position;
 }
 
+// The sprites on each body, so that a body's end reaches them.
+std::unordered_multimap<cpBody*, PhysicsSprite*>& spritesOnBodies() {
+    static std::unordered_multimap<cpBody*, PhysicsSprite*> table;
+    return table;
+}
+
+void unfile(cpBody* body, PhysicsSprite* sprite) {
+    auto range = spritesOnBodies().equal_range(body);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second != sprite) continue;
+        spritesOnBodies().erase(it);
+        return;
+    }
+}
+
 }  // namespace
+
+void PhysicsSprite::setCPBody(cpBody* body) {
+    if (body == _cpBody) return;
+    if (_cpBody) unfile(_cpBody, this);
+    _cpBody = body;
+    if (body) spritesOnBodies().emplace(body, this);
+}
+
+void PhysicsSprite::forgetBody(cpBody* body) {
+    auto range = spritesOnBodies().equal_range(body);
+    for (auto it = range.first; it != range.second; ++it) {
+        PhysicsSprite* sprite = it->second;
+        const cpVect p = cpBodyGetPosition(body);
+        const float rotation = sprite->getRotation();
+        sprite->_cpBody = nullptr;
+        sprite->Sprite::setPosition(static_cast<float>(p.x), static_cast<float>(p.y));
+        sprite->Sprite::setRotation(rotation);
+    }
+    spritesOnBodies().erase(body);
+}
 
 template <typename Init>
 PhysicsSprite* PhysicsSprite::createWith(Init init) {
@@ -35,6 +71,7 @@ PhysicsSprite* PhysicsSprite::createWith(Init init) {
 }
 
 PhysicsSprite::~PhysicsSprite() {
+    if (_cpBody) unfile(_cpBody, this);
     if (_afterUpdateListener != nullptr) {
         if (Director* director = Director::peekInstance())
             if (director->getEventDispatcher() != nullptr)

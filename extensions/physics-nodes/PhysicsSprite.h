@@ -28,7 +28,10 @@ public:
 
     cpBody* getCPBody() const { return _cpBody; }
     // Not retained: the scripts keep the body alive.
-    void setCPBody(cpBody* body) { _cpBody = body; }
+    void setCPBody(cpBody* body);
+    // The body is being freed: every sprite on it keeps the body's last
+    // place and angle as its own and goes on as a plain sprite.
+    static void forgetBody(cpBody* body);
     bool isIgnoreBodyRotation() const { return _ignoreBodyRotation; }
     void setIgnoreBodyRotation(bool ignore) { _ignoreBodyRotation = ignore; }
 

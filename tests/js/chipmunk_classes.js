@@ -6,6 +6,7 @@
 var thrown = require("lib/thrown.js");
 
 var zero = {x: 0, y: 0};
+var GONE = "Error processing arguments: this cp object was freed or destroyed";
 
 // --- Constructors ---------------------------------------------------------------------
 [
@@ -24,18 +25,19 @@ var zero = {x: 0, y: 0};
      "Invalid number of arguments"],
     ["a null body",
      function () { return new cp.SlideJoint(new cp.Body(1, 1), null, zero, zero, 0, 1); },
-     "Error processing arguments"],
+     "Error processing arguments: an argument is no cp object"],
     ["a shape where a body goes", function () {
         var b = new cp.Body(1, 1);
         return new cp.CircleShape(new cp.CircleShape(b, 1, zero), 1, zero);
-    }, "Error processing arguments"],
+    }, "Error processing arguments: a cp object is of another kind"],
     ["an odd vertex list",
      function () { return new cp.PolyShape(new cp.Body(1, 1), [0, 0, 1], zero); },
      "Array lenght should be even"],
     ["a NaN joint limit", function () {
         return new cp.SlideJoint(new cp.Body(1, 1), new cp.Body(1, 1), zero, zero, 0, "x");
     },
-     "Error processing arguments"],
+     "Error processing arguments: a number is NaN or infinite (every number and vector given to " +
+     "cp must be finite)"],
     ["new cp.Base()", function () { return new cp.Base(); }, "Invalid arguments. Expecting 1"],
 ].forEach(function (row) {
     assertEqual(thrown(row[1]), row[2], row[0]);
@@ -111,10 +113,14 @@ space.addCollisionHandler(2, 1,
             "the ground's body");
         assertEqual(sp.isLocked(), 1, "locked inside the step");
         assertEqual(thrown(function () { sp.addBody(new cp.Body(1, 1)); }),
-                    "Error processing arguments",
+                    "Error processing arguments: the space is locked while it steps or walks " +
+                    "its members (this came from one of its collision callbacks or an " +
+                    "eachBody/eachShape/eachConstraint function): make the change from a " +
+                    "post-step callback, space.addPostStepCallback(function () { ... })",
             "adding inside a callback");
         assertEqual(thrown(function () { arb.getDepth(arb.getCount()); }),
-                    "Error processing arguments",
+                    "Error processing arguments: the contact index is outside the arbiter's " +
+                    "contacts",
             "contact index out of range");
         arbiters.push(arb);
         return 0;
@@ -139,7 +145,7 @@ assert(left.body.getPosition().y > 4 && left.body.getPosition().y < 6,
 assert(handleCalls.length > 0 && handleCalls.every(function (v) { return v; }),
        "the function form hands new arrays");
 assert(right.body.getPosition().y < -1, "false from begin rejects: the ball falls through");
-assertEqual(thrown(function () { arbiters[0].getCount(); }), "Error processing arguments",
+assertEqual(thrown(function () { arbiters[0].getCount(); }), GONE,
     "an arbiter kept past its callback names nothing");
 // (1, 2) and (2, 1) are one key: removing (1, 2) removes the handler of (2, 1).
 space.removeCollisionHandler(1, 2);
@@ -203,7 +209,8 @@ assertEqual(ground.segmentQuery({x: 0, y: 9}, {x: 0, y: 8}, 0).shape, null,
 // --- Members, removal and locking -----------------------------------------------------
 space.removeShape(right.shape);
 space.removeBody(right.body);
-assertEqual(thrown(function () { space.removeBody(right.body); }), "Error processing arguments",
+assertEqual(thrown(function () { space.removeBody(right.body); }),
+            "Error processing arguments: the body is not in this space",
             "removed twice");
 assertEqual(space.containsBody(right.body), 0, "contains is a number");
 
@@ -223,9 +230,9 @@ for (i = 0; i < 8; ++i) octagon.push(10 * Math.cos(i * Math.PI / 4),
 var oct = new cp.PolyShape(polyBody, octagon, {a: 1, b: 0, c: 0, d: 1, tx: 0, ty: 0}, 0);
 assertEqual(oct.getCount(), 8, "eight vertices");
 oct.destroy();
-assertEqual(thrown(function () { oct.getCount(); }), "Error processing arguments",
+assertEqual(thrown(function () { oct.getCount(); }), GONE,
             "a destroyed poly is refused");
-assertEqual(thrown(function () { oct.destroy(); }), "Error processing arguments",
+assertEqual(thrown(function () { oct.destroy(); }), GONE,
             "destroyed twice");
 var circleShape = new cp.CircleShape(polyBody, 1, zero);
 circleShape.destroy();
@@ -249,7 +256,8 @@ assertEqual(sprite.getCPBody(), null, "no body");
 sprite._setCPBody(left.body.getHandle());
 assert(sprite.getCPBody() === left.body, "the body's own object");
 assertEqual(thrown(function () { sprite._setCPBody(new Uint32Array([0, 0x1000])); }),
-            "Error processing arguments",
+            "Error processing arguments: the handle names no live cp.Body " +
+            "(give body.getHandle())",
     "a forged body");
 sprite.setIgnoreBodyRotation();
 assertEqual(sprite.getIgnoreBodyRotation(), false, "missing flag is false");

@@ -197,14 +197,16 @@ var h = body.getHandle();
     {call: function () { return cp.bodyGetMass(new Uint32Array(3)); },
      error: "Invalid Typed Array length"},
     {call: function () { return cp.shapeSetSensor(circle.getHandle(), NaN); },
-     error: "Error processing arguments"},
-    {call: function () { return cp.bodySetType(h, NaN); }, error: "Error processing arguments"},
+     error: "Error processing arguments: a whole number is NaN, infinite or no number at all"},
+    {call: function () { return cp.bodySetType(h, NaN); },
+     error: "Error processing arguments: a whole number is NaN, infinite or no number at all"},
     {call: function () { return cp.bodyGetMass(new Uint32Array([0, 0x1000])); },
-     error: "Error processing arguments"},
+     error: "Error processing arguments: a cp object was freed (or the handle was made by no " +
+            "cp call)"},
     {call: function () { return cp.bodyGetMass(new Uint32Array([0, 0])); },
-     error: "Error processing arguments"},
+     error: "Error processing arguments: a cp object is missing (a null handle)"},
     {call: function () { return cp.bodyGetMass(circle.getHandle()); },
-     error: "Error processing arguments"},
+     error: "Error processing arguments: a cp object is of another kind"},
 ].forEach(function (row, i) {
     assertEqual(thrown(row.call), row.error, "family row " + i);
 });
@@ -214,7 +216,8 @@ var ran = [];
 assertEqual(thrown(function () {
     cp.shapeFilterNew("1", NaN,
                       {valueOf: function () { ran.push("after the failure"); return 1; }});
-}), "Error processing arguments", "a NaN uint fails the call");
+}), "Error processing arguments: a whole number is NaN, infinite or no number at all",
+            "a NaN uint fails the call");
 assertEqual(ran.join(" "), "after the failure", "every conversion runs");
 assertEqual(thrown(function () {
     cp.bodySetMass(h, {valueOf: function () { throw new Error("valueOf fails"); }});
@@ -311,64 +314,193 @@ assertEqual(wrapped.x + "," + wrapped.y, "2,7", "wrap into the box");
 
 var pin = new cp.PinJoint(body, space.getStaticBody(), zero, zero);
 var poly = new cp.PolyShape(body, [0, 0, 10, 0, 0, 10], zero);
+// What each refusal says after "Error processing arguments: ".
+var MASS = "a body's mass must be finite and 0 or more";
+var BODY = "a body's mass must be finite and 0 or more and its moment 0 or more " +
+           "(new cp.Body(Infinity, Infinity) makes a static body)";
+var NEGATIVE = "the value must be 0 or more";
+var VERTEX = "the vertex index is outside the polygon's vertices";
+var FINITE = "a number is NaN or infinite (every number and vector given to cp must be finite)";
+var NOT_EMPTY = "the space still holds bodies, shapes or joints: take them out first " +
+                "(removeBody, removeShape, removeConstraint), or drop the space and let it be " +
+                "collected with them";
 space.addBody(body);
 [
-    ["addBody twice", function () { space.addBody(body); }],
-    ["spaceAddBody twice", function () { cp.spaceAddBody(space.getHandle(), h); }],
-    ["remove absent", function () { space.removeShape(poly); }],
+    ["addBody twice", function () { space.addBody(body); }, "the body is already in this space"],
+    ["spaceAddBody twice", function () { cp.spaceAddBody(space.getHandle(), h); },
+     "the body is already in this space"],
+    ["remove absent", function () { space.removeShape(poly); }, "the shape is not in this space"],
     ["remove the static body", function () {
         cp.spaceRemoveBody(space.getHandle(), cp.spaceGetStaticBody(space.getHandle()));
-    }],
-    ["setMass NaN", function () { body.setMass(NaN); }],
-    ["setMass negative", function () { cp.bodySetMass(h, -1); }],
-    ["setMass of a static body", function () { space.getStaticBody().setMass(1); }],
-    ["body mass infinite", function () { return new cp.Body(Infinity, 1); }],
-    ["body moment negative", function () { return new cp.Body(1, -1); }],
-    ["negative friction", function () { circle.setFriction(-1); }],
-    ["negative elasticity", function () { cp.shapeSetElasticity(sh, -0.5); }],
-    ["iterations 0", function () { space.setIterations(0); }],
-    ["damping -1", function () { space.setDamping(-1); }],
-    ["maxForce -1", function () { pin.setMaxForce(-1); }],
-    ["vertex -1", function () { poly.getVert(-1); }],
-    ["vertex count", function () { cp.polyShapeGetVert(poly.getHandle(), 3); }],
-    ["slide accessor on a pin joint", function () { cp.slideJointGetMax(pin.getHandle()); }],
-    ["circle accessor on a poly", function () { cp.circleShapeGetRadius(poly.getHandle()); }],
-    ["NaN position", function () { body.setPosition({x: 1}); }],
-    ["free a body in a space", function () { cp.bodyFree(h); }],
+    }, "a space's own static body cannot be taken out of it"],
+    ["setMass NaN", function () { body.setMass(NaN); }, MASS],
+    ["setMass negative", function () { cp.bodySetMass(h, -1); }, MASS],
+    ["setMass of a static body", function () { space.getStaticBody().setMass(1); },
+     "the body is not dynamic (only a dynamic body has this)"],
+    ["body mass infinite", function () { return new cp.Body(Infinity, 1); }, BODY],
+    ["body moment negative", function () { return new cp.Body(1, -1); }, BODY],
+    ["body mass negative", function () { return new cp.Body(-1, 1); }, BODY],
+    ["negative friction", function () { circle.setFriction(-1); }, NEGATIVE],
+    ["negative elasticity", function () { cp.shapeSetElasticity(sh, -0.5); }, NEGATIVE],
+    ["iterations 0", function () { space.setIterations(0); }, "the count must be 1 or more"],
+    ["damping -1", function () { space.setDamping(-1); }, NEGATIVE],
+    ["maxForce -1", function () { pin.setMaxForce(-1); }, NEGATIVE],
+    ["vertex -1", function () { poly.getVert(-1); }, VERTEX],
+    ["vertex count", function () { cp.polyShapeGetVert(poly.getHandle(), 3); }, VERTEX],
+    ["slide accessor on a pin joint", function () { cp.slideJointGetMax(pin.getHandle()); },
+     "the joint is of another kind"],
+    ["circle accessor on a poly", function () { cp.circleShapeGetRadius(poly.getHandle()); },
+     "the shape is of another kind"],
+    ["NaN position", function () { body.setPosition({x: 1}); }, FINITE],
+    ["infinite velocity", function () { body.setVelocity({x: Infinity, y: 0}); }, FINITE],
+    ["free a body in a space", function () { cp.bodyFree(h); },
+     "the body is still in a space or has shapes or joints: remove them first"],
     ["free the static body",
-     function () { cp.bodyFree(cp.spaceGetStaticBody(space.getHandle())); }],
-    ["sleep without a threshold", function () { body.sleep(); }],
-    ["NaN time step", function () { space.step(NaN); }],
-    ["init a space that holds a body", function () { space.init(); }],
+     function () { cp.bodyFree(cp.spaceGetStaticBody(space.getHandle())); },
+     "a space's own static body is part of the space and goes with it"],
+    ["sleep without a threshold", function () { body.sleep(); },
+     "the space has no sleep time threshold: call space.setSleepTimeThreshold(seconds) first"],
+    ["NaN time step", function () { space.step(NaN); }, "the time step must be a finite number"],
+    ["init a space that holds a body", function () { space.init(); }, NOT_EMPTY],
+    ["destroy a space that holds a body", function () { space.destroy(); }, NOT_EMPTY],
     ["joint with a null body",
-     function () { cp.pinJointNew(h, new Uint32Array([0, 0]), zero, zero); }],
-    ["spatial hash of size 0", function () { space.useSpatialHash(0, 10); }],
+     function () { cp.pinJointNew(h, new Uint32Array([0, 0]), zero, zero); },
+     "a cp object is missing (a null handle)"],
+    ["spatial hash of size 0", function () { space.useSpatialHash(0, 10); },
+     "the cell size must be finite and above 0, the count above 0"],
 ].forEach(function (row) {
-    assertEqual(thrown(row[1]), "Error processing arguments", row[0]);
+    assertEqual(thrown(row[1]), "Error processing arguments: " + row[2], row[0]);
 });
 assertEqual(cp.bodyGetMass(h), 2, "the refused calls changed nothing");
-// A dynamic body of zero mass would stop the step: refused.
-var massless = new cp.Body(0, 0);
-space.addBody(massless);
-assertEqual(thrown(function () { space.step(1 / 60); }), "Error processing arguments",
-            "massless body");
-space.removeBody(massless);
+// A dynamic body of no mass or moment (Chipmunk would stop the process at
+// it) is held where it is through each step while the world around it steps
+// on; with a mass and a moment it falls with the rest.
+var gravity = space.getGravity();
+space.setGravity({x: 0, y: -10});
+var massless = space.addBody(new cp.Body(0, 0));
+massless.setPosition({x: 500, y: 50});
+var faller = space.addBody(new cp.Body(1, 1));
+faller.setPosition({x: -500, y: 50});
+for (var i = 0; i < 10; ++i) space.step(1 / 60);
+assertEqual(massless.getPosition().y, 50, "a massless body is held");
+assert(faller.getPosition().y < 49.9, "the rest of the world steps: " + faller.getPosition().y);
+assertEqual(massless.getMass() + "," + massless.getMoment(), "0,0", "its mass stays its own");
+massless.setMass(1);
 space.step(1 / 60);
+assertEqual(massless.getPosition().y, 50, "held without a moment");
+massless.setMoment(1);
+space.step(1 / 60);
+space.step(1 / 60);
+assert(massless.getPosition().y < 50, "falls once it has both");
+// A joint between two bodies that cannot move is left out of the step
+// (Chipmunk would stop the process at it too).
+var platform = space.addBody(new cp.Body(1, 1));
+platform.setType(cp.BODY_TYPE_KINEMATIC);
+var nailed = space.addConstraint(new cp.PivotJoint(platform, space.getStaticBody(), zero));
+space.step(1 / 60);
+space.removeConstraint(nailed);
+[massless, faller, platform].forEach(function (b) { space.removeBody(b); });
+space.setGravity(gravity);
+space.step(1 / 60);
+
+// --- One space at a time, and what a callback may not do --------------------------------
+var first = new cp.Space(), second = new cp.Space();
+var roamer = first.addBody(new cp.Body(1, 1));
+var roamerShape = first.addShape(new cp.CircleShape(roamer, 1, zero));
+var tie = first.addConstraint(new cp.PinJoint(roamer, first.getStaticBody(), zero, zero));
+var stay = second.addBody(new cp.Body(1, 1));
+var loneShape = new cp.CircleShape(stay, 1, zero);
+var loneJoint = new cp.PinJoint(roamer, new cp.Body(1, 1), zero, zero);
+var ELSEWHERE = " is in another cp.Space (";
+var JOINT_BODY = "one of the joint's bodies is in another cp.Space: a joint's bodies are in " +
+                 "its space or in none";
+[
+    ["a body in two spaces", function () { second.addBody(roamer); },
+     "the body" + ELSEWHERE + "body.getSpace()): a body is in one space at a time; take it " +
+     "out of that one first (space.removeBody(body))"],
+    ["a shape in two spaces", function () { second.addShape(roamerShape); },
+     "the shape" + ELSEWHERE + "shape.getSpace()): a shape is in one space at a time; take it " +
+     "out of that one first (space.removeShape(shape))"],
+    ["a joint in two spaces", function () { second.addConstraint(tie); },
+     "the joint" + ELSEWHERE + "joint.getSpace()): a joint is in one space at a time; take it " +
+     "out of that one first (space.removeConstraint(joint))"],
+    ["a shape where its body is not", function () { first.addShape(loneShape); },
+     "the shape's body is in another cp.Space: a shape goes into its body's space"],
+    ["a joint whose body is elsewhere", function () { second.addConstraint(loneJoint); },
+     JOINT_BODY],
+    ["a joint to another space's static body", function () {
+        first.addConstraint(new cp.PivotJoint(roamer, second.getStaticBody(), zero));
+    }, JOINT_BODY],
+    ["a step of a destroyed space", function () {
+        var gone = new cp.Space();
+        gone.destroy();
+        gone.step(1 / 60);
+    }, "this cp object was freed or destroyed"],
+].forEach(function (row) {
+    assertEqual(thrown(row[1]), "Error processing arguments: " + row[2], row[0]);
+});
+// Moved: out of the first space whole, then into the second.
+first.removeConstraint(tie);
+first.removeShape(roamerShape);
+first.removeBody(roamer);
+second.addBody(roamer);
+second.addShape(roamerShape);
+assert(roamer.getSpace() === second && roamerShape.getSpace() === second, "moved");
+
+// Inside a collision callback the space is locked: its own step, a mass of 0
+// and a removal are refused with what to do; a post-step callback makes the
+// removal, and may not step the space either.
+var LOCKED = "the space is locked while it steps or walks its members (this came from one of " +
+             "its collision callbacks or an eachBody/eachShape/eachConstraint function): make " +
+             "the change from a post-step callback, space.addPostStepCallback(function () " +
+             "{ ... })";
+var NESTED = "the space is already stepping or walking its members (space.step() from one of " +
+             "its own callbacks): step each space once per frame, outside its callbacks";
+var IN_STEP = "a mass, moment or density may not change to 0 during the space's step (inside " +
+              "one of its callbacks): change it from a post-step callback or between steps";
+second.addShape(new cp.SegmentShape(second.getStaticBody(), {x: -9, y: 0}, {x: 9, y: 0}, 0));
+roamer.setPosition({x: 0, y: 0.5});
+var inBegin = [], inPostStep = [];
+second.addCollisionHandler(0, 0, function (arb, sp) {
+    inBegin.push(thrown(function () { sp.step(1 / 60); }),
+                 thrown(function () { roamer.setMass(0); }),
+                 thrown(function () { roamerShape.setMass(0); }),
+                 thrown(function () { sp.removeShape(roamerShape); }));
+    sp.addPostStepCallback(function () {
+        inPostStep.push(thrown(function () { sp.step(1 / 60); }));
+        sp.removeShape(roamerShape);
+    });
+    return true;
+}, null, null, null);
+second.step(1 / 60);
+assertEqual(inBegin.join("\n"), ["Error processing arguments: " + NESTED,
+                                  "Error processing arguments: " + IN_STEP,
+                                  "Error processing arguments: " + IN_STEP,
+                                  "Error processing arguments: " + LOCKED].join("\n"),
+            "refused inside begin");
+assertEqual(inPostStep.join(), "Error processing arguments: " + NESTED,
+            "refused inside a post-step callback");
+assertEqual(roamerShape.getSpace(), null, "the post-step callback removed the shape");
+assertEqual(roamer.getMass(), 1, "the refused mass changed nothing");
+second.removeCollisionHandler(0, 0);
 
 // Freed and forged handles.
 var loose = cp.bodyNew(1, 1);
 assertEqual(cp.bodyGetMass(loose), 1, "a new handle works");
 cp.bodyFree(loose);
-assertEqual(thrown(function () { cp.bodyGetMass(loose); }), "Error processing arguments",
+var FREED = "Error processing arguments: a cp object was freed (or the handle was made by no " +
+            "cp call)";
+var DESTROYED = "Error processing arguments: a cp object was destroyed";
+assertEqual(thrown(function () { cp.bodyGetMass(loose); }), FREED,
             "a freed handle");
-assertEqual(thrown(function () { cp.bodyFree(loose); }), "Error processing arguments",
+assertEqual(thrown(function () { cp.bodyFree(loose); }), FREED,
             "freed twice");
 var looseSpace = cp.spaceNew();
 cp.spaceDestroy(looseSpace);
-assertEqual(thrown(function () { cp.spaceStep(looseSpace, 0.1); }), "Error processing arguments",
+assertEqual(thrown(function () { cp.spaceStep(looseSpace, 0.1); }), DESTROYED,
             "a destroyed space");
-assertEqual(thrown(function () { cp.spaceDestroy(looseSpace); }), "Error processing arguments",
+assertEqual(thrown(function () { cp.spaceDestroy(looseSpace); }), DESTROYED,
             "destroyed twice");
 cp.spaceFree(looseSpace);
-assertEqual(thrown(function () { cp.spaceFree(looseSpace); }), "Error processing arguments",
+assertEqual(thrown(function () { cp.spaceFree(looseSpace); }), FREED,
             "freed after destroy");

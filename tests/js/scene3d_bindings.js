@@ -139,6 +139,24 @@ assertEqual(agent.getMaxSpeed(), 5, "the given speed");
 assertEqual(agent.getRadius(), 0.6000000238418579, "absent parameters keep their defaults");
 walker.addComponent(agent);
 navMesh.addNavMeshAgent(agent);
+// An agent or obstacle is in one mesh at a time: a second mesh refuses it
+// with the mesh it is in.
+var otherMesh = jsb.NavMesh.create(NAV_FILE, GEOM_FILE);
+var inAnother = thrown(function () { otherMesh.addNavMeshAgent(agent); });
+assert(inAnother !== null &&
+       inAnother.indexOf("the agent is in another navigation mesh (the one of \"") >= 0 &&
+       inAnother.indexOf(NAV_FILE) >= 0 && inAnother.indexOf("removeNavMeshAgent") >= 0,
+       "a second mesh refuses the agent: " + inAnother);
+var post = jsb.NavMeshObstacle.create(0.5, 1);
+navMesh.addNavMeshObstacle(post);
+var postRefused = thrown(function () { otherMesh.addNavMeshObstacle(post); });
+assert(postRefused !== null &&
+       postRefused.indexOf("the obstacle is in another navigation mesh") >= 0,
+       "and the obstacle: " + postRefused);
+navMesh.removeNavMeshObstacle(post);
+otherMesh.addNavMeshObstacle(post);
+otherMesh.removeNavMeshObstacle(post);
+otherMesh = post = null;
 
 var goal = {x: 7, y: 0, z: 7};
 var steps = [];

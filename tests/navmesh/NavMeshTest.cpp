@@ -337,7 +337,9 @@ TEST_F(NavMeshLoadTest, AgentSlotsFillUpAndFreedSlotsAreReused) {
         EXPECT_EQ(agents[i]->getReferenceCount(), 3u);  // ours, the pool's, the mesh's
         EXPECT_EQ(agents[i]->getCrowd(), mesh->getCrowd());
     }
-    mesh->addNavMeshAgent(agents[128]);
+    const char* full = mesh->addNavMeshAgent(agents[128]);
+    ASSERT_NE(full, nullptr) << "a full mesh says so";
+    EXPECT_NE(std::string(full).find("holds 128 agents already"), std::string::npos) << full;
     EXPECT_EQ(agents[128]->getReferenceCount(), 2u);
     EXPECT_EQ(agents[128]->getCrowd(), nullptr);
 
@@ -404,8 +406,61 @@ TEST_F(NavMeshLoadTest, DestroyedMeshLetsGoOfItsMembers) {
     EXPECT_EQ(a->getCrowd(), nullptr);
     EXPECT_EQ(a->getCrowdAgentIndex(), -1);
     EXPECT_EQ(ob->getTileCache(), nullptr);
+    EXPECT_EQ(a->getNavMesh(), nullptr);
+    EXPECT_EQ(ob->getNavMesh(), nullptr);
     a->release();
     ob->release();
+}
+
+// An agent or obstacle is in one mesh at a time: a second mesh refuses it,
+// naming the mesh it is in, and leaves both as they were; taken out of the
+// first, it goes into the second.
+TEST_F(NavMeshLoadTest, AMemberIsInOneMeshAtATime) {
+    NavMesh* first = loadGood();
+    ASSERT_NE(first, nullptr);
+    const std::string secondPath = _navPath + ".second.bin";
+    fx::writeFixtureFile(secondPath, s_data->serialize());
+    NavMesh* second = NavMesh::create(secondPath, _geomPath);
+    ASSERT_NE(second, nullptr);
+    NavMeshAgent* a = NavMeshAgent::create(NavMeshAgentParam());
+    NavMeshObstacle* ob = NavMeshObstacle::create(1.0f, 2.0f);
+    EXPECT_EQ(first->addNavMeshAgent(a), nullptr);
+    EXPECT_EQ(first->addNavMeshObstacle(ob), nullptr);
+    const int index = a->getCrowdAgentIndex();
+    const char* agentWhy = second->addNavMeshAgent(a);
+    ASSERT_NE(agentWhy, nullptr);
+    EXPECT_EQ(std::string(agentWhy),
+              "the agent is in another navigation mesh (the one of \"" + _navPath +
+                  "\"): it is in one mesh at a time; take it out of that one first "
+                  "(removeNavMeshAgent)");
+    const char* obstacleWhy = second->addNavMeshObstacle(ob);
+    ASSERT_NE(obstacleWhy, nullptr);
+    EXPECT_NE(std::string(obstacleWhy).find("the obstacle is in another navigation mesh (the one of \"" +
+                                            _navPath + "\")"),
+              std::string::npos)
+        << obstacleWhy;
+    EXPECT_EQ(a->getCrowd(), first->getCrowd());
+    EXPECT_EQ(a->getCrowdAgentIndex(), index);
+    EXPECT_EQ(ob->getTileCache(), first->getTileCache());
+    for (NavMeshAgent* slot : second->getAgentSlots()) EXPECT_NE(slot, a);
+    for (NavMeshObstacle* slot : second->getObstacleSlots()) EXPECT_NE(slot, ob);
+    // The second mesh taking out what it does not hold changes nothing.
+    second->removeNavMeshAgent(a);
+    second->removeNavMeshObstacle(ob);
+    EXPECT_EQ(a->getNavMesh(), first);
+    EXPECT_EQ(ob->getNavMesh(), first);
+    first->removeNavMeshAgent(a);
+    first->removeNavMeshObstacle(ob);
+    EXPECT_EQ(second->addNavMeshAgent(a), nullptr);
+    EXPECT_EQ(second->addNavMeshObstacle(ob), nullptr);
+    EXPECT_EQ(a->getCrowd(), second->getCrowd());
+    EXPECT_EQ(ob->getNavMesh(), second);
+    // An empty mesh takes none and says why.
+    NavMesh empty;
+    const char* emptyWhy = empty.addNavMeshAgent(NavMeshAgent::create(NavMeshAgentParam()));
+    ASSERT_NE(emptyWhy, nullptr);
+    EXPECT_NE(std::string(emptyWhy).find("no mesh loaded"), std::string::npos) << emptyWhy;
+    std::remove(secondPath.c_str());
 }
 
 TEST_F(NavMeshLoadTest, AnAgentRemovedFromInsideItsOwnStepSurvivesTheCall) {

@@ -242,7 +242,7 @@ TEST_F(ChipmunkBinding, DestroyedObjectsAreFreedOnce) {
     ASSERT_EQ(eval("(function () { var verts = []; for (var i = 0; i < 8; ++i) verts.push(Math.cos(i), Math.sin(i));"
                    "  var p = new cp.PolyShape(new cp.Body(1, 1), verts, {x: 0, y: 0}); p.destroy();"
                    "  try { p.getRadius(); return 'used'; } catch (e) { return e.message; } })()"),
-              "Error processing arguments");
+              "Error processing arguments: this cp object was freed or destroyed");
     fullAndShrinkingGC();
     fullAndShrinkingGC();
     EXPECT_EQ(cpjs::cpRegistrySize(), before);
@@ -254,7 +254,8 @@ TEST_F(ChipmunkBinding, HandlesOutliveARestart) {
     const std::string hi = eval("h[0]"), lo = eval("h[1]");
     ASSERT_NO_FATAL_FAILURE(restartHost());
     EXPECT_EQ(eval("var h2 = new Uint32Array([" + hi + ", " + lo + "]); cp.bodyGetMass(h2)"), "3");
-    EXPECT_EQ(eval("cp.bodyFree(h2); try { cp.bodyGetMass(h2); } catch (e) { e.message }"), "Error processing arguments");
+    EXPECT_EQ(eval("cp.bodyFree(h2); try { cp.bodyGetMass(h2); } catch (e) { e.message }"),
+              "Error processing arguments: a cp object was freed (or the handle was made by no cp call)");
 }
 
 // Bodies, shapes and the pairs a pile of shapes makes are charged to the

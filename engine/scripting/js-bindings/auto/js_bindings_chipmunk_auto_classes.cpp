@@ -169,7 +169,7 @@ namespace {
     M(Space, setIdleSpeedThreshold, cpSpaceSetIdleSpeedThreshold, CpOpts<CpNoPre, CpNoEffect>) \
     M(Space, setIterations, cpSpaceSetIterations, CpOpts<CpPrePositiveInt, CpNoEffect>) \
     M(Space, setSleepTimeThreshold, cpSpaceSetSleepTimeThreshold, CpOpts<CpNoPre, CpNoEffect>) \
-    M(Space, step, cpSpaceStep, CpOpts<CpPreStep, CpNoEffect>) \
+    M(Space, step, cpjs::cpjsSpaceStep, CpOpts<CpPreStep, CpNoEffect>) \
     M(Space, useSpatialHash, cpSpaceUseSpatialHash, CpOpts<CpPreSpatialHash, CpNoEffect>)
 
 #define JSB_CP_BODY_METHODS(M) \
@@ -203,7 +203,7 @@ namespace {
     M(Body, setCenterOfGravity, cpBodySetCenterOfGravity, CpOpts<CpPreFinite, CpNoEffect>) \
     M(Body, setForce, cpBodySetForce, CpOpts<CpPreFinite, CpNoEffect>) \
     M(Body, setMass, cpBodySetMass, CpOpts<CpPreSetMass, CpNoEffect>) \
-    M(Body, setMoment, cpBodySetMoment, CpOpts<CpPreNonNegative, CpNoEffect>) \
+    M(Body, setMoment, cpBodySetMoment, CpOpts<CpPreSetMoment, CpNoEffect>) \
     M(Body, setPosition, cpBodySetPosition, CpOpts<CpPreFinite, CpNoEffect>) \
     M(Body, setTorque, cpBodySetTorque, CpOpts<CpPreFinite, CpNoEffect>) \
     M(Body, setType, cpBodySetType, CpOpts<CpPreSetType, CpNoEffect>) \

@@ -89,7 +89,7 @@ namespace {
     Y(cpBodySetCenterOfGravity, cpBodySetCenterOfGravity, CpOpts<CpPreFinite, CpNoEffect>) \
     Y(cpBodySetForce, cpBodySetForce, CpOpts<CpPreFinite, CpNoEffect>) \
     Y(cpBodySetMass, cpBodySetMass, CpOpts<CpPreSetMass, CpNoEffect>) \
-    Y(cpBodySetMoment, cpBodySetMoment, CpOpts<CpPreNonNegative, CpNoEffect>) \
+    Y(cpBodySetMoment, cpBodySetMoment, CpOpts<CpPreSetMoment, CpNoEffect>) \
     Y(cpBodySetPosition, cpBodySetPosition, CpOpts<CpPreFinite, CpNoEffect>) \
     Y(cpBodySetTorque, cpBodySetTorque, CpOpts<CpPreFinite, CpNoEffect>) \
     Y(cpBodySetType, cpBodySetType, CpOpts<CpPreSetType, CpNoEffect>) \
@@ -271,7 +271,7 @@ namespace {
     X(cpSpaceSetIdleSpeedThreshold, cpSpaceSetIdleSpeedThreshold) \
     Y(cpSpaceSetIterations, cpSpaceSetIterations, CpOpts<CpPrePositiveInt, CpNoEffect>) \
     X(cpSpaceSetSleepTimeThreshold, cpSpaceSetSleepTimeThreshold) \
-    Y(cpSpaceStep, cpSpaceStep, CpOpts<CpPreStep, CpNoEffect>) \
+    Y(cpSpaceStep, cpjs::cpjsSpaceStep, CpOpts<CpPreStep, CpNoEffect>) \
     Y(cpSpaceUseSpatialHash, cpSpaceUseSpatialHash, CpOpts<CpPreSpatialHash, CpNoEffect>) \
     X(cpTransformAxialScale, cpjs::inplace::cpTransformAxialScale) \
     X(cpTransformBoneScale, cpjs::inplace::cpTransformBoneScale) \

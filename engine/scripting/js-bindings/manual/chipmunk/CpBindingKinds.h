@@ -42,6 +42,9 @@ inline double cpNarrow(double d) {
 
 enum class CpForm { Handles, Objects };
 
+// What a refused whole-number argument is told.
+constexpr const char* kCpNotInteger = "a whole number is NaN, infinite or no number at all";
+
 template <class P>
 struct CpPointerKind;
 template <>
@@ -99,7 +102,7 @@ struct CpArg<int> {
     template <CpForm F>
     static bool from(JSContext* cx, JS::HandleValue v, int& out, CpArgRule) {
         int32_t i;
-        if (!jsval_to_int32(cx, v, &i)) return false;
+        if (!jsval_to_int32(cx, v, &i)) return cpWhy(false, kCpNotInteger);
         out = i;
         return true;
     }
@@ -110,7 +113,7 @@ struct CpArg<cpBodyType> {
     template <CpForm F>
     static bool from(JSContext* cx, JS::HandleValue v, cpBodyType& out, CpArgRule) {
         int32_t i;
-        if (!jsval_to_int32(cx, v, &i)) return false;
+        if (!jsval_to_int32(cx, v, &i)) return cpWhy(false, kCpNotInteger);
         out = static_cast<cpBodyType>(i);
         return true;
     }
@@ -121,7 +124,7 @@ struct CpArg<unsigned int> {
     template <CpForm F>
     static bool from(JSContext* cx, JS::HandleValue v, unsigned int& out, CpArgRule) {
         uint32_t u;
-        if (!jsval_to_uint32(cx, v, &u)) return false;
+        if (!jsval_to_uint32(cx, v, &u)) return cpWhy(false, kCpNotInteger);
         out = u;
         return true;
     }
@@ -133,7 +136,7 @@ struct CpArg<unsigned char> {
     template <CpForm F>
     static bool from(JSContext* cx, JS::HandleValue v, unsigned char& out, CpArgRule) {
         unsigned short s;
-        if (!jsval_to_ushort(cx, v, &s)) return false;
+        if (!jsval_to_ushort(cx, v, &s)) return cpWhy(false, kCpNotInteger);
         out = static_cast<unsigned char>(s & 0xFF);
         return true;
     }
@@ -145,7 +148,7 @@ struct CpArg<uintptr_t> {
     template <CpForm F>
     static bool from(JSContext* cx, JS::HandleValue v, uintptr_t& out, CpArgRule) {
         long l;
-        if (!jsval_to_long(cx, v, &l)) return false;
+        if (!jsval_to_long(cx, v, &l)) return cpWhy(false, kCpNotInteger);
         out = static_cast<uintptr_t>(l);
         return true;
     }
@@ -199,17 +202,19 @@ struct CpArg<P, std::enable_if_t<std::is_pointer<P>::value && !std::is_same<P, c
             if (!jsval_to_opaque(cx, v, &native)) return false;
         } else {
             jsb_c_proxy_s* proxy = nullptr;
-            if (!jsval_to_c_class(cx, v, &native, &proxy)) return false;
-            if (!cpIsInstance(&v.toObject(), CpPointerKind<P>::cls)) return false;
+            if (!jsval_to_c_class(cx, v, &native, &proxy)) return cpWhy(false, "an argument is no cp object");
+            if (!cpIsInstance(&v.toObject(), CpPointerKind<P>::cls))
+                return cpWhy(false, "a cp object is of another kind");
         }
         if (!native) {
-            if (!rule.nullable) return false;
+            if (!rule.nullable) return cpWhy(false, "a cp object is missing (a null handle)");
             out = nullptr;
             return true;
         }
         CpEntry* entry = cpRegistryFind(native);
-        if (!entry || entry->kind != CpPointerKind<P>::kind) return false;
-        if (entry->destroyed && !rule.destroyedOk) return false;
+        if (!entry) return cpWhy(false, "a cp object was freed (or the handle was made by no cp call)");
+        if (entry->kind != CpPointerKind<P>::kind) return cpWhy(false, "a cp object is of another kind");
+        if (entry->destroyed && !rule.destroyedOk) return cpWhy(false, "a cp object was destroyed");
         out = static_cast<P>(native);
         return true;
     }
@@ -430,8 +435,9 @@ bool cpCallWith(JSContext* cx, JS::CallArgs& args, R (*fn)(A...), std::index_seq
     if (args.length() + skip != sizeof...(A))
         return cpReport(cx, file, __LINE__, function, "Invalid number of arguments");
     std::tuple<CpStorage<A>...> values{};
+    cpRefusal() = nullptr;
     if (!cpConvertAll<F, Opts>(cx, args, values, seq, self))
-        return cpReport(cx, file, __LINE__, function, "Error processing arguments");
+        return cpReport(cx, file, __LINE__, function, cpRefusalText().c_str());
     if (!Opts::EffectT::before(std::get<I>(values)...)) return cpRefuseForContent(cx);
     if constexpr (std::is_void<R>::value) {
         fn(std::get<I>(values)...);
@@ -471,8 +477,9 @@ bool cpConstructWith(JSContext* cx, JS::CallArgs& args, R (*fn)(A...), std::inde
     JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, cpClass(Id), proto));
     if (!obj) return false;
     std::tuple<CpStorage<A>...> values{};
+    cpRefusal() = nullptr;
     if (!cpConvertAll<CpForm::Objects, Opts>(cx, args, values, seq, nullptr))
-        return cpReport(cx, kCpClassesFile, __LINE__, function, "Error processing arguments");
+        return cpReport(cx, kCpClassesFile, __LINE__, function, cpRefusalText().c_str());
     if (!cpAdoptNew(cx, obj, fn(std::get<I>(values)...), CpPointerKind<R>::kind)) return false;
     args.rval().setObject(*obj);
     return true;

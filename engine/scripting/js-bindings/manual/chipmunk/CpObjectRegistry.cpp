@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <js/TracingAPI.h>
 
@@ -18,6 +19,7 @@ extern "C" {
 #include "engine/foundation/ContentBudget.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
 
 namespace mosaic {
 namespace cpjs {
@@ -164,6 +166,13 @@ void cpReleaseShapePairs(cpShape* shape) {
 }
 
 void cpDropSpaceContacts(cpSpace* space) {
+    // A sleeping body's contacts are kept in blocks of their own, given back
+    // when it wakes: every body wakes first, or the blocks would leak.
+    std::vector<cpBody*> bodies;
+    cpSpaceEachBody(
+        space, [](cpBody* b, void* out) { static_cast<std::vector<cpBody*>*>(out)->push_back(b); },
+        &bodies);
+    for (cpBody* b : bodies) cpBodyActivate(b);
     cpHashSetFilter(
         space->cachedArbiters,
         [](void* arbiter, void* data) -> cpBool {
@@ -214,6 +223,30 @@ bool cpRegistryLive(const void* native, CpKind kind) {
 
 size_t cpRegistrySize() { return registry().size(); }
 
+std::string cpRefusalText() {
+    std::string text = "Error processing arguments";
+    if (const char* why = cpRefusal()) text = text + ": " + why;
+    cpRefusal() = nullptr;
+    return text;
+}
+
+size_t cpRegistryMembersOfGoneSpaces() {
+    size_t gone = 0;
+    for (auto& entry : registry()) {
+        if (entry.second.destroyed || entry.second.embedded) continue;
+        void* native = const_cast<void*>(entry.first);
+        cpSpace* space = nullptr;
+        if (entry.second.kind == CpKind::Body)
+            space = static_cast<cpBody*>(native)->space;
+        else if (entry.second.kind == CpKind::Shape)
+            space = static_cast<cpShape*>(native)->space;
+        else if (entry.second.kind == CpKind::Constraint)
+            space = cpConstraintGetSpace(static_cast<cpConstraint*>(native));
+        if (space && !cpRegistryFind(space)) ++gone;
+    }
+    return gone;
+}
+
 void cpRootSet(void* native, CpRootTag tag, JSObject* value) {
     if (!value) {
         cpRootClear(native, tag);
@@ -257,15 +290,17 @@ void cpRootsAttach(JSContext* cx) {
     rootsContext = cx;
     ScriptingCore::getInstance()->addCleanupHook([] {
         // The host ends: every space's contacts end with it, without events
-        // (no script runs from here on), before the collections that free
-        // its shapes one by one.
+        // (no script runs from here on: the traced values go first, so a
+        // pending post-step callback finds no function), before the
+        // collections that free its shapes one by one.
+        rootsDetach();
+        cpFreeAbandonedSpaces();
         for (auto& entry : registry()) {
             auto* space = static_cast<cpSpace*>(const_cast<void*>(entry.first));
             if (entry.second.kind == CpKind::Space && !entry.second.destroyed &&
                 !cpSpaceIsLocked(space))
                 cpDropSpaceContacts(space);
         }
-        rootsDetach();
     });
 }
 

@@ -12,6 +12,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <string>
 
 #include <jsapi.h>
 
@@ -38,6 +39,9 @@ struct CpEntry {
     // A body whose owning script object is gone while registered shapes or
     // joints still name it: freed when the last of them goes.
     bool orphaned = false;
+    // A body held through steps for want of a mass, or a joint left out of
+    // them, was told so (once).
+    bool toldHeld = false;
     // Registered shapes and joints that name this body.
     uint32_t dependents = 0;
     uint64_t serial = 0;
@@ -80,6 +84,24 @@ CpEntry* cpRegistryFind(void* native);
 // Registered, of that kind and not destroyed.
 bool cpRegistryLive(const void* native, CpKind kind);
 size_t cpRegistrySize();
+// The registered bodies, shapes and constraints that name a space which is
+// not (or no longer) a registered space: none, when every space that went
+// took its members out first.
+size_t cpRegistryMembersOfGoneSpaces();
+
+// Why the call being checked is refused: set by the first check that fails
+// (cpWhy), said after "Error processing arguments: " and cleared by
+// cpRefusalText. Null when the check has nothing more to say.
+inline const char*& cpRefusal() {
+    static const char* why = nullptr;
+    return why;
+}
+inline bool cpWhy(bool ok, const char* why) {
+    if (!ok && !cpRefusal()) cpRefusal() = why;
+    return ok;
+}
+// "Error processing arguments", with the reason when one was given.
+std::string cpRefusalText();
 
 // Traced script values held for natives. A slot is named by the native and a
 // tag; setting null clears it.

@@ -12,6 +12,10 @@
 #include <js/Conversions.h>
 
 #include <chipmunk/chipmunk_structs.h>
+// The space's body and joint lists, for holding a body through a step.
+extern "C" {
+#include <chipmunk/chipmunk_private.h>
+}
 
 #include "engine/foundation/Log.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
@@ -22,6 +26,8 @@
 #include "engine/scripting/js-bindings/manual/js_bindings_c_proxy.h"
 #include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
+#include "extensions/physics-nodes/PhysicsDebugNode.h"
+#include "extensions/physics-nodes/PhysicsSprite.h"
 
 namespace mosaic {
 namespace cpjs {
@@ -391,7 +397,11 @@ bool cpThisNative(JSContext* cx, const JS::CallArgs& args, CpClassId id, const c
     jsb_c_proxy_s* proxy = cpIsInstance(self, id) ? jsb_get_c_proxy_for_jsobject(self) : nullptr;
     if (!proxy) return cpReport(cx, file, __LINE__, function, "Invalid private object");
     // A record whose native is gone or of another kind names no usable object.
-    if (!cpNativeFits(proxy->handle, id)) return cpReport(cx, file, __LINE__, function, "Error processing arguments");
+    if (!cpNativeFits(proxy->handle, id)) {
+        cpRefusal() = nullptr;
+        cpWhy(false, "this cp object was freed or destroyed");
+        return cpReport(cx, file, __LINE__, function, cpRefusalText().c_str());
+    }
     *native = proxy->handle;
     return true;
 }
@@ -419,7 +429,10 @@ void cpRemoveLaterAndFree(cpSpace* space, void* key, void* kind);
 
 void cpFreeNow(void* native, CpKind kind) {
     switch (kind) {
-        case CpKind::Body: cpBodyFree(static_cast<cpBody*>(native)); break;
+        case CpKind::Body:
+            extension::PhysicsSprite::forgetBody(static_cast<cpBody*>(native));
+            cpBodyFree(static_cast<cpBody*>(native));
+            break;
         case CpKind::Shape: {
             CpEntry* e = cpRegistryFind(native);
             if (e && e->destroyed)
@@ -545,17 +558,8 @@ void cpReleaseOrphanedBody(cpBody* body) {
 }
 
 bool CpPreStep::check(cpSpace* s, cpFloat dt) {
-    if (cpSpaceIsLocked(s) || !std::isfinite(dt)) return false;
-    bool fine = true;
-    cpSpaceEachBody(
-        s,
-        [](cpBody* b, void* data) {
-            if (cpBodyGetType(b) == CP_BODY_TYPE_DYNAMIC && !cpBodyIsSleeping(b) &&
-                !(cpBodyGetMass(b) > 0 && cpBodyGetMoment(b) > 0))
-                *static_cast<bool*>(data) = false;
-        },
-        &fine);
-    return fine;
+    return cpWhy(!cpSpaceIsLocked(s) && !s->skipPostStep, cpwhy::kStepInStep) &&
+           cpWhy(std::isfinite(dt), cpwhy::kTimeStep);
 }
 
 bool cpSpaceIsEmpty(cpSpace* s) {
@@ -572,6 +576,7 @@ void cpjsMessage(const char* condition, const char* file, int line, int isError,
 }
 
 void cpjsBodyFree(cpBody* body) {
+    extension::PhysicsSprite::forgetBody(body);
     cpForgetNative(body);
     cpRegistryRemove(body);
     cpBodyFree(body);
@@ -613,6 +618,8 @@ void cpjsSpaceFree(cpSpace* space) {
     CpEntry* e = cpRegistryFind(space);
     const bool destroyed = e && e->destroyed;
     cpDropCollisionRecords(space);
+    extension::PhysicsSprite::forgetBody(staticBody);
+    extension::PhysicsDebugNode::forgetSpace(space);
     cpForgetNative(staticBody);
     cpRegistryRemove(staticBody);
     cpForgetNative(space);
@@ -643,41 +650,224 @@ cpSpace* cpjsSpaceInit(cpSpace* space) {
     return cpSpaceInit(space);
 }
 
+namespace {
+
+// Spaces whose object was collected while they stepped, iterated or ran
+// their post-step callbacks: freed once nothing of theirs runs any more.
+std::vector<cpSpace*>& abandonedSpaces() {
+    static std::vector<cpSpace*> spaces;
+    return spaces;
+}
+
+// Inside its step, an iteration or its own post-step callbacks, Chipmunk
+// still walks the space's memory when the call that collected it returns.
+bool cpSpaceBusy(cpSpace* space) { return cpSpaceIsLocked(space) || space->skipPostStep; }
+
+template <class T>
+void cpCollect(T* item, void* out) {
+    static_cast<std::vector<T*>*>(out)->push_back(item);
+}
+
+void cpTeardownNow(cpSpace* space) {
+    // The walks below unlock the space, which runs its pending post-step
+    // callbacks: a script's must not run from a collection.
+    cpDropCollisionRecords(space);
+    // A sleeping component keeps its constraints out of the space's list,
+    // and taking one of its bodies out wakes it and files them again:
+    // dropping the contacts wakes every body first, so that the lists walked
+    // below hold every member and none is left naming the freed space.
+    cpDropSpaceContacts(space);
+    std::vector<cpBody*> bodies;
+    cpSpaceEachBody(space, cpCollect<cpBody>, &bodies);
+    std::vector<cpShape*> shapes;
+    std::vector<cpConstraint*> constraints;
+    cpSpaceEachShape(space, cpCollect<cpShape>, &shapes);
+    cpSpaceEachConstraint(space, cpCollect<cpConstraint>, &constraints);
+    for (cpConstraint* c : constraints) {
+        cpSpaceRemoveConstraint(space, c);
+        cpRootClear(c, CpRootTag::SpaceMember);
+    }
+    for (cpShape* s : shapes) {
+        cpSpaceRemoveShape(space, s);
+        cpReleaseShapePairs(s);
+        cpRootClear(s, CpRootTag::SpaceMember);
+    }
+    for (cpBody* b : bodies) {
+        cpSpaceRemoveBody(space, b);
+        cpRootClear(b, CpRootTag::SpaceMember);
+    }
+}
+
+}  // namespace
+
 void cpSpaceTeardownAndFree(cpSpace* space) {
     CpEntry* e = cpRegistryFind(space);
     if (!e) return;
     if (!e->destroyed) {
-        // Collected inside its own step: the memory stays, unreachable.
-        if (cpSpaceIsLocked(space)) {
-            cpDropCollisionRecords(space);
+        if (cpSpaceBusy(space)) {
+            abandonedSpaces().push_back(space);
             return;
         }
-        cpDropSpaceContacts(space);
-        std::vector<cpShape*> shapes;
-        std::vector<cpConstraint*> constraints;
-        std::vector<cpBody*> bodies;
-        cpSpaceEachShape(space, [](cpShape* s, void* v) { static_cast<std::vector<cpShape*>*>(v)->push_back(s); },
-                         &shapes);
-        cpSpaceEachConstraint(
-            space, [](cpConstraint* c, void* v) { static_cast<std::vector<cpConstraint*>*>(v)->push_back(c); },
-            &constraints);
-        cpSpaceEachBody(space, [](cpBody* b, void* v) { static_cast<std::vector<cpBody*>*>(v)->push_back(b); },
-                        &bodies);
-        for (cpShape* s : shapes) {
-            cpSpaceRemoveShape(space, s);
-            cpReleaseShapePairs(s);
-            cpRootClear(s, CpRootTag::SpaceMember);
-        }
-        for (cpConstraint* c : constraints) {
-            cpSpaceRemoveConstraint(space, c);
-            cpRootClear(c, CpRootTag::SpaceMember);
-        }
-        for (cpBody* b : bodies) {
-            cpSpaceRemoveBody(space, b);
-            cpRootClear(b, CpRootTag::SpaceMember);
-        }
+        cpTeardownNow(space);
     }
     cpjsSpaceFree(space);
+}
+
+void cpFreeAbandonedSpaces() {
+    auto& spaces = abandonedSpaces();
+    for (size_t i = 0; i < spaces.size();) {
+        cpSpace* space = spaces[i];
+        if (cpSpaceBusy(space)) {
+            ++i;
+            continue;
+        }
+        spaces.erase(spaces.begin() + static_cast<std::ptrdiff_t>(i));
+        cpTeardownNow(space);
+        cpjsSpaceFree(space);
+    }
+}
+
+namespace {
+
+// A dynamic body of no mass or moment (Chipmunk stops the process when it
+// integrates one) is held where it is through the step, as a body of
+// infinite mass that neither falls nor moves (Chipmunk reads it as a
+// kinematic body at rest), and told once; the rest of the world steps on. What the step would change of it is put back after.
+struct CpHeldBody {
+    cpBody* body;
+    uint64_t serial;
+    cpFloat m, i, idle;
+    cpVect v;
+    cpFloat w;
+    cpBodyVelocityFunc velocity;
+    cpBodyPositionFunc position;
+};
+
+void cpHeldVelocity(cpBody*, cpVect, cpFloat, cpFloat) {}
+void cpHeldPosition(cpBody*, cpFloat) {}
+
+bool cpRotaryJoint(const cpConstraint* c) {
+    return cpConstraintIsGearJoint(c) || cpConstraintIsRatchetJoint(c) ||
+           cpConstraintIsRotaryLimitJoint(c) || cpConstraintIsSimpleMotor(c) ||
+           cpConstraintIsDampedRotarySpring(c);
+}
+
+// A joint neither of whose bodies can move (static, kinematic, held, or of
+// infinite moment for a joint that only turns) has nothing to solve:
+// Chipmunk stops the process at it.
+bool cpUnsolvable(const cpConstraint* c) {
+    const cpBody* a = c->a;
+    const cpBody* b = c->b;
+    if (cpRotaryJoint(c)) return a->i_inv + b->i_inv == 0;
+    return a->m_inv + b->m_inv == 0 && a->i_inv + b->i_inv == 0;
+}
+
+uint64_t cpSerialOf(void* native) {
+    CpEntry* e = cpRegistryFind(native);
+    return e ? e->serial : 0;
+}
+
+bool cpStillSame(void* native, uint64_t serial) {
+    CpEntry* e = cpRegistryFind(native);
+    return e && e->serial == serial;
+}
+
+std::vector<CpHeldBody> cpHoldMassless(cpSpace* space) {
+    std::vector<CpHeldBody> held;
+    cpArray* bodies = space->dynamicBodies;
+    for (int k = 0; k < bodies->num; ++k) {
+        auto* b = static_cast<cpBody*>(bodies->arr[k]);
+        if (cpBodyGetType(b) != CP_BODY_TYPE_DYNAMIC || (b->m > 0 && b->i > 0)) continue;
+        CpEntry* e = cpRegistryFind(b);
+        if (e && !e->toldHeld) {
+            e->toldHeld = true;
+            mosaic::log("cp.Space.step: the dynamic body at (%g, %g) has mass %g and moment %g: it "
+                        "is held where it is until both are above 0 (body.setMass, "
+                        "body.setMoment, or a shape's setMass or setDensity)",
+                        cpNarrow(b->p.x), cpNarrow(b->p.y), cpNarrow(b->m), cpNarrow(b->i));
+        }
+        held.push_back({b, e ? e->serial : 0, b->m, b->i, b->sleeping.idleTime, b->v, b->w,
+                        b->velocity_func, b->position_func});
+        b->m = b->i = INFINITY;
+        b->m_inv = b->i_inv = 0;
+        b->v = cpvzero;
+        b->w = 0;
+        // Never idle: a held body's component does not fall asleep around it.
+        b->sleeping.idleTime = -INFINITY;
+        b->velocity_func = cpHeldVelocity;
+        b->position_func = cpHeldPosition;
+    }
+    return held;
+}
+
+void cpReleaseHeld(const std::vector<CpHeldBody>& held) {
+    for (const CpHeldBody& h : held) {
+        cpBody* b = h.body;
+        // (Chipmunk reads a body of infinite mass as kinematic meanwhile.)
+        if (!cpStillSame(b, h.serial)) continue;
+        // What a callback set meanwhile stays.
+        if (b->m == INFINITY) {
+            b->m = h.m;
+            b->m_inv = 1.0f / h.m;
+        }
+        if (b->i == INFINITY) {
+            b->i = h.i;
+            b->i_inv = 1.0f / h.i;
+        }
+        if (b->v.x == 0 && b->v.y == 0) b->v = h.v;
+        if (b->w == 0) b->w = h.w;
+        if (b->sleeping.idleTime == -INFINITY) b->sleeping.idleTime = h.idle;
+        if (b->velocity_func == cpHeldVelocity) b->velocity_func = h.velocity;
+        if (b->position_func == cpHeldPosition) b->position_func = h.position;
+    }
+}
+
+struct CpSetAside {
+    cpConstraint* joint;
+    uint64_t serial;
+};
+
+// The unsolvable joints leave the space's list for the step and come back
+// after it (unless a callback took them out of the space meanwhile).
+std::vector<CpSetAside> cpSetAsideUnsolvable(cpSpace* space) {
+    std::vector<CpSetAside> aside;
+    cpArray* joints = space->constraints;
+    for (int k = 0; k < joints->num;) {
+        auto* c = static_cast<cpConstraint*>(joints->arr[k]);
+        if (!cpUnsolvable(c)) {
+            ++k;
+            continue;
+        }
+        CpEntry* e = cpRegistryFind(c);
+        if (e && !e->toldHeld) {
+            e->toldHeld = true;
+            mosaic::log("cp.Space.step: a joint between two bodies that cannot move (static, "
+                        "kinematic, or held for want of a mass) is left out of the step while "
+                        "neither can move");
+        }
+        aside.push_back({c, cpSerialOf(c)});
+        cpArrayDeleteObj(joints, c);
+    }
+    return aside;
+}
+
+void cpPutBack(cpSpace* space, const std::vector<CpSetAside>& aside) {
+    for (const CpSetAside& a : aside) {
+        if (!cpStillSame(a.joint, a.serial) || a.joint->space != space) continue;
+        if (!cpArrayContains(space->constraints, a.joint)) cpArrayPush(space->constraints, a.joint);
+    }
+}
+
+}  // namespace
+
+void cpjsSpaceStep(cpSpace* space, cpFloat dt) {
+    const std::vector<CpHeldBody> held = cpHoldMassless(space);
+    const std::vector<CpSetAside> aside = cpSetAsideUnsolvable(space);
+    cpSpaceStep(space, dt);
+    // The space is unlocked again and its post-step callbacks have run.
+    if (cpRegistryLive(space, CpKind::Space)) cpPutBack(space, aside);
+    cpReleaseHeld(held);
+    cpFreeAbandonedSpaces();
 }
 
 // ---------------------------------------------------------------------------
@@ -910,8 +1100,10 @@ bool cpSpaceMember(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn) 
     cpSpace* space;
     CP_THIS(kCpSpace, fn, space);
     T* member = nullptr;
-    if (!CpArg<T*>::template from<CpForm::Objects>(cx, args[0], member, CpArgRule{}) || !Pre::check(space, member))
-        return CP_FAIL(cx, fn, "Error processing arguments");
+    cpRefusal() = nullptr;
+    if (!CpArg<T*>::template from<CpForm::Objects>(cx, args[0], member, CpArgRule{}) ||
+        !Pre::check(space, member))
+        return CP_FAIL(cx, fn, cpRefusalText().c_str());
     // A shape's pairs in the space are charged before it enters, and given
     // back when it leaves.
     if constexpr (Kind == CpKind::Shape && Adds) {
@@ -989,6 +1181,7 @@ bool cpEach(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn) {
     // A space is locked while it iterates: members may not change meanwhile.
     CpEachRecord rec{cx, args[0]};
     Each(owner, Callback, &rec);
+    cpFreeAbandonedSpaces();
     args.rval().setUndefined();
     return true;
 }
@@ -1230,7 +1423,8 @@ bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     ok = CpArg<cpFloat>::from<CpForm::Objects>(cx, args[1], i, {}) && ok;
     if (!ok) return CP_FAIL(cx, fn, "Error processing arguments");
     const bool isStatic = m == INFINITY && i == INFINITY;
-    if (!isStatic && !CpPreBodyNew::check(m, i)) return CP_FAIL(cx, fn, "Error processing arguments");
+    cpRefusal() = nullptr;
+    if (!isStatic && !CpPreBodyNew::check(m, i)) return CP_FAIL(cx, fn, cpRefusalText().c_str());
     if (!cpAdoptNew(cx, obj, isStatic ? cpBodyNewStatic() : cpBodyNew(m, i), CpKind::Body))
         return false;
     args.rval().setObject(*obj);
@@ -1265,6 +1459,11 @@ bool JSB_cpPolyShape_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     bool finite = ok && std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
                   std::isfinite(t.tx) && std::isfinite(t.ty) && std::isfinite(radius) && v.count >= 3;
     for (int k = 0; finite && k < v.count; ++k) finite = cpFinite(v.verts[k]);
+    if (ok && !finite) {
+        cpRefusal() = nullptr;
+        cpWhy(false, v.count < 3 ? cpwhy::kHullCorners : cpwhy::kNotFinite);
+        return CP_FAIL(cx, fn, cpRefusalText().c_str());
+    }
     if (!finite) return CP_FAIL(cx, fn, "Error processing arguments");
     if (!cpAdoptNew(cx, obj, cpPolyShapeNew(body, v.count, v.verts, t, radius), CpKind::Shape))
         return false;

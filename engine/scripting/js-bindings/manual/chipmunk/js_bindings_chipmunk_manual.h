@@ -104,8 +104,14 @@ void cpForgetNative(void* native);
 bool cpAdoptNew(JSContext* cx, JS::HandleObject obj, void* native, CpKind kind);
 
 // Removes every member of the space, then frees it (or only its memory,
-// when destroy already released the rest). Drops its collision records.
+// when destroy already released the rest). Drops its collision records. A
+// space that is stepping, iterating or running its post-step callbacks is
+// freed once that call is over (cpFreeAbandonedSpaces).
 void cpSpaceTeardownAndFree(cpSpace* space);
+// Frees the collected spaces whose own calls have returned.
+void cpFreeAbandonedSpaces();
+// A step, after which the spaces collected inside it are freed.
+void cpjsSpaceStep(cpSpace* space, cpFloat dt);
 // Drops the collision records of a space (before it is freed or re-made).
 void cpDropCollisionRecords(cpSpace* space);
 

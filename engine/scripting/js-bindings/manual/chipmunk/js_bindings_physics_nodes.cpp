@@ -128,7 +128,9 @@ bool JSPROXY_CCPhysicsSprite_setCPBody(JSContext* cx, unsigned argc, JS::Value* 
     if (!sprite) return false;
     void* body = nullptr;
     if (!pnHandle(cx, args, args.get(0), cpjs::CpKind::Body, &body))
-        return PN_FAIL(cx, "JSPROXY_CCPhysicsSprite_setCPBody", "Error processing arguments");
+        return PN_FAIL(cx, "JSPROXY_CCPhysicsSprite_setCPBody",
+                       "Error processing arguments: the handle names no live cp.Body "
+                       "(give body.getHandle())");
     sprite->setCPBody(static_cast<cpBody*>(body));
     args.rval().setUndefined();
     return true;
@@ -205,7 +207,10 @@ bool JSB_CCPhysicsDebugNode_setSpace_(JSContext* cx, unsigned argc, JS::Value* v
     if (!node) return false;
     if (args.length() != 1) return PN_FAIL(cx, fn, "Invalid number of arguments");
     void* space = nullptr;
-    if (!pnHandle(cx, args, args[0], cpjs::CpKind::Space, &space)) return PN_FAIL(cx, fn, "Error processing arguments");
+    if (!pnHandle(cx, args, args[0], cpjs::CpKind::Space, &space))
+        return PN_FAIL(cx, fn,
+                       "Error processing arguments: the handle names no live cp.Space "
+                       "(give space.getHandle())");
     node->setSpace(static_cast<cpSpace*>(space));
     args.rval().setUndefined();
     return true;
