@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -152,6 +153,89 @@ TEST_F(LocalStorageTest, AWriteReachesTheDatabaseFileWithinTheSyncBoundAndNotBef
                                << " ms after the write";
 }
 
+size_t localStorageFileBytes(const std::string& file) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file, ec);
+    return ec ? 0 : size_t(bytes);
+}
+
+// A game saving every frame (a value and a counter) at two rates: the
+// log is moved into the database and begun again whatever the rate. At a
+// frame's rate (60 a second) the store's thread
+// keeps it, no frame waiting; at the machine's own rate, writes faster than
+// the disk takes them, the write that passes the bound moves it.
+// What one frame's saves add to the log past its bound: their pages.
+constexpr size_t kSaveFrameLogBytes = 64 << 10;
+
+struct SaveRateCase {
+    const char* name;
+    std::chrono::microseconds frame;
+    int frames;
+    size_t valueBytes;
+    bool framesWait;
+    size_t largestLog;
+};
+
+class LocalStorageSaveRateTable : public ::testing::TestWithParam<SaveRateCase> {};
+
+TEST_P(LocalStorageSaveRateTable, TheLogStaysWithinItsBound) {
+    localStorageFree();
+    const std::string path = localStorageTestPath(std::string("rate-") + GetParam().name + ".sqlite");
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+    ASSERT_TRUE(localStorageInit(path));
+    std::string value(GetParam().valueBytes, 'v');
+    size_t largest = 0;
+    const size_t movesBefore = localStorageLogMovesOnTheFrame();
+    auto next = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < GetParam().frames; ++frame) {
+        value[size_t(frame) % value.size()] = char('a' + frame % 26);
+        ASSERT_TRUE(localStorageSetItem("save", value));
+        ASSERT_TRUE(localStorageSetItem("frame", std::to_string(frame)));
+        largest = std::max(largest, localStorageFileBytes(path + "-wal"));
+        next += GetParam().frame;
+        std::this_thread::sleep_until(next);
+    }
+    const size_t moves = localStorageLogMovesOnTheFrame() - movesBefore;
+    EXPECT_LE(largest, GetParam().largestLog) << "the log's largest size in bytes";
+    if (GetParam().framesWait)
+        EXPECT_GT(moves, 0u) << "writes faster than the disk never passed the bound";
+    else
+        EXPECT_EQ(moves, 0u) << "frames waited for the disk; the log's largest was " << largest;
+    std::string frame, save;
+    EXPECT_TRUE(localStorageGetItem("frame", &frame));
+    EXPECT_TRUE(localStorageGetItem("save", &save));
+    EXPECT_EQ(frame, std::to_string(GetParam().frames - 1));
+    EXPECT_EQ(save, value);
+    localStorageFree();
+    EXPECT_EQ(testing::sqliteToolQuery(path, "SELECT value FROM data WHERE key='frame';"),
+              std::to_string(GetParam().frames - 1) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, LocalStorageSaveRateTable,
+    mosaic_params::Values(
+        // 4 s of a game's frames: past the age of a checkpoint, twice.
+        // 8 KB a frame: 5 MB of log a second.
+        SaveRateCase{"each_frame_at_60_a_second", std::chrono::microseconds(16667), 114, 16384,
+                     false, 3 * ContentLimits::kLocalStorageLogCheckpointBytes},
+        SaveRateCase{"as_fast_as_it_goes", std::chrono::microseconds(0), 3000, 4096, true,
+                     ContentLimits::kLocalStorageLogBoundBytes + kSaveFrameLogBytes}),
+    [](const ::testing::TestParamInfo<SaveRateCase>& info) { return std::string(info.param.name); });
+
+// The settings a write's promises rest on: in the log's mode a commit is
+// whole in the system's hands (NORMAL: a kill loses none, a power cut the
+// last moments), the log is cut back when begun again, and a write waits a
+// bounded time for another process; with the rollback journal each commit
+// waits for the disk (FULL).
+TEST_F(LocalStorageTest, TheConnectionKeepsTheSettingsItsPromisesRestOn) {
+    EXPECT_EQ(localStorageSettingForTesting("journal_mode"), "wal");
+    EXPECT_EQ(localStorageSettingForTesting("synchronous"), "1") << "NORMAL";
+    EXPECT_EQ(localStorageSettingForTesting("journal_size_limit"),
+              std::to_string(ContentLimits::kLocalStorageLogCheckpointBytes));
+    EXPECT_EQ(localStorageSettingForTesting("busy_timeout"),
+              std::to_string(ContentLimits::kLocalStorageBusyMilliseconds));
+}
+
 // A file system with little room (here a file-size limit below what the
 // log's shared index takes): the store keeps its rollback journal and its
 // writes are kept as before; a store a run left in the log's mode (closed,
@@ -259,22 +343,29 @@ TEST(LocalStorageOpenTest, AProgramThatEndsWithItsStoreOpenEndsAsItAsked) {
     EXPECT_EQ(testing::sqliteToolQuery(path, "SELECT key, value FROM data;"), "a|1\n");
 }
 
-TEST(LocalStorageOpenTest, AFileThatIsNoDatabaseIsRefusedAndLeavesTheStoreClosed) {
+// A file that is no database where the store goes is a damaged store: kept
+// aside whole, for the player, and a new store begun in its place.
+TEST(LocalStorageOpenTest, AFileThatIsNoDatabaseIsKeptAsideAndANewStoreBegun) {
     localStorageFree();
     const std::string path = localStorageTestPath("not-a-database.sqlite");
-    { std::ofstream(path, std::ios::binary) << std::string(4096, 'x'); }
-    EXPECT_FALSE(localStorageInit(path));
-    EXPECT_FALSE(localStorageIsOpen());
-    EXPECT_FALSE(localStorageSetItem("a", "1"));
+    for (const char* suffix : {"", ".damaged", ".damaged-2"}) std::remove((path + suffix).c_str());
+    const std::string bytes(4096, 'x');
+    { std::ofstream(path, std::ios::binary) << bytes; }
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(localStorageInit(path));
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("is damaged (file is not a database); it is kept aside as " + path +
+                        ".damaged and a new, empty store is begun"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     std::string value;
     EXPECT_FALSE(localStorageGetItem("a", &value));
-
-    // A later open of a good file works: the failure is not remembered as "open".
-    const std::string good = localStorageTestPath("after-refusal.sqlite");
-    std::remove(good.c_str());
-    EXPECT_TRUE(localStorageInit(good));
     EXPECT_TRUE(localStorageSetItem("a", "1"));
     localStorageFree();
+    std::ifstream aside(path + ".damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), bytes);
+    EXPECT_EQ(testing::sqliteToolQuery(path, "SELECT key, value FROM data;"), "a|1\n");
 }
 
 TEST(LocalStorageOpenTest, AMissingFolderIsRefused) {
