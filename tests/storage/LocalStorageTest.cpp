@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/foundation/ContentBudget.h"
+#include "support/PythonTool.h"
 #include "support/SqliteTool.h"
 
 namespace mosaic {
@@ -27,6 +28,12 @@ namespace local_storage_test {
 
 std::string localStorageTestPath(const std::string& name) { return std::string(MOSAIC_TEST_TMP_DIR) + "/" + name; }
 
+
+// The value under key, or "<none>".
+std::string localStorageValue(const std::string& key) {
+    std::string value;
+    return localStorageGetItem(key, &value) ? value : "<none>";
+}
 
 class LocalStorageTest : public ::testing::Test {
 protected:
@@ -119,6 +126,82 @@ TEST_F(LocalStorageTest, ALockedDatabaseFailsWritesLoudlyAndReadsWhatWasStored) 
     EXPECT_TRUE(localStorageSetItem("kept", "again"));
     EXPECT_EQ(get("kept"), "again");
 }
+
+// Another process writing the same store (a second game on the same
+// folder), holding its write lock for a while: a write waits for it up to
+// kLocalStorageBusyMilliseconds and is then made; past that it fails, its
+// cause naming the store and the other process, said once for its writes.
+struct OtherWriterCase {
+    const char* name;
+    int holdMilliseconds;
+    bool stored;
+};
+
+class LocalStorageOtherWriterTable : public ::testing::TestWithParam<OtherWriterCase> {};
+
+TEST_P(LocalStorageOtherWriterTable, AWriteWaitsABoundedTimeForTheOtherProcess) {
+    localStorageFree();
+    const std::string path =
+        localStorageTestPath(std::string("other-writer-") + GetParam().name + ".sqlite");
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+    ASSERT_TRUE(localStorageInit(path));
+    ASSERT_TRUE(localStorageSetItem("kept", "before"));
+    const std::string holder =
+        test_python::shell() + " -c \"import sqlite3, sys, time\n"
+        "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+        "db.execute('BEGIN IMMEDIATE')\n"
+        "db.execute(\\\"REPLACE INTO data VALUES ('other', 'yes')\\\")\n"
+        "print('held', flush=True)\n"
+        "time.sleep(int(sys.argv[2]) / 1000)\n"
+        "db.execute('COMMIT')\n"
+        "print('done', flush=True)\" '" + path + "' " + std::to_string(GetParam().holdMilliseconds);
+    std::unique_ptr<FILE, int (*)(FILE*)> other(popen(holder.c_str(), "r"), pclose);
+    ASSERT_TRUE(other);
+    char line[64] = {};
+    ASSERT_TRUE(fgets(line, sizeof line, other.get()));
+    ASSERT_STREQ(line, "held\n");
+    ::testing::internal::CaptureStdout();
+    const auto start = std::chrono::steady_clock::now();
+    const bool first = localStorageSetItem("kept", "first");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    const std::string cause = localStorageLastError();
+    const bool second = GetParam().stored || localStorageSetItem("kept", "second");
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(first, GetParam().stored);
+    const auto bound = std::chrono::milliseconds(ContentLimits::kLocalStorageBusyMilliseconds);
+    if (GetParam().stored) {
+        EXPECT_GE(waited, std::chrono::milliseconds(GetParam().holdMilliseconds) / 2);
+        EXPECT_EQ(said, "");
+    } else {
+        EXPECT_FALSE(second);
+        EXPECT_GE(waited, bound);
+        EXPECT_LT(waited, bound + std::chrono::seconds(2));
+        EXPECT_EQ(cause, "the store " + path + " is in use by another process (it held the store "
+                         "past " + std::to_string(ContentLimits::kLocalStorageBusyMilliseconds) +
+                         " ms)");
+        EXPECT_EQ(said, "localStorage: " + cause + "; a write throws while it holds it\n");
+    }
+    ASSERT_TRUE(fgets(line, sizeof line, other.get()));
+    EXPECT_STREQ(line, "done\n");
+    other.reset();
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(localStorageSetItem("after", "1"));
+    const std::string again = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(again, GetParam().stored ? "" : "localStorage: " + path + " is written again\n");
+    EXPECT_EQ(localStorageValue("other"), "yes") << "the other's write is read";
+    EXPECT_EQ(localStorageValue("kept"), GetParam().stored ? "first" : "before");
+    localStorageFree();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, LocalStorageOtherWriterTable,
+    mosaic_params::Values(
+        OtherWriterCase{"within_the_bound", ContentLimits::kLocalStorageBusyMilliseconds / 4, true},
+        OtherWriterCase{"past_the_bound", 2 * ContentLimits::kLocalStorageBusyMilliseconds + 500,
+                        false}),
+    [](const ::testing::TestParamInfo<OtherWriterCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // What the database file alone holds (a copy of it without its log), as a
 // power cut would leave it: the value under key, or "<none>".
