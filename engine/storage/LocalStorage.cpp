@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -159,6 +160,8 @@ struct LocalStorageState {
     // Writes go to the write-ahead log (localStorageChooseJournal).
     bool logged = false;
     bool readOnly = false;
+    // The temporary folder of a read-only store's copy, removed at its close.
+    std::string copy;
     // The log's frames past which the write that passes them moves it
     // itself (the thread being behind), again after one that could not.
     int boundFrames = 0;
@@ -257,6 +260,11 @@ void localStorageCloseAll() {
     localStorageState.refusalSaid = false;
     localStorageState.logged = false;
     localStorageState.readOnly = false;
+    if (!localStorageState.copy.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(localStorageState.copy, ec);
+        localStorageState.copy.clear();
+    }
 }
 
 // The log moved into the database and cut to nothing, the writers (this
@@ -540,12 +548,31 @@ LocalStorageOpen localStorageOpen(const std::string& fullpath, int* code) {
     if (*code == SQLITE_OK) *code = sqlite3_step(has);
     bool table = *code == SQLITE_ROW && sqlite3_column_int(has, 0) > 0;
     sqlite3_finalize(has);
+    // A store in the log's mode whose folder cannot take the log's shared
+    // index: read from a copy of its files in the temporary folder where
+    // the log holds writes the database does not (a kill's), else its
+    // database file as it is, taking no lock.
     if (*code != SQLITE_ROW && s.readOnly && existed && (*code & 0xff) == SQLITE_CANTOPEN) {
-        // A store in the log's mode whose folder cannot take the log's
-        // index: its database file read as it is, taking no lock.
         sqlite3_close(s.db);
-        *code = sqlite3_open_v2(localStorageImmutableUri(fullpath).c_str(), &s.db,
-                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        s.db = nullptr;
+        std::string read = localStorageImmutableUri(fullpath);
+        struct stat wal {};
+        if (stat((fullpath + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) {
+            std::error_code ec;
+            const auto copy = std::filesystem::temp_directory_path(ec) /
+                              ("mosaic-read-only-store-" + std::to_string(getpid()));
+            std::filesystem::remove_all(copy, ec);
+            std::filesystem::create_directories(copy, ec);
+            const std::string copied = (copy / "jsb.sqlite").string();
+            if (!ec && std::filesystem::copy_file(fullpath, copied, ec) &&
+                std::filesystem::copy_file(fullpath + "-wal", copied + "-wal", ec)) {
+                s.copy = copy.string();
+                read = copied;
+            }
+        }
+        *code = sqlite3_open_v2(read.c_str(), &s.db,
+                                SQLITE_OPEN_READONLY | (s.copy.empty() ? SQLITE_OPEN_URI : 0),
+                                nullptr);
         if (*code != SQLITE_OK) return LocalStorageOpen::Failed;
         *code = sqlite3_prepare_v2(s.db, find, -1, &has, nullptr);
         if (*code == SQLITE_OK) *code = sqlite3_step(has);

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -482,6 +487,205 @@ TEST(LocalStorageOpenTest, ASecondInitWhileOpenKeepsTheFirstStore) {
     EXPECT_EQ(value, "first");
     localStorageFree();
 }
+
+// A folder that is a file system of its own, in a mount namespace of this
+// process's own (which needs root): a tmpfs of the given size, which a test
+// can fill or make read-only. Empty when it cannot be made (the test skips).
+class LocalStorageOwnDisk {
+public:
+    LocalStorageOwnDisk(const std::string& name, size_t bytes) {
+        static const int unshared = [] {
+            if (unshare(CLONE_NEWNS) != 0) return errno;
+            return mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ? 0 : errno;
+        }();
+        if (unshared != 0) {
+            why = std::string("no mount namespace of the test's own: ") + std::strerror(unshared);
+            return;
+        }
+        const std::string at = localStorageTestPath("disk-" + name);
+        std::filesystem::create_directories(at);
+        umount2(at.c_str(), MNT_DETACH);
+        const std::string options = "size=" + std::to_string(bytes);
+        if (mount("none", at.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            why = "no tmpfs: " + std::string(std::strerror(errno));
+            return;
+        }
+        folder = at;
+    }
+    ~LocalStorageOwnDisk() {
+        if (!folder.empty()) umount2(folder.c_str(), MNT_DETACH);
+    }
+    bool makeReadOnly() {
+        return mount("none", folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    std::string folder;
+    std::string why;
+};
+
+// What the log said, from stdout captured around f.
+template <typename F>
+std::string localStorageSaid(F f) {
+    ::testing::internal::CaptureStdout();
+    f();
+    return ::testing::internal::GetCapturedStdout();
+}
+
+size_t localStorageLines(const std::string& said) {
+    size_t lines = 0;
+    for (size_t at = said.find("localStorage: "); at != std::string::npos;
+         at = said.find("localStorage: ", at + 1))
+        ++lines;
+    return lines;
+}
+
+// A store the player may only read (a read-only file system: a copied save,
+// a read-only mount), closed cleanly or left by a kill with its last writes
+// in the log: it opens read-only and reads what it holds; every write fails
+// with the word that it is read-only, said once.
+struct ReadOnlyCase {
+    const char* name;
+    bool killed;
+};
+
+class LocalStorageReadOnlyTable : public ::testing::TestWithParam<ReadOnlyCase> {};
+
+TEST_P(LocalStorageReadOnlyTable, TheStoreIsReadAndItsWritesAreRefused) {
+    localStorageFree();
+    LocalStorageOwnDisk disk(std::string("read-only-") + GetParam().name, size_t(16) << 20);
+    if (disk.folder.empty()) GTEST_SKIP() << disk.why;
+    const std::string path = disk.folder + "/jsb.sqlite";
+    const std::string keptPath = localStorageTestPath(std::string("read-only-") +
+                                                      GetParam().name + ".sqlite");
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((keptPath + suffix).c_str());
+    ASSERT_TRUE(localStorageInit(GetParam().killed ? keptPath : path));
+    for (int key = 0; key < 300; ++key)
+        ASSERT_TRUE(localStorageSetItem("key" + std::to_string(key), std::string(100, 'a')));
+    ASSERT_TRUE(localStorageSetItem("key7", "last"));
+    if (GetParam().killed) {
+        // The files as a kill leaves them: the last writes in the log only.
+        for (const char* suffix : {"", "-wal"})
+            std::filesystem::copy_file(keptPath + suffix, path + suffix);
+    }
+    localStorageFree();
+    ASSERT_TRUE(disk.makeReadOnly()) << std::strerror(errno);
+    std::string opened = localStorageSaid([&] { EXPECT_TRUE(localStorageInit(path)); });
+    EXPECT_TRUE(localStorageIsReadOnly());
+    EXPECT_EQ(localStorageValue("key7"), "last");
+    EXPECT_EQ(localStorageValue("key299"), std::string(100, 'a'));
+    const std::string writes = localStorageSaid([&] {
+        EXPECT_FALSE(localStorageSetItem("key7", "new"));
+        EXPECT_FALSE(localStorageRemoveItem("key8"));
+        EXPECT_FALSE(localStorageClear());
+    });
+    EXPECT_EQ(localStorageLastError(), "the store " + path + " is read-only");
+    EXPECT_EQ(opened, "localStorage: the store " + path +
+                          " is read-only (a read-only file system); its 300 keys are read; "
+                          "every write of it throws\n");
+    EXPECT_EQ(writes, "") << "said once, when it opened";
+    EXPECT_EQ(localStorageValue("key7"), "last");
+    localStorageFree();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, LocalStorageReadOnlyTable,
+                         mosaic_params::Values(ReadOnlyCase{"closed", false},
+                                               ReadOnlyCase{"left_by_a_kill", true}),
+                         [](const ::testing::TestParamInfo<ReadOnlyCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// What is where the store or its log goes, instead of them.
+enum class StoreIn { CutToHalf, RandomBytes, Folder, Fifo, LinkToDevZero, FolderAsLog };
+struct UnusableCase {
+    const char* name;
+    StoreIn in;
+    // The words said, after the store's path; "" when a new store is begun.
+    const char* notAFile;
+};
+
+class LocalStorageUnusableTable : public ::testing::TestWithParam<UnusableCase> {};
+
+// A store that cannot be used as it is: a damaged one is kept aside and a
+// new one begun; what is no file is refused. Either is said once with its
+// cause, and later calls (and opens) say nothing more.
+TEST_P(LocalStorageUnusableTable, IsSaidOnceWithItsCause) {
+    localStorageFree();
+    const UnusableCase& c = GetParam();
+    const std::string folder = localStorageTestPath(std::string("unusable-") + c.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/jsb.sqlite";
+    if (c.in == StoreIn::CutToHalf) {
+        ASSERT_TRUE(localStorageInit(path));
+        for (int key = 0; key < 200; ++key)
+            ASSERT_TRUE(localStorageSetItem("key" + std::to_string(key), std::string(1000, 'x')));
+        localStorageFree();
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    } else if (c.in == StoreIn::RandomBytes) {
+        std::mt19937 random(7);
+        std::string bytes(4096, '\0');
+        for (char& b : bytes) b = char(random());
+        std::ofstream(path, std::ios::binary) << bytes;
+    } else if (c.in == StoreIn::Folder) {
+        std::filesystem::create_directory(path);
+    } else if (c.in == StoreIn::Fifo) {
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    } else if (c.in == StoreIn::LinkToDevZero) {
+        std::filesystem::create_symlink("/dev/zero", path);
+    } else {
+        std::filesystem::create_directory(path + "-wal");
+    }
+    bool first = false, second = true;
+    std::string read = "?";
+    bool wrote = false;
+    const std::string said = localStorageSaid([&] {
+        first = localStorageInit(path);
+        wrote = localStorageSetItem("a", "1");
+        read = localStorageValue("a");
+        for (int call = 0; call < 3; ++call) {
+            localStorageSetItem("b", "2");
+            localStorageValue("b");
+            second = localStorageInit(path);
+        }
+    });
+    EXPECT_EQ(localStorageLines(said), 1u) << said;
+    if (*c.notAFile) {
+        const std::string cause = std::string("the store ") + path +
+                                  (c.in == StoreIn::FolderAsLog ? "-wal" : "") +
+                                  " is not a file (" + c.notAFile + ")";
+        EXPECT_EQ(said, "localStorage: " + cause +
+                            "; the store is not opened: every call of it throws\n");
+        EXPECT_FALSE(first);
+        EXPECT_FALSE(second);
+        EXPECT_FALSE(wrote);
+        EXPECT_EQ(localStorageLastError(), cause);
+        EXPECT_EQ(read, "<none>");
+        EXPECT_EQ(localStorageRead("a", nullptr), LocalStorageRead::Failed);
+    } else {
+        EXPECT_NE(said.find("localStorage: the store " + path + " is damaged ("), std::string::npos)
+            << said;
+        EXPECT_NE(said.find("; it is kept aside as " + path +
+                            ".damaged and a new, empty store is begun\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_TRUE(first);
+        EXPECT_TRUE(wrote);
+        EXPECT_EQ(read, "1");
+        EXPECT_TRUE(std::filesystem::is_regular_file(path + ".damaged"));
+    }
+    localStorageFree();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, LocalStorageUnusableTable,
+    mosaic_params::Values(UnusableCase{"cut_to_half", StoreIn::CutToHalf, ""},
+                          UnusableCase{"random_bytes", StoreIn::RandomBytes, ""},
+                          UnusableCase{"a_folder", StoreIn::Folder, "a folder"},
+                          UnusableCase{"a_fifo", StoreIn::Fifo, "a FIFO"},
+                          UnusableCase{"a_link_to_dev_zero", StoreIn::LinkToDevZero, "a device"},
+                          UnusableCase{"a_folder_as_its_log", StoreIn::FolderAsLog, "a folder"}),
+    [](const ::testing::TestParamInfo<UnusableCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // The store's bound, against a model of what it holds: each write that
 // would take the store past the bound (and hold more than before) is
