@@ -364,6 +364,10 @@ struct ContentLimits {
     // disk, another process holding it) is tried again at most this often,
     // silently while the cause stays.
     static constexpr int kLocalStorageReopenMilliseconds = 1000;
+    // A local store's write failure is over, and said to be, once its
+    // writes went this long without one: a disk at its last blocks, where
+    // some writes fit and some do not, gives two lines, not two a write.
+    static constexpr int kLocalStorageQuietMilliseconds = 1000;
 };
 
 // What the scene's content costs beside its classes' sizes, where the

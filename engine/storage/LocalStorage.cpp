@@ -177,6 +177,7 @@ struct LocalStorageState {
     // ends a write's cause (said: written again).
     LocalStorageCause said = LocalStorageCause::None;
     std::string lastError;
+    std::chrono::steady_clock::time_point failedAt{};
     // A path that could not be opened: refused at once while its cause
     // stays, tried again after retryAt when it may pass.
     std::string failedPath;
@@ -193,17 +194,22 @@ LocalStorageState localStorageState;
 void localStorageFail(LocalStorageCause cause, const std::string& words, const char* then) {
     LocalStorageState& s = localStorageState;
     s.lastError = words;
+    s.failedAt = std::chrono::steady_clock::now();
     if (s.said == cause) return;
     s.said = cause;
     log("localStorage: %s; %s", words.c_str(), then);
 }
 
-// A write that worked after its cause was said.
+// A write that worked after its cause was said: the cause is over once the
+// writes went kLocalStorageQuietMilliseconds without failing.
 void localStorageWorked() {
     LocalStorageState& s = localStorageState;
     const LocalStorageCause said = s.said;
     if (said != LocalStorageCause::Busy && said != LocalStorageCause::Full &&
         said != LocalStorageCause::Unwritable)
+        return;
+    if (std::chrono::steady_clock::now() - s.failedAt <
+        std::chrono::milliseconds(ContentLimits::kLocalStorageQuietMilliseconds))
         return;
     s.said = LocalStorageCause::None;
     log("localStorage: %s is written again", s.path.c_str());

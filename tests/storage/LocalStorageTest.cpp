@@ -189,6 +189,9 @@ TEST_P(LocalStorageOtherWriterTable, AWriteWaitsABoundedTimeForTheOtherProcess) 
     ASSERT_TRUE(fgets(line, sizeof line, other.get()));
     EXPECT_STREQ(line, "done\n");
     other.reset();
+    // A failure is over once the writes went a while without one.
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(ContentLimits::kLocalStorageQuietMilliseconds));
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(localStorageSetItem("after", "1"));
     const std::string again = ::testing::internal::GetCapturedStdout();
@@ -686,6 +689,126 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<UnusableCase>& info) {
         return std::string(info.param.name);
     });
+
+// Takes what is free on the file system of folder into a file of its own
+// (down to its last block): that file.
+std::string localStorageFillDisk(const std::string& folder, const std::string& name) {
+    const std::string filler = folder + "/" + name;
+    const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    const std::string block(64 << 10, 'f');
+    for (size_t size = block.size(); fd >= 0 && size >= 512; size /= 4)
+        while (write(fd, block.data(), size) == ssize_t(size)) {
+        }
+    if (fd >= 0) close(fd);
+    return filler;
+}
+
+// A disk the store's file system is: with the room the log wants, the store
+// keeps its log; with less (though more than half of it) the rollback
+// journal, each commit waiting for the disk (FULL).
+struct DiskRoomCase {
+    const char* name;
+    size_t diskBytes;
+    const char* journal;
+    const char* synchronous;
+};
+
+class LocalStorageDiskRoomTable : public ::testing::TestWithParam<DiskRoomCase> {};
+
+TEST_P(LocalStorageDiskRoomTable, TheJournalIsTheOneTheRoomAllows) {
+    localStorageFree();
+    LocalStorageOwnDisk disk(std::string("room-") + GetParam().name, GetParam().diskBytes);
+    if (disk.folder.empty()) GTEST_SKIP() << disk.why;
+    const std::string path = disk.folder + "/jsb.sqlite";
+    const std::string said = localStorageSaid([&] { ASSERT_TRUE(localStorageInit(path)); });
+    EXPECT_EQ(localStorageSettingForTesting("journal_mode"), GetParam().journal) << said;
+    EXPECT_EQ(localStorageSettingForTesting("synchronous"), GetParam().synchronous);
+    EXPECT_TRUE(localStorageSetItem("a", "1"));
+    EXPECT_EQ(localStorageValue("a"), "1");
+    localStorageFree();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, LocalStorageDiskRoomTable,
+    mosaic_params::Values(
+        DiskRoomCase{"three_quarters_of_the_room", ContentLimits::kLocalStorageLogRoomBytes / 4 * 3,
+                     "delete", "2"},
+        DiskRoomCase{"twice_the_room", 2 * ContentLimits::kLocalStorageLogRoomBytes, "wal", "1"}),
+    [](const ::testing::TestParamInfo<DiskRoomCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// A disk that fills while a game saves, and frees: every write fails with
+// the disk's cause, said once; the first write after the disk has room for
+// one is made, said, and the writes after it go on in that room, the log
+// moved and giving back its room as it meets the disk's end (800 KB of
+// values through 64 KB); the next run, on a disk full again, reads every
+// key and writes as soon as there is room.
+TEST(LocalStorageFullDiskTest, SavingResumesAsSoonAsTheDiskHasRoom) {
+    localStorageFree();
+    LocalStorageOwnDisk disk("full", size_t(8) << 20);
+    if (disk.folder.empty()) GTEST_SKIP() << disk.why;
+    const std::string path = disk.folder + "/jsb.sqlite";
+    ASSERT_TRUE(localStorageInit(path));
+    ASSERT_EQ(localStorageSettingForTesting("journal_mode"), "wal");
+    std::map<std::string, std::string> acknowledged;
+    auto save = [&](const std::string& key, const std::string& value) {
+        const bool stored = localStorageSetItem(key, value);
+        if (stored) acknowledged[key] = value;
+        return stored;
+    };
+    for (int key = 0; key < 40; ++key)
+        ASSERT_TRUE(save("key" + std::to_string(key), std::string(4000, char('a' + key % 26))));
+    // The keys in the database, as the store's thread leaves them: a log
+    // the disk filled before it was moved needs the database's growth too.
+    localStorageFree();
+    ASSERT_TRUE(localStorageInit(path));
+    const std::string filler = localStorageFillDisk(disk.folder, "filler");
+    // New keys, which the database must grow for, and values replaced,
+    // which may find room in it (the log left gives its own).
+    int newFailed = 0;
+    const std::string full = localStorageSaid([&] {
+        for (int n = 0; n < 100; ++n) {
+            const bool fresh = n % 2 == 0;
+            if (!save(fresh ? "new" + std::to_string(n) : "key" + std::to_string(n % 40),
+                      std::string(4000, 'n')) &&
+                fresh)
+                ++newFailed;
+        }
+    });
+    EXPECT_GE(newFailed, 40) << "the disk was full for new keys";
+    EXPECT_EQ(localStorageLastError(), "the disk of " + path + " is full");
+    const std::string fullLine = "localStorage: the disk of " + path +
+                                 " is full; writes throw until it has room for one; what is "
+                                 "stored stays\n";
+    const std::string journalLine = "localStorage: no room for the write-ahead log of " + path +
+                                    "; each write waits for the disk now\n";
+    EXPECT_TRUE(full == fullLine || full == journalLine + fullLine) << full;
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(ContentLimits::kLocalStorageQuietMilliseconds));
+    std::filesystem::resize_file(filler, std::filesystem::file_size(filler) - (64 << 10));
+    const std::string resumed = localStorageSaid([&] {
+        EXPECT_TRUE(save("resumed", "1")) << localStorageLastError();
+        for (int n = 0; n < 200; ++n)
+            ASSERT_TRUE(save("key" + std::to_string(n % 40), std::string(4000, char('A' + n % 26))))
+                << "write " << n << ": " << localStorageLastError();
+    });
+    EXPECT_EQ(resumed, "localStorage: " + path + " is written again\n");
+    for (const auto& [key, value] : acknowledged) ASSERT_EQ(localStorageValue(key), value) << key;
+
+    // The next run, on a disk full again.
+    localStorageFree();
+    const std::string filler2 = localStorageFillDisk(disk.folder, "filler2");
+    localStorageSaid([&] { ASSERT_TRUE(localStorageInit(path)); });
+    for (const auto& [key, value] : acknowledged) ASSERT_EQ(localStorageValue(key), value) << key;
+    std::filesystem::resize_file(filler2, std::filesystem::file_size(filler2) - (64 << 10));
+    for (int n = 0; n < 200; ++n)
+        ASSERT_TRUE(save("key" + std::to_string(n % 40), std::string(4000, char('a' + n % 26))))
+            << "write " << n << ": " << localStorageLastError();
+    localStorageFree();
+    EXPECT_EQ(testing::sqliteToolQuery(path, "SELECT COUNT(*) FROM data;"),
+              std::to_string(acknowledged.size()) + "\n");
+}
 
 // The store's bound, against a model of what it holds: each write that
 // would take the store past the bound (and hold more than before) is
