@@ -119,8 +119,8 @@ private:
         int before = -1;
         for (int pass = 0; pass < kPasses; ++pass) {
             int log = 0, moved = 0;
-            if (sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log,
-                                          &moved) != SQLITE_OK ||
+            if (sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &moved) !=
+                    SQLITE_OK ||
                 (moved >= log && log == before))
                 return;
             before = log;
@@ -140,7 +140,16 @@ private:
 LocalStorageCheckpointer localStorageCheckpointer;
 
 // Why the store failed: each is said once when it begins.
-enum class LocalStorageCause { None, Busy, Full, Unwritable, ReadOnly, Damaged, NotAFile, Unopened };
+enum class LocalStorageCause {
+    None,
+    Busy,
+    Full,
+    Unwritable,
+    ReadOnly,
+    Damaged,
+    NotAFile,
+    Unopened
+};
 
 struct LocalStorageState {
     bool opened = false;
@@ -224,11 +233,10 @@ void localStorageStepFailed(int step, const char* call) {
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
         localStorageFail(LocalStorageCause::Busy,
                          store + " is in use by another process (it held the store past " +
-                             std::to_string(ContentLimits::kLocalStorageBusyMilliseconds) +
-                             " ms)",
+                             std::to_string(ContentLimits::kLocalStorageBusyMilliseconds) + " ms)",
                          "a write throws while it holds it");
-    } else if (code == SQLITE_FULL || (code == SQLITE_IOERR &&
-                                       (error == ENOSPC || error == EDQUOT || error == EFBIG))) {
+    } else if (code == SQLITE_FULL ||
+               (code == SQLITE_IOERR && (error == ENOSPC || error == EDQUOT || error == EFBIG))) {
         localStorageFail(LocalStorageCause::Full,
                          error == EFBIG ? store + " is at the process's file-size limit"
                                         : "the disk of " + s.path + " is full",
@@ -248,7 +256,8 @@ void localStorageStepFailed(int step, const char* call) {
 // Keys and values are bound with their length, so text with a NUL inside is
 // stored whole; SQLite copies it at binding.
 int localStorageBind(sqlite3_stmt* statement, int index, const std::string& text) {
-    return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                             SQLITE_TRANSIENT);
 }
 
 void localStorageCloseAll() {
@@ -278,7 +287,7 @@ void localStorageCloseAll() {
 bool localStorageTruncateLog() {
     int log = 0, moved = 0;
     int rc = sqlite3_wal_checkpoint_v2(localStorageState.db, "main", SQLITE_CHECKPOINT_TRUNCATE,
-                                     &log, &moved);
+                                       &log, &moved);
     return rc == SQLITE_OK;
 }
 
@@ -530,11 +539,11 @@ LocalStorageOpen localStorageOpen(const std::string& fullpath, int* code) {
     struct stat st {};
     const bool existed = file && stat(fullpath.c_str(), &st) == 0;
     // A folder that is missing is no read-only one.
-    const bool folderWritable = !file ||
-                                access(localStorageFolder(fullpath).c_str(), W_OK) == 0 ||
+    const bool folderWritable = !file || access(localStorageFolder(fullpath).c_str(), W_OK) == 0 ||
                                 (errno != EROFS && errno != EACCES && errno != EPERM);
     *code = sqlite3_open(file ? fullpath.c_str() : ":memory:", &s.db);
-    s.readOnly = file && (!folderWritable || (*code == SQLITE_OK && sqlite3_db_readonly(s.db, "main") == 1));
+    s.readOnly =
+        file && (!folderWritable || (*code == SQLITE_OK && sqlite3_db_readonly(s.db, "main") == 1));
     if (*code != SQLITE_OK && s.readOnly && !existed) {
         // Nothing saved, and nowhere to save: an empty store read-only.
         sqlite3_close(s.db);
@@ -576,9 +585,9 @@ LocalStorageOpen localStorageOpen(const std::string& fullpath, int* code) {
                 read = copied;
             }
         }
-        *code = sqlite3_open_v2(read.c_str(), &s.db,
-                                SQLITE_OPEN_READONLY | (s.copy.empty() ? SQLITE_OPEN_URI : 0),
-                                nullptr);
+        *code =
+            sqlite3_open_v2(read.c_str(), &s.db,
+                            SQLITE_OPEN_READONLY | (s.copy.empty() ? SQLITE_OPEN_URI : 0), nullptr);
         if (*code != SQLITE_OK) return LocalStorageOpen::Failed;
         *code = sqlite3_prepare_v2(s.db, find, -1, &has, nullptr);
         if (*code == SQLITE_OK) *code = sqlite3_step(has);
@@ -594,8 +603,9 @@ LocalStorageOpen localStorageOpen(const std::string& fullpath, int* code) {
         if (*code != SQLITE_OK) return LocalStorageOpen::Failed;
     }
     if (!table) {
-        *code = sqlite3_exec(s.db, "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY,value TEXT);",
-                             nullptr, nullptr, nullptr);
+        *code =
+            sqlite3_exec(s.db, "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY,value TEXT);",
+                         nullptr, nullptr, nullptr);
         if (*code != SQLITE_OK) return LocalStorageOpen::Failed;
     }
     struct Statement {
@@ -610,7 +620,8 @@ LocalStorageOpen localStorageOpen(const std::string& fullpath, int* code) {
           Statement{"SELECT LENGTH(CAST(value AS BLOB)) FROM data WHERE key=?;", &s.weigh}}) {
         *code = sqlite3_prepare_v2(s.db, each.sql, -1, each.statement, nullptr);
         if (*code != SQLITE_OK)
-            return localStorageDamaged(*code) ? LocalStorageOpen::Damaged : LocalStorageOpen::Failed;
+            return localStorageDamaged(*code) ? LocalStorageOpen::Damaged
+                                              : LocalStorageOpen::Failed;
     }
     *code = localStorageWeighAll(s.db, &s.bytes);
     if (*code != SQLITE_ROW)
@@ -686,10 +697,10 @@ bool localStorageInit(const std::string& fullpath) {
     const char* refused = "the store is not opened: every call of it throws";
     for (const char* suffix : {"", "-wal", "-shm"}) {
         if (const char* what = fullpath.empty() ? nullptr : localStorageNotAFile(fullpath + suffix))
-            return localStorageRefuse(fullpath, LocalStorageCause::NotAFile,
-                                      std::string("the store ") + fullpath + suffix +
-                                          " is not a file (" + what + ")",
-                                      refused, true);
+            return localStorageRefuse(
+                fullpath, LocalStorageCause::NotAFile,
+                std::string("the store ") + fullpath + suffix + " is not a file (" + what + ")",
+                refused, true);
     }
     int code = SQLITE_OK;
     LocalStorageOpen opened = localStorageOpen(fullpath, &code);
@@ -732,11 +743,10 @@ bool localStorageInit(const std::string& fullpath) {
             sqlite3_step(count) == SQLITE_ROW)
             keys = sqlite3_column_int64(count, 0);
         sqlite3_finalize(count);
-        localStorageFail(LocalStorageCause::ReadOnly,
-                         store + " is read-only (" + localStorageWhyReadOnly(fullpath) + ")",
-                         ("its " + std::to_string(keys) +
-                          " keys are read; every write of it throws")
-                             .c_str());
+        localStorageFail(
+            LocalStorageCause::ReadOnly,
+            store + " is read-only (" + localStorageWhyReadOnly(fullpath) + ")",
+            ("its " + std::to_string(keys) + " keys are read; every write of it throws").c_str());
     }
     s.opened = true;
     return true;
@@ -749,13 +759,21 @@ void localStorageFree() {
     s.said = LocalStorageCause::None;
 }
 
-bool localStorageIsOpen() { return localStorageState.opened; }
+bool localStorageIsOpen() {
+    return localStorageState.opened;
+}
 
-size_t localStorageLogMovesOnTheFrame() { return localStorageState.logMovesOnTheFrame; }
+size_t localStorageLogMovesOnTheFrame() {
+    return localStorageState.logMovesOnTheFrame;
+}
 
-bool localStorageIsReadOnly() { return localStorageState.opened && localStorageState.readOnly; }
+bool localStorageIsReadOnly() {
+    return localStorageState.opened && localStorageState.readOnly;
+}
 
-const std::string& localStorageLastError() { return localStorageState.lastError; }
+const std::string& localStorageLastError() {
+    return localStorageState.lastError;
+}
 
 std::string localStorageSettingForTesting(const std::string& name) {
     sqlite3_stmt* setting = nullptr;

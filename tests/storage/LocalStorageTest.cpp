@@ -271,7 +271,8 @@ class LocalStorageSaveRateTable : public ::testing::TestWithParam<SaveRateCase> 
 
 TEST_P(LocalStorageSaveRateTable, TheLogStaysWithinItsBound) {
     localStorageFree();
-    const std::string path = localStorageTestPath(std::string("rate-") + GetParam().name + ".sqlite");
+    const std::string path =
+        localStorageTestPath(std::string("rate-") + GetParam().name + ".sqlite");
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
     ASSERT_TRUE(localStorageInit(path));
     std::string value(GetParam().valueBytes, 'v');
@@ -311,7 +312,9 @@ INSTANTIATE_TEST_SUITE_P(
                      false, 3 * ContentLimits::kLocalStorageLogCheckpointBytes},
         SaveRateCase{"as_fast_as_it_goes", std::chrono::microseconds(0), 3000, 4096, true,
                      ContentLimits::kLocalStorageLogBoundBytes + kSaveFrameLogBytes}),
-    [](const ::testing::TestParamInfo<SaveRateCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SaveRateCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // The settings a write's promises rest on: in the log's mode a commit is
 // whole in the system's hands (NORMAL: a kill loses none, a power cut the
