@@ -184,6 +184,9 @@ struct LocalStorageState {
     std::string path;
     // The cause said last and the words of the last failure; a success
     // ends a write's cause (said: written again).
+    // The store whose journal was said (a store opened again, or a damaged
+    // one's new store, says it no more).
+    std::string journalSaidFor;
     LocalStorageCause said = LocalStorageCause::None;
     std::string lastError;
     std::chrono::steady_clock::time_point failedAt{};
@@ -406,10 +409,12 @@ int localStorageChooseJournal(sqlite3* db, const std::string& fullpath) {
         localStorageUseJournal(db);
         // Released at the next read.
         sqlite3_exec(db, "PRAGMA locking_mode=NORMAL;", nullptr, nullptr, nullptr);
-        log("localStorage: %s has no room for a write-ahead log (%s, %s wanted); each write waits "
-            "for the disk",
-            fullpath.c_str(), free.c_str(),
-            describeBytes(ContentLimits::kLocalStorageLogRoomBytes).c_str());
+        if (s.journalSaidFor != fullpath)
+            log("localStorage: %s has no room for a write-ahead log (%s, %s wanted); each write "
+                "waits for the disk",
+                fullpath.c_str(), free.c_str(),
+                describeBytes(ContentLimits::kLocalStorageLogRoomBytes).c_str());
+        s.journalSaidFor = fullpath;
         return SQLITE_OK;
     }
     sqlite3_stmt* mode = nullptr;
@@ -426,8 +431,11 @@ int localStorageChooseJournal(sqlite3* db, const std::string& fullpath) {
         sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_finalize(mode);
     if (!s.logged) {
-        log("localStorage: %s cannot keep a write-ahead log (%s); each write waits for the disk",
-            fullpath.c_str(), sqlite3_errmsg(db));
+        if (s.journalSaidFor != fullpath)
+            log("localStorage: %s cannot keep a write-ahead log (%s); each write waits for the "
+                "disk",
+                fullpath.c_str(), sqlite3_errmsg(db));
+        s.journalSaidFor = fullpath;
         return SQLITE_OK;
     }
     // Begun again, the log's file is cut back to what a checkpoint moves.
@@ -756,6 +764,7 @@ void localStorageFree() {
     LocalStorageState& s = localStorageState;
     if (s.opened) localStorageCloseAll();
     s.failedPath.clear();
+    s.journalSaidFor.clear();
     s.said = LocalStorageCause::None;
 }
 

@@ -666,6 +666,9 @@ TEST_P(LocalStorageUnusableTable, IsSaidOnceWithItsCause) {
         EXPECT_EQ(localStorageLastError(), cause);
         EXPECT_EQ(read, "<none>");
         EXPECT_EQ(localStorageRead("a", nullptr), LocalStorageRead::Failed);
+        // Refused for the run: not opened again, even once the way is clear.
+        std::filesystem::remove_all(c.in == StoreIn::FolderAsLog ? path + "-wal" : path);
+        EXPECT_FALSE(localStorageInit(path));
     } else {
         EXPECT_NE(said.find("localStorage: the store " + path + " is damaged ("), std::string::npos)
             << said;
