@@ -244,6 +244,40 @@ TEST_F(LocalStorageTest, AWriteReachesTheDatabaseFileWithinTheSyncBoundAndNotBef
                                << " ms after the write";
 }
 
+// A folder that is a file system of its own, in a mount namespace of this
+// process's own (which needs root): a tmpfs of the given size, which a test
+// can fill or make read-only. Empty when it cannot be made (the test skips).
+class LocalStorageOwnDisk {
+public:
+    LocalStorageOwnDisk(const std::string& name, size_t bytes) {
+        static const int unshared = [] {
+            if (unshare(CLONE_NEWNS) != 0) return errno;
+            return mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ? 0 : errno;
+        }();
+        if (unshared != 0) {
+            why = std::string("no mount namespace of the test's own: ") + std::strerror(unshared);
+            return;
+        }
+        const std::string at = localStorageTestPath("disk-" + name);
+        std::filesystem::create_directories(at);
+        umount2(at.c_str(), MNT_DETACH);
+        const std::string options = "size=" + std::to_string(bytes);
+        if (mount("none", at.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            why = "no tmpfs: " + std::string(std::strerror(errno));
+            return;
+        }
+        folder = at;
+    }
+    ~LocalStorageOwnDisk() {
+        if (!folder.empty()) umount2(folder.c_str(), MNT_DETACH);
+    }
+    bool makeReadOnly() {
+        return mount("none", folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    std::string folder;
+    std::string why;
+};
+
 size_t localStorageFileBytes(const std::string& file) {
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(file, ec);
@@ -265,14 +299,27 @@ struct SaveRateCase {
     size_t valueBytes;
     bool framesWait;
     size_t largestLog;
+    // The game reads its save back each frame too (a read left open would
+    // hold the log from beginning again).
+    bool readsBack = false;
 };
 
 class LocalStorageSaveRateTable : public ::testing::TestWithParam<SaveRateCase> {};
 
 TEST_P(LocalStorageSaveRateTable, TheLogStaysWithinItsBound) {
     localStorageFree();
+    // At a frame's rate, on a disk of the test's own: the thread's part,
+    // not the sync of a disk the machine's other work holds (a disk slower
+    // than the frames is what the bound's moves are for).
+    std::unique_ptr<LocalStorageOwnDisk> disk;
+    if (!GetParam().framesWait) {
+        disk = std::make_unique<LocalStorageOwnDisk>(std::string("rate-") + GetParam().name,
+                                                     size_t(64) << 20);
+        if (disk->folder.empty()) GTEST_SKIP() << disk->why;
+    }
     const std::string path =
-        localStorageTestPath(std::string("rate-") + GetParam().name + ".sqlite");
+        disk ? disk->folder + "/jsb.sqlite"
+             : localStorageTestPath(std::string("rate-") + GetParam().name + ".sqlite");
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
     ASSERT_TRUE(localStorageInit(path));
     std::string value(GetParam().valueBytes, 'v');
@@ -283,6 +330,7 @@ TEST_P(LocalStorageSaveRateTable, TheLogStaysWithinItsBound) {
         value[size_t(frame) % value.size()] = char('a' + frame % 26);
         ASSERT_TRUE(localStorageSetItem("save", value));
         ASSERT_TRUE(localStorageSetItem("frame", std::to_string(frame)));
+        if (GetParam().readsBack) ASSERT_TRUE(localStorageGetItem("save", nullptr));
         largest = std::max(largest, localStorageFileBytes(path + "-wal"));
         next += GetParam().frame;
         std::this_thread::sleep_until(next);
@@ -310,6 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 8 KB a frame: 5 MB of log a second.
         SaveRateCase{"each_frame_at_60_a_second", std::chrono::microseconds(16667), 114, 16384,
                      false, 3 * ContentLimits::kLocalStorageLogCheckpointBytes},
+        SaveRateCase{"each_frame_read_back_at_60_a_second", std::chrono::microseconds(16667),
+                     114, 16384, false, 3 * ContentLimits::kLocalStorageLogCheckpointBytes, true},
         SaveRateCase{"as_fast_as_it_goes", std::chrono::microseconds(0), 3000, 4096, true,
                      ContentLimits::kLocalStorageLogBoundBytes + kSaveFrameLogBytes}),
     [](const ::testing::TestParamInfo<SaveRateCase>& info) {
@@ -493,40 +543,6 @@ TEST(LocalStorageOpenTest, ASecondInitWhileOpenKeepsTheFirstStore) {
     EXPECT_EQ(value, "first");
     localStorageFree();
 }
-
-// A folder that is a file system of its own, in a mount namespace of this
-// process's own (which needs root): a tmpfs of the given size, which a test
-// can fill or make read-only. Empty when it cannot be made (the test skips).
-class LocalStorageOwnDisk {
-public:
-    LocalStorageOwnDisk(const std::string& name, size_t bytes) {
-        static const int unshared = [] {
-            if (unshare(CLONE_NEWNS) != 0) return errno;
-            return mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ? 0 : errno;
-        }();
-        if (unshared != 0) {
-            why = std::string("no mount namespace of the test's own: ") + std::strerror(unshared);
-            return;
-        }
-        const std::string at = localStorageTestPath("disk-" + name);
-        std::filesystem::create_directories(at);
-        umount2(at.c_str(), MNT_DETACH);
-        const std::string options = "size=" + std::to_string(bytes);
-        if (mount("none", at.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-            why = "no tmpfs: " + std::string(std::strerror(errno));
-            return;
-        }
-        folder = at;
-    }
-    ~LocalStorageOwnDisk() {
-        if (!folder.empty()) umount2(folder.c_str(), MNT_DETACH);
-    }
-    bool makeReadOnly() {
-        return mount("none", folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-    std::string folder;
-    std::string why;
-};
 
 // What the log said, from stdout captured around f.
 template <typename F>
