@@ -400,11 +400,11 @@ bool localStorageUseJournal(sqlite3* db) {
 // store leaves it (the database grows only by the pages the log changed);
 // where even that has no room, each write tries again (localStorageStepWrite).
 // The step's code when the file turns out to be no database of SQLite's.
-int localStorageChooseJournal(sqlite3* db, const std::string& fullpath) {
+int localStorageChooseJournal(sqlite3* db, const std::string& fullpath, bool cramped) {
     LocalStorageState& s = localStorageState;
     if (fullpath.empty()) return SQLITE_OK;
-    std::string free;
-    if (!localStorageRoomForLog(fullpath, &free)) {
+    std::string free = "no room left";
+    if (cramped || !localStorageRoomForLog(fullpath, &free)) {
         sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE;", nullptr, nullptr, nullptr);
         localStorageUseJournal(db);
         // Released at the next read.
@@ -541,7 +541,9 @@ bool localStorageDamaged(int code) {
 enum class LocalStorageOpen { Opened, Damaged, Failed };
 
 // Opens the store's connection, its table and statements.
-LocalStorageOpen localStorageOpen(const std::string& fullpath, int* code) {
+// Cramped: the disk had no room for the log's index as it opened (filled
+// after its room was weighed).
+LocalStorageOpen localStorageOpen(const std::string& fullpath, int* code, bool cramped) {
     LocalStorageState& s = localStorageState;
     const bool file = !fullpath.empty();
     struct stat st {};
@@ -560,7 +562,7 @@ LocalStorageOpen localStorageOpen(const std::string& fullpath, int* code) {
     if (*code != SQLITE_OK) return LocalStorageOpen::Failed;
     sqlite3_busy_timeout(s.db, ContentLimits::kLocalStorageBusyMilliseconds);
     if (!s.readOnly) {
-        *code = localStorageChooseJournal(s.db, fullpath);
+        *code = localStorageChooseJournal(s.db, fullpath, cramped);
         if (*code != SQLITE_OK) return LocalStorageOpen::Damaged;
     }
 
@@ -711,7 +713,13 @@ bool localStorageInit(const std::string& fullpath) {
                 refused, true);
     }
     int code = SQLITE_OK;
-    LocalStorageOpen opened = localStorageOpen(fullpath, &code);
+    LocalStorageOpen opened = localStorageOpen(fullpath, &code, false);
+    if (opened == LocalStorageOpen::Failed && localStorageNoRoom(code) && !s.readOnly) {
+        // The disk filled as the store opened: read under an exclusive
+        // lock, whose index needs no room on the disk.
+        localStorageCloseAll();
+        opened = localStorageOpen(fullpath, &code, true);
+    }
     if (opened == LocalStorageOpen::Damaged) {
         const std::string cause = localStorageOpenError(code);
         const bool readOnly = s.readOnly;
@@ -726,7 +734,7 @@ bool localStorageInit(const std::string& fullpath) {
         log("localStorage: %s is damaged (%s); it is kept aside as %s and a new, empty store is "
             "begun",
             store.c_str(), cause.c_str(), aside.c_str());
-        opened = localStorageOpen(fullpath, &code);
+        opened = localStorageOpen(fullpath, &code, false);
     }
     if (opened != LocalStorageOpen::Opened) {
         const std::string cause = localStorageOpenError(code);

@@ -354,8 +354,14 @@ def play(tessaro, work, seed, disk_ok):
         sampler.start()
         freed_at = None
         filler = None
-        began = time.monotonic()
         game = games[0]
+        # The schedule's moments count from the game's boot (a loaded
+        # machine takes seconds to start it).
+        deadline = time.monotonic() + 60
+        while not any(l == "save: boot" for _t, l in game.lines) and \
+                game.process.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.005)
+        began = time.monotonic()
         if start["fill"] and disk:
             time.sleep(start["fill_at"])
             filler = fill_disk(disk, "filler")
