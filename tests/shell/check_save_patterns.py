@@ -47,7 +47,6 @@ QUICK_SEEDS = (1, 5)
 # The store's bounds (ContentLimits): the log's, and a frame's writes past it.
 LOG_BOUND_BYTES = 4 << 20
 LOG_SLACK_BYTES = 64 << 10
-QUIET_SECONDS = 1.0
 # Past this the check empties the store between starts (its bound is 10 MiB).
 STORE_EMPTIED_BYTES = 5 << 20
 
@@ -420,12 +419,15 @@ def play(tessaro, work, seed, disk_ok):
             found.append("the log reached %d bytes, past its bound of %d" %
                          (largest_log[0], bound))
         if freed_at is not None and start["rate"] != "a write a second":
-            # A write made, or refused for the store's bound: no disk's fault.
-            oks = [t for t, l in game.lines if t >= freed_at and (
-                l.startswith("save: ok ") or "exceeded the quota" in l)]
-            last = max(t for t, _l in game.lines) if game.lines else freed_at
-            if last > freed_at + QUIET_SECONDS + 0.5 and (not oks or oks[0] > freed_at + 1.0):
-                found.append("saving did not resume within a second of the disk's room")
+            # The writes tried in the second after the disk had room: one made
+            # (or refused for the store's bound, no disk's fault). A game the
+            # machine gave no frame in that second tried none.
+            tried = [l for t, l in game.lines if freed_at < t <= freed_at + 1.0 and
+                     (l.startswith("save: ok ") or l.startswith("save: threw "))]
+            if tried and not any(l.startswith("save: ok ") or "exceeded the quota" in l
+                                 for l in tried):
+                found.append("saving did not resume within a second of the disk's room: %s" %
+                             tried[-1])
         thrown = [l for _t, l in game.lines if l.startswith("save: threw ")]
         if expect == "read-only":
             if not any("is read-only (a read-only file system)" in l for _t, l in lines):
