@@ -330,7 +330,9 @@ TEST_P(LocalStorageSaveRateTable, TheLogStaysWithinItsBound) {
         value[size_t(frame) % value.size()] = char('a' + frame % 26);
         ASSERT_TRUE(localStorageSetItem("save", value));
         ASSERT_TRUE(localStorageSetItem("frame", std::to_string(frame)));
-        if (GetParam().readsBack) ASSERT_TRUE(localStorageGetItem("save", nullptr));
+        if (GetParam().readsBack) {
+            ASSERT_TRUE(localStorageGetItem("save", nullptr));
+        }
         largest = std::max(largest, localStorageFileBytes(path + "-wal"));
         next += GetParam().frame;
         std::this_thread::sleep_until(next);
