@@ -610,6 +610,39 @@ TEST_P(LocalStorageReadOnlyTable, TheStoreIsReadAndItsWritesAreRefused) {
     localStorageFree();
 }
 
+// A damaged store on a read-only file system cannot be kept aside: it is
+// refused, said once, and every call fails with that cause; the file stays
+// as it was.
+TEST(LocalStorageReadOnlyDiskTest, ADamagedStoreThatCannotBeKeptAsideIsRefused) {
+    localStorageFree();
+    LocalStorageOwnDisk disk("read-only-damaged", size_t(4) << 20);
+    if (disk.folder.empty()) GTEST_SKIP() << disk.why;
+    const std::string path = disk.folder + "/jsb.sqlite";
+    const std::string bytes(4096, 'x');
+    { std::ofstream(path, std::ios::binary) << bytes; }
+    ASSERT_TRUE(disk.makeReadOnly()) << std::strerror(errno);
+    bool opened = true, again = true, wrote = true;
+    LocalStorageRead read = LocalStorageRead::Found;
+    const std::string said = localStorageSaid([&] {
+        opened = localStorageInit(path);
+        wrote = localStorageSetItem("a", "1");
+        read = localStorageRead("a", nullptr);
+        again = localStorageInit(path);
+    });
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(again);
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(read, LocalStorageRead::Failed);
+    const std::string cause = "the store " + path + " is damaged (file is not a database)";
+    EXPECT_EQ(localStorageLastError(), cause);
+    EXPECT_EQ(said, "localStorage: " + cause +
+                        "; it cannot be kept aside, so the store is not opened: every call of "
+                        "it throws\n");
+    std::ifstream kept(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bytes);
+    localStorageFree();
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, LocalStorageReadOnlyTable,
                          mosaic_params::Values(ReadOnlyCase{"closed", false},
                                                ReadOnlyCase{"left_by_a_kill", true}),
