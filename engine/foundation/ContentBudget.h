@@ -361,9 +361,10 @@ struct ContentLimits {
     // throws: a frame's hitch, where another's write takes microseconds.
     static constexpr int kLocalStorageBusyMilliseconds = 500;
     // A store that could not be opened for a cause that may pass (a full
-    // disk, another process holding it) is tried again at most this often,
-    // silently while the cause stays.
-    static constexpr int kLocalStorageReopenMilliseconds = 1000;
+    // disk, another process holding it) is tried again at the game's calls
+    // at most this often, silently while the cause stays: saving resumes
+    // within a second of the disk having room.
+    static constexpr int kLocalStorageReopenMilliseconds = 250;
     // A local store's write failure is over, and said to be, once its
     // writes went this long without one: a disk at its last blocks, where
     // some writes fit and some do not, gives two lines, not two a write.

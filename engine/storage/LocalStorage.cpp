@@ -741,14 +741,14 @@ bool localStorageInit(const std::string& fullpath) {
         if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
             return localStorageRefuse(fullpath, LocalStorageCause::Busy,
                                       store + " is in use by another process (" + cause + ")",
-                                      "it is tried again each second", false);
+                                      "it is tried again as the game calls it", false);
         if (localStorageNoRoom(code))
             return localStorageRefuse(fullpath, LocalStorageCause::Full,
                                       store + " cannot be opened (" + cause + ")",
-                                      "it is tried again each second", false);
-        return localStorageRefuse(fullpath, LocalStorageCause::Unopened,
-                                  store + " cannot be opened (" + cause + ")",
-                                  "every call of it throws; it is tried again each second", false);
+                                      "it is tried again as the game calls it", false);
+        return localStorageRefuse(
+            fullpath, LocalStorageCause::Unopened, store + " cannot be opened (" + cause + ")",
+            "every call of it throws; it is tried again as the game calls it", false);
     }
     s.failedPath.clear();
     if (s.readOnly) {

@@ -867,6 +867,37 @@ TEST(LocalStorageFullDiskTest, SavingResumesAsSoonAsTheDiskHasRoom) {
               std::to_string(acknowledged.size()) + "\n");
 }
 
+// A new store on a disk with no room cannot be made: said once, refused
+// without a line at the calls that follow, and opened by the first call a
+// moment after the disk has room (kLocalStorageReopenMilliseconds).
+TEST(LocalStorageFullDiskTest, ANewStoreIsMadeAsSoonAsTheDiskHasRoom) {
+    localStorageFree();
+    LocalStorageOwnDisk disk("full-new", size_t(4) << 20);
+    if (disk.folder.empty()) GTEST_SKIP() << disk.why;
+    const std::string path = disk.folder + "/jsb.sqlite";
+    const std::string filler = localStorageFillDisk(disk.folder, "filler");
+    bool opened = true;
+    const std::string refused = localStorageSaid([&] {
+        opened = localStorageInit(path);
+        for (int call = 0; call < 5; ++call) localStorageInit(path);
+    });
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(localStorageLines(refused), 2u) << refused;  // the journal's line and the cause
+    EXPECT_NE(refused.find("localStorage: the store " + path + " cannot be opened ("),
+              std::string::npos)
+        << refused;
+    std::filesystem::remove(filler);
+    const auto freed = std::chrono::steady_clock::now();
+    while (!localStorageInit(path) &&
+           std::chrono::steady_clock::now() - freed < std::chrono::seconds(2))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_LE(std::chrono::steady_clock::now() - freed,
+              std::chrono::milliseconds(ContentLimits::kLocalStorageReopenMilliseconds + 100));
+    EXPECT_TRUE(localStorageSetItem("a", "1")) << localStorageLastError();
+    EXPECT_EQ(localStorageValue("a"), "1");
+    localStorageFree();
+}
+
 // The store's bound, against a model of what it holds: each write that
 // would take the store past the bound (and hold more than before) is
 // refused with nothing changed, every other is kept, and what the store
