@@ -16,7 +16,7 @@ COMPILERS  ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 WERROR     ?= ON
 
 .PHONY: all deps fuzz-deps configure build test test-order tiled-soak update-soak transfer-soak \
-	physics-soak \
+	physics-soak save-soak \
 	json-plays events-soak release-soak room room-costs asan fuzz bench run install clean
 
 all: build
@@ -135,6 +135,15 @@ update-soak: SOAK_JOBS ?= 2
 update-soak: build
 	python3 -S tests/shell/check_update_history.py $(BUILD)/tessaro samples/demo tests/network/peers \
 		$(BUILD)/tests/tmp/update-soak --count $(SEEDS) --soak --jobs $(SOAK_JOBS)
+
+# Seeded patterns of saves (rates, sizes, kills, a disk that fills, the
+# folder read-only, damaged or replaced, a second writer), SEEDS of them
+# from SEEDS_FROM on: a failing seed prints itself and how to replay it.
+save-soak: SEEDS ?= 20
+save-soak: SEEDS_FROM ?= 100
+save-soak: build
+	python3 -S tests/shell/check_save_patterns.py $(BUILD)/tessaro samples/demo \
+		$(BUILD)/tests/tmp/save-soak --count $(SEEDS) --first $(SEEDS_FROM)
 
 # Seeded schedules of transfers over every road (XHRs, images, socket.io,
 # WebSockets, links to a live socket.io peer that goes silent, XHRs sent

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/storage/LocalStorage.h"
 
 namespace {
@@ -84,5 +85,40 @@ void BM_SetItemReplaceFourKilobytes(benchmark::State& state) {
     slowest.report(state);
 }
 BENCHMARK(BM_SetItemReplaceFourKilobytes)->Iterations(10000);
+
+// Ten minutes of a game at 60 frames a second saving every frame (a 4 KB
+// value and a counter), played as fast as the machine goes: "log_max_bytes"
+// the log's largest size, which fails the row past its bound, "waits" the
+// writes that moved the log themselves, waiting for the disk, where the
+// store's thread had not kept up.
+void BM_SaveEachFrameTenMinutes(benchmark::State& state) {
+    LocalStorageBenchStore store;
+    if (!store.ok) state.SkipWithError("the store did not open");
+    constexpr int kFrames = 10 * 60 * 60;
+    const std::string wal = (store.dir / "jsb.sqlite-wal").string();
+    std::string value(4096, 'v');
+    size_t largest = 0;
+    Slowest slowest;
+    const size_t waitsBefore = mosaic::localStorageLogMovesOnTheFrame();
+    for (auto _ : state) {
+        for (int frame = 0; frame < kFrames; ++frame) {
+            value[size_t(frame) % value.size()] = char('a' + frame % 26);
+            slowest.time([&] { return mosaic::localStorageSetItem("save", value); }, state);
+            slowest.time(
+                [&] { return mosaic::localStorageSetItem("frame", std::to_string(frame)); },
+                state);
+            std::error_code ec;
+            const auto bytes = std::filesystem::file_size(wal, ec);
+            if (!ec) largest = std::max(largest, size_t(bytes));
+        }
+    }
+    state.SetItemsProcessed(int64_t(2) * kFrames);
+    state.counters["log_max_bytes"] = double(largest);
+    state.counters["waits"] = double(mosaic::localStorageLogMovesOnTheFrame() - waitsBefore);
+    slowest.report(state);
+    if (largest > mosaic::ContentLimits::kLocalStorageLogBoundBytes + (size_t(64) << 10))
+        state.SkipWithError("the log grew past its bound");
+}
+BENCHMARK(BM_SaveEachFrameTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

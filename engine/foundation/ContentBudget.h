@@ -365,6 +365,27 @@ struct ContentLimits {
     // store's file system (or a file-size limit below it) the store keeps
     // its rollback journal, each write waiting for the disk.
     static constexpr size_t kLocalStorageLogRoomBytes = size_t(4) << 20;
+    // The local store's log is moved into the database and begun again
+    // once it holds this much, whatever the game's rate, on the store's
+    // thread, the frame not waiting (a save every frame writes about 2.5 MB
+    // a second); a log the thread could not keep under the bound (writes
+    // faster than the disk takes them) is moved by the write that passes
+    // it, which then waits for the disk. The room the log wants holds it.
+    static constexpr size_t kLocalStorageLogCheckpointBytes = size_t(1) << 20;
+    static constexpr size_t kLocalStorageLogBoundBytes = kLocalStorageLogRoomBytes;
+    // How long a write to the local store waits for another process
+    // writing the same store (another game on the same folder) before it
+    // throws: a frame's hitch, where another's write takes microseconds.
+    static constexpr int kLocalStorageBusyMilliseconds = 500;
+    // A store that could not be opened for a cause that may pass (a full
+    // disk, another process holding it) is tried again at the game's calls
+    // at most this often, silently while the cause stays: saving resumes
+    // within a second of the disk having room.
+    static constexpr int kLocalStorageReopenMilliseconds = 250;
+    // A local store's write failure is over, and said to be, once its
+    // writes went this long without one: a disk at its last blocks, where
+    // some writes fit and some do not, gives two lines, not two a write.
+    static constexpr int kLocalStorageQuietMilliseconds = 1000;
 };
 
 // What the scene's content costs beside its classes' sizes, where the

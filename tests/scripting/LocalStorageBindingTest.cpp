@@ -80,10 +80,23 @@ TEST_F(LocalStorageBindingTest, AStoreThatCannotWriteThrows) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(database().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ::testing::internal::CaptureStdout();
     const std::string refused = eval("sys.localStorage.setItem('kept', 'no')");
-    EXPECT_NE(refused.find("Error in localStorage.setItem()"), std::string::npos) << refused;
     const std::string cleared = eval("sys.localStorage.clear()");
-    EXPECT_NE(cleared.find("Error in localStorage.clear()"), std::string::npos) << cleared;
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    // The store by its name and its cause, no file of the engine's build.
+    const std::string cause = "the store " + database() + " is in use by another process";
+    EXPECT_NE(refused.find("Error in localStorage.setItem(): " + cause), std::string::npos)
+        << refused;
+    EXPECT_NE(cleared.find("Error in localStorage.clear(): " + cause), std::string::npos)
+        << cleared;
+    EXPECT_EQ(said.find("engine/"), std::string::npos) << said;
+    EXPECT_EQ(said.find("jsb: ERROR"), std::string::npos) << said;
+    size_t lines = 0;
+    for (size_t at = said.find("localStorage: "); at != std::string::npos;
+         at = said.find("localStorage: ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << "said once:\n" << said;
     sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(eval("sys.localStorage.getItem('kept')"), "yes");

@@ -19,6 +19,14 @@ bool systemFunctionsFail(JSContext* cx, int line, const char* function, const ch
     return jsb_report_binding_error(cx, kSystemFunctionsSource, line, function, "%s", message);
 }
 
+// A call the store could not make: an error for the script with the
+// store's cause, which the log said once when it began (not a line a call).
+bool systemFunctionsStoreFailed(JSContext* cx, const char* call) {
+    JS_ReportErrorUTF8(cx, "Error in localStorage.%s(): %s", call,
+                       localStorageLastError().c_str());
+    return false;
+}
+
 // A write past the store's bound (its line said): the error browsers raise
 // for a full quota, by its name, for the script to catch. Keys are the
 // script's own; a long one is shown by its start.
@@ -63,7 +71,9 @@ bool JSB_localStorageGetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (!jsval_to_std_string(cx, args[0], &key))
         return systemFunctionsFail(cx, __LINE__, "JSB_localStorageGetItem", "Error processing arguments");
     std::string value;
-    if (localStorageGetItem(key, &value))
+    const LocalStorageRead read = localStorageRead(key, &value);
+    if (read == LocalStorageRead::Failed) return systemFunctionsStoreFailed(cx, "getItem");
+    if (read == LocalStorageRead::Found)
         args.rval().set(std_string_to_jsval(cx, value));
     else
         args.rval().setNull();
@@ -83,8 +93,7 @@ bool JSB_localStorageSetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
         return systemFunctionsFail(cx, __LINE__, "JSB_localStorageSetItem", "Error processing arguments");
     const LocalStorageWrite wrote = localStorageWrite(key, value);
     if (wrote == LocalStorageWrite::Refused) return systemFunctionsQuotaExceeded(cx, key);
-    if (wrote != LocalStorageWrite::Stored)
-        return systemFunctionsFail(cx, __LINE__, "JSB_localStorageSetItem", "Error in localStorage.setItem()");
+    if (wrote != LocalStorageWrite::Stored) return systemFunctionsStoreFailed(cx, "setItem");
     args.rval().setUndefined();
     return true;
 }
@@ -97,9 +106,7 @@ bool JSB_localStorageRemoveItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     std::string key;
     if (!jsval_to_std_string(cx, args[0], &key))
         return systemFunctionsFail(cx, __LINE__, "JSB_localStorageRemoveItem", "Error processing arguments");
-    if (!localStorageRemoveItem(key))
-        return systemFunctionsFail(cx, __LINE__, "JSB_localStorageRemoveItem",
-                                          "Error in localStorage.removeItem()");
+    if (!localStorageRemoveItem(key)) return systemFunctionsStoreFailed(cx, "removeItem");
     args.rval().setUndefined();
     return true;
 }
@@ -108,8 +115,7 @@ bool JSB_localStorageClear(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     systemFunctionsOpenStore();
     if (argc != 0) return systemFunctionsFail(cx, __LINE__, "JSB_localStorageClear", "Invalid number of arguments");
-    if (!localStorageClear())
-        return systemFunctionsFail(cx, __LINE__, "JSB_localStorageClear", "Error in localStorage.clear()");
+    if (!localStorageClear()) return systemFunctionsStoreFailed(cx, "clear");
     args.rval().setUndefined();
     return true;
 }
