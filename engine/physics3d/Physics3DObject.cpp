@@ -29,13 +29,18 @@ Physics3DRigidBody* Physics3DRigidBody::create(Physics3DRigidBodyDes* info) {
 Physics3DRigidBody::Physics3DRigidBody() = default;
 
 Physics3DRigidBody::~Physics3DRigidBody() {
+    // A world holds what it lists, so none lists this body now; a world
+    // that did and is gone cleared the mark. Kept for a world freed while
+    // it stepped.
+    if (_holdingWorld) _holdingWorld->forgetObject(this);
     // A constraint in the list normally holds this body alive, so the list is
-    // empty here unless constraints of other bodies were listed by hand.
-    if (_physicsWorld) {
-        const std::vector<Physics3DConstraint*> constraints = _constraintList;
-        for (Physics3DConstraint* constraint : constraints) {
-            _physicsWorld->removePhysics3DConstraint(constraint);
-        }
+    // empty here unless constraints of other bodies were listed by hand. The
+    // world each was added to (not the one this body was given, which may be
+    // gone) takes it out.
+    const std::vector<Physics3DConstraint*> constraints = _constraintList;
+    for (Physics3DConstraint* constraint : constraints) {
+        if (Physics3DWorld* world = constraint->getHoldingWorld())
+            world->removePhysics3DConstraint(constraint);
     }
     // Whatever the world did not take out is still ours to release.
     for (Physics3DConstraint* constraint : _constraintList) {

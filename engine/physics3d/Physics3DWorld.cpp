@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 #include <unordered_set>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -38,7 +39,11 @@ std::unordered_set<const Physics3DWorld*>& physics3DLiveWorlds() {
 
 }  // namespace
 
-Physics3DWorld::Physics3DWorld() { physics3DLiveWorlds().insert(this); }
+Physics3DWorld::Physics3DWorld() {
+    static unsigned made = 0;
+    _serial = ++made;
+    physics3DLiveWorlds().insert(this);
+}
 
 bool Physics3DWorld::isAlive(const Physics3DWorld* world) {
     return world && physics3DLiveWorlds().count(world) != 0;
@@ -141,16 +146,38 @@ btCollisionObject* Physics3DWorld::bulletObjectOf(Physics3DObject* physicsObj) {
     return nullptr;
 }
 
-void Physics3DWorld::addPhysics3DObject(Physics3DObject* physicsObj) {
-    if (!physicsObj || !_btWorld) return;
-    if (std::find(_objects.begin(), _objects.end(), physicsObj) != _objects.end()) return;
+std::string Physics3DWorld::describe() const { return "3D physics world " + std::to_string(_serial); }
+
+std::string Physics3DWorld::refusalOf(const Physics3DObject* physicsObj) const {
+    if (!physicsObj) return "no object";
+    if (Physics3DWorld* holder = physicsObj->getHoldingWorld(); holder && holder != this)
+        return "the object is in another world (" + holder->describe() + ", this is " + describe() +
+               "): take it out there first with removePhysics3DObject";
+    if (physicsObj->getObjType() == Physics3DObject::RIGID_BODY) {
+        for (const Physics3DConstraint* constraint :
+             static_cast<const Physics3DRigidBody*>(physicsObj)->getConstraintList()) {
+            Physics3DWorld* solver = constraint->getHoldingWorld();
+            if (solver && solver != this)
+                return "a constraint of the body is in another world (" + solver->describe() + ", this is " +
+                       describe() + "): take it out there first with removePhysics3DConstraint";
+        }
+    }
+    return std::string();
+}
+
+bool Physics3DWorld::addPhysics3DObject(Physics3DObject* physicsObj) {
+    if (!physicsObj || !_btWorld) return false;
+    if (physicsObj->_holdingWorld == this) return true;
     // An object without a Bullet object (a body whose init failed, a kind
-    // this build cannot simulate) would hand Bullet a null pointer.
+    // this build cannot simulate) would hand Bullet a null pointer; one in
+    // another world would have two broadphase entries under one handle.
     btCollisionObject* btObj = bulletObjectOf(physicsObj);
-    if (!btObj) return;
+    if (!btObj || !refusalOf(physicsObj).empty()) return false;
 
     physicsObj->retain();
     _objects.push_back(physicsObj);
+    physicsObj->_holdingWorld = this;
+    btObj->setUserPointer(physicsObj);
     if (physicsObj->getObjType() == Physics3DObject::RIGID_BODY) {
         _btWorld->addRigidBody(static_cast<btRigidBody*>(btObj));
     } else {
@@ -158,11 +185,14 @@ void Physics3DWorld::addPhysics3DObject(Physics3DObject* physicsObj) {
     }
     _collisionCheckingDirty = true;
     _ghostPairCallbackDirty = true;
+    return true;
 }
 
 void Physics3DWorld::removeFromBtWorld(Physics3DObject* physicsObj) {
     btCollisionObject* btObj = bulletObjectOf(physicsObj);
+    physicsObj->_holdingWorld = nullptr;
     if (!btObj || !_btWorld) return;
+    btObj->setUserPointer(nullptr);
     if (physicsObj->getObjType() == Physics3DObject::RIGID_BODY) {
         _btWorld->removeRigidBody(static_cast<btRigidBody*>(btObj));
     } else {
@@ -175,13 +205,14 @@ void Physics3DWorld::removeConstraintsOf(Physics3DObject* physicsObj) {
     // A copy: each removal takes the constraint out of this very list.
     const std::vector<Physics3DConstraint*> constraints =
         static_cast<Physics3DRigidBody*>(physicsObj)->getConstraintList();
-    for (Physics3DConstraint* constraint : constraints) removePhysics3DConstraint(constraint);
+    for (Physics3DConstraint* constraint : constraints)
+        if (constraint->_holdingWorld == this) removePhysics3DConstraint(constraint);
 }
 
 void Physics3DWorld::removePhysics3DObject(Physics3DObject* physicsObj) {
+    if (!physicsObj || physicsObj->_holdingWorld != this) return;
     auto it = std::find(_objects.begin(), _objects.end(), physicsObj);
-    if (!physicsObj || it == _objects.end()) return;
-    _objects.erase(it);
+    if (it != _objects.end()) _objects.erase(it);
     // Bullet keeps no constraint whose body has left its world: the island
     // builder would index the departed body's stale island tag.
     removeConstraintsOf(physicsObj);
@@ -202,38 +233,76 @@ void Physics3DWorld::removeAllPhysics3DObjects() {
     for (Physics3DObject* object : objects) object->release();
 }
 
+void Physics3DWorld::forgetObject(Physics3DObject* physicsObj) {
+    if (!physicsObj || physicsObj->_holdingWorld != this) return;
+    auto it = std::find(_objects.begin(), _objects.end(), physicsObj);
+    if (it != _objects.end()) _objects.erase(it);
+    removeFromBtWorld(physicsObj);
+    _collisionCheckingDirty = true;
+    _ghostPairCallbackDirty = true;
+}
+
 Physics3DObject* Physics3DWorld::getPhysicsObject(const btCollisionObject* btObj) const {
     if (!btObj) return nullptr;
-    for (Physics3DObject* object : _objects) {
-        if (bulletObjectOf(object) == btObj) return object;
-    }
-    return nullptr;
+    // Set as the object joined this world, cleared as it left.
+    auto* object = static_cast<Physics3DObject*>(btObj->getUserPointer());
+    return object && object->_holdingWorld == this && bulletObjectOf(object) == btObj ? object : nullptr;
 }
 
 // ---------------------------------------------------------------- constraints
 
-bool Physics3DWorld::isConstraintInBtWorld(const Physics3DConstraint* constraint) const {
-    const btTypedConstraint* btConstraint = constraint->getbtContraint();
-    for (int i = 0; i < _btWorld->getNumConstraints(); ++i) {
-        if (_btWorld->getConstraint(i) == btConstraint) return true;
+std::string Physics3DWorld::refusalOf(const Physics3DConstraint* constraint) const {
+    if (!constraint) return "no constraint";
+    if (Physics3DWorld* holder = constraint->getHoldingWorld(); holder && holder != this)
+        return "the constraint is in another world (" + holder->describe() + ", this is " + describe() +
+               "): take it out there first with removePhysics3DConstraint";
+    for (const Physics3DRigidBody* body : {constraint->getBodyA(), constraint->getBodyB()}) {
+        Physics3DWorld* holder = body ? body->getHoldingWorld() : nullptr;
+        if (holder && holder != this)
+            return "a body of the constraint is in another world (" + holder->describe() + ", this is " +
+                   describe() + "): constraints join bodies of one world";
     }
-    return false;
+    return std::string();
 }
 
-void Physics3DWorld::addPhysics3DConstraint(Physics3DConstraint* constraint, bool disableCollisionsBetweenLinkedObjs) {
-    if (!constraint || !constraint->getbtContraint() || !_btWorld) return;
+bool Physics3DWorld::addPhysics3DConstraint(Physics3DConstraint* constraint, bool disableCollisionsBetweenLinkedObjs) {
+    if (!constraint || !constraint->getbtContraint() || !_btWorld || !refusalOf(constraint).empty())
+        return false;
     if (Physics3DRigidBody* bodyA = constraint->getBodyA()) bodyA->addConstraint(constraint);
     if (Physics3DRigidBody* bodyB = constraint->getBodyB()) bodyB->addConstraint(constraint);
     // Twice in Bullet's list would leave a dangling entry after one removal.
-    if (!isConstraintInBtWorld(constraint))
+    if (constraint->_holdingWorld != this) {
+        constraint->_holdingWorld = this;
+        constraint->_worldIndex = _constraints.size();
+        _constraints.push_back(constraint);
         _btWorld->addConstraint(constraint->getbtContraint(), disableCollisionsBetweenLinkedObjs);
+    }
+    return true;
+}
+
+void Physics3DWorld::dropConstraint(Physics3DConstraint* constraint) {
+    if (constraint->_holdingWorld != this) return;
+    const size_t at = constraint->_worldIndex;
+    if (at < _constraints.size() && _constraints[at] == constraint) {
+        _constraints[at] = _constraints.back();
+        _constraints[at]->_worldIndex = at;
+        _constraints.pop_back();
+    }
+    constraint->_holdingWorld = nullptr;
+    if (_btWorld && constraint->getbtContraint()) _btWorld->removeConstraint(constraint->getbtContraint());
+}
+
+void Physics3DWorld::forgetConstraint(Physics3DConstraint* constraint) {
+    if (constraint) dropConstraint(constraint);
 }
 
 void Physics3DWorld::removePhysics3DConstraint(Physics3DConstraint* constraint) {
     if (!constraint) return;
+    // Another world's constraint stays where it is (its bodies' lists too).
+    if (constraint->_holdingWorld && constraint->_holdingWorld != this) return;
     // The bodies' lists may hold the last references.
     constraint->retain();
-    if (_btWorld && constraint->getbtContraint()) _btWorld->removeConstraint(constraint->getbtContraint());
+    dropConstraint(constraint);
     Physics3DRigidBody* bodyA = constraint->getBodyA();
     Physics3DRigidBody* bodyB = constraint->getBodyB();
     if (bodyA) bodyA->removeConstraint(constraint);
@@ -249,10 +318,13 @@ void Physics3DWorld::removeAllPhysics3DConstraints() {
         // meeting gives up that body's reference.
         while (body->getConstraintCount() > 0) {
             Physics3DConstraint* constraint = body->getConstraint(body->getConstraintCount() - 1);
-            if (_btWorld && constraint->getbtContraint()) _btWorld->removeConstraint(constraint->getbtContraint());
+            if (constraint->_holdingWorld == this) dropConstraint(constraint);
             body->removeConstraint(body->getConstraintCount() - 1);
         }
     }
+    // Constraints whose bodies are not listed here (added with bodies left
+    // out of the world) leave too; their bodies' lists keep them.
+    while (!_constraints.empty()) dropConstraint(_constraints.back());
 }
 
 // ---------------------------------------------------------------- stepping
@@ -262,6 +334,13 @@ void Physics3DWorld::stepSimulate(float dt) {
     // A negative or non-finite delta would wind Bullet's clock backwards or
     // turn its sub-step count into an undefined conversion.
     if (!std::isfinite(dt) || dt < 0.0f) return;
+    // A callback may let go of the last holder of this world (its scene).
+    retain();
+    stepHeld(dt);
+    release();
+}
+
+void Physics3DWorld::stepHeld(float dt) {
     setGhostPairCallback();
 #if MOSAIC_PHYSICS3D_WORLD_HAS_COMPONENT
     for (Physics3DComponent* component : _components) component->preSimulate();

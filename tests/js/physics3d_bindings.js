@@ -676,3 +676,46 @@ for (i = 0; i < 30; ++i) world.stepSimulate(1 / 60);
 assert(removals <= 1, "removed at most once");
 floor.setCollisionCallback(null, null);
 assertEqual(floor.needCollisionCallback(), false, "null takes the callback away");
+
+// A body, a constraint or a component is in one world at a time: each road
+// into a second world is refused with the name of the world it is in, and a
+// body taken out of the first (in the same frame, holding no reference of
+// the script's own) enters the second.
+(function () {
+    var s1 = new cc.Scene(); s1.initWithPhysics();
+    var s2 = new cc.Scene(); s2.initWithPhysics();
+    var w1 = s1.getPhysics3DWorld(), w2 = s2.getPhysics3DWorld();
+    function body(y) {
+        return jsb.Physics3DRigidBody.create({mass: 1, originalTransform: at(0, y, 0),
+                                              shape: jsb.Physics3DShape.createBox({x: 1, y: 1, z: 1})});
+    }
+    var a = body(0), b = body(2), loose = body(5);
+    w1.addPhysics3DObject(a);
+    w1.addPhysics3DObject(b);
+    var joint = jsb.Physics3DPointToPointConstraint.create(a, b, {x: 0, y: 1, z: 0}, {x: 0, y: -1, z: 0});
+    w1.addPhysics3DConstraint(joint);
+    var inFirst = /is in another world \(3D physics world (\d+), this is 3D physics world (\d+)\)/;
+    [
+        ["a body", function () { w2.addPhysics3DObject(a); }, "the object"],
+        ["a constraint", function () { w2.addPhysics3DConstraint(joint, false); }, "the constraint"],
+        ["a body listing a constraint there", function () {
+            loose.addConstraint(joint);
+            try { w2.addPhysics3DObject(loose); } finally { loose.removeConstraint(joint); }
+        }, "a constraint of the body"],
+        ["a component", function () {
+            jsb.Physics3DComponent.create(a).addToPhysicsWorld(w2);
+        }, "the object"]
+    ].forEach(function (r) {
+        var text = thrown(r[1]) || "";
+        var m = inFirst.exec(text);
+        assert(m && text.indexOf(r[2] + " is in another world") >= 0, r[0] + ": " + text);
+        assert(m && m[1] !== m[2], r[0] + " names two worlds: " + text);
+    });
+    for (var i = 0; i < 5; ++i) { w1.stepSimulate(1 / 60); w2.stepSimulate(1 / 60); }
+    // Carried to the next level: out of the first, into the second.
+    w1.removePhysics3DObject(b);
+    w2.addPhysics3DObject(b);
+    assertEqual(b.getInvMass(), 1, "the body lives on in the second world");
+    w2.stepSimulate(1 / 60);
+    w1.stepSimulate(1 / 60);
+})();

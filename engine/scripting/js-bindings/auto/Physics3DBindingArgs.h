@@ -5,6 +5,7 @@
 // a Bullet constraint.
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "engine/physics3d/Physics3DConstraint.h"
@@ -98,6 +99,14 @@ auto physics3dNeedsBullet(R (C::*)(A...) const) {
 template <auto Method>
 auto withBullet() {
     return physics3dNeedsBullet<Method>(Method);
+}
+
+// A refusal whose text is made for this call (it names a world): kept until
+// the next such refusal, as JsbChecked holds only a pointer.
+inline JsbChecked<> physics3dRefusal(std::string text) {
+    static std::string kept;
+    kept = std::move(text);
+    return JsbChecked<>{kept.empty() ? nullptr : kept.c_str()};
 }
 
 }  // namespace mosaic
