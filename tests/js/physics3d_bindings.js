@@ -686,18 +686,20 @@ assertEqual(floor.needCollisionCallback(), false, "null takes the callback away"
     var s2 = new cc.Scene(); s2.initWithPhysics();
     var w1 = s1.getPhysics3DWorld(), w2 = s2.getPhysics3DWorld();
     function body(y) {
-        return jsb.Physics3DRigidBody.create({mass: 1, originalTransform: at(0, y, 0),
-                                              shape: jsb.Physics3DShape.createBox({x: 1, y: 1, z: 1})});
+        var cube = jsb.Physics3DShape.createBox({x: 1, y: 1, z: 1});
+        return jsb.Physics3DRigidBody.create({mass: 1, originalTransform: at(0, y, 0), shape: cube});
     }
     var a = body(0), b = body(2), loose = body(5);
     w1.addPhysics3DObject(a);
     w1.addPhysics3DObject(b);
-    var joint = jsb.Physics3DPointToPointConstraint.create(a, b, {x: 0, y: 1, z: 0}, {x: 0, y: -1, z: 0});
+    var joint = jsb.Physics3DPointToPointConstraint.create(a, b, {x: 0, y: 1, z: 0},
+                                                           {x: 0, y: -1, z: 0});
     w1.addPhysics3DConstraint(joint);
     var inFirst = /is in another world \(3D physics world (\d+), this is 3D physics world (\d+)\)/;
     [
         ["a body", function () { w2.addPhysics3DObject(a); }, "the object"],
-        ["a constraint", function () { w2.addPhysics3DConstraint(joint, false); }, "the constraint"],
+        ["a constraint", function () { w2.addPhysics3DConstraint(joint, false); },
+         "the constraint"],
         ["a body listing a constraint there", function () {
             loose.addConstraint(joint);
             try { w2.addPhysics3DObject(loose); } finally { loose.removeConstraint(joint); }

@@ -119,7 +119,8 @@ if (boots === 1) {
     var running = new cc.Scene(); running.initWithPhysics();
     var beside = new cc.Scene(); beside.initWithPhysics();
     var doomed = new cc.Scene(); doomed.initWithPhysics();
-    var worlds = [populate(running, "running"), populate(beside, "beside"), populate(doomed, "doomed")];
+    var worlds = [populate(running, "running"), populate(beside, "beside"),
+                  populate(doomed, "doomed")];
     kinds.forEach(function (k) { if (!made[k]) cc.log("ends check: jsb." + k + " was not made"); });
     if (config.state === "asleep") {
         for (var i = 0; i < 900; ++i) worlds[1].world.stepSimulate(1 / 60);
