@@ -687,7 +687,8 @@ assertEqual(floor.needCollisionCallback(), false, "null takes the callback away"
     var w1 = s1.getPhysics3DWorld(), w2 = s2.getPhysics3DWorld();
     function body(y) {
         var cube = jsb.Physics3DShape.createBox({x: 1, y: 1, z: 1});
-        return jsb.Physics3DRigidBody.create({mass: 1, originalTransform: at(0, y, 0), shape: cube});
+        return jsb.Physics3DRigidBody.create({mass: 1, shape: cube,
+                                              originalTransform: at(0, y, 0)});
     }
     var a = body(0), b = body(2), loose = body(5);
     w1.addPhysics3DObject(a);
