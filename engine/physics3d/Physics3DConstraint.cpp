@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "engine/physics3d/Physics3DAllocation.h"
 #include "engine/physics3d/Physics3DConversions.h"
 #include "engine/physics3d/Physics3DObject.h"
 #include "engine/physics3d/Physics3DWorld.h"
@@ -21,7 +22,7 @@ bool physics3DConstraintUsable(const Physics3DRigidBody* body) {
 
 // ---- Physics3DConstraint ----
 
-Physics3DConstraint::Physics3DConstraint() = default;
+Physics3DConstraint::Physics3DConstraint() { physics3dInstallAllocation(); }
 
 Physics3DConstraint::~Physics3DConstraint() {
     // Its bodies' lists gave it up while a world still solves it (a script

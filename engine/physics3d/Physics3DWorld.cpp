@@ -9,10 +9,13 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/foundation/Log.h"
+#include "engine/physics3d/Physics3DAllocation.h"
 #include "engine/physics3d/Physics3DConstraint.h"
 #include "engine/physics3d/Physics3DConversions.h"
 #include "engine/physics3d/Physics3DDebugDrawer.h"
 #include "engine/physics3d/Physics3DObject.h"
+#include "engine/physics3d/Physics3DPairAccount.h"
 
 // The component (node <-> physics synchronisation) is a separate piece; the
 // world drives it wherever it is part of the build.
@@ -40,6 +43,7 @@ std::unordered_set<const Physics3DWorld*>& physics3DLiveWorlds() {
 }  // namespace
 
 Physics3DWorld::Physics3DWorld() {
+    physics3dInstallAllocation();
     static unsigned made = 0;
     _serial = ++made;
     physics3DLiveWorlds().insert(this);
@@ -51,6 +55,17 @@ bool Physics3DWorld::isAlive(const Physics3DWorld* world) {
 
 bool Physics3DWorld::init(Physics3DWorldDes* info) {
     if (_btWorld) return true;  // already set up; a second init must not leak the first world
+    // What Bullet could not allocate fails the world; the destructor frees
+    // the parts made before it.
+    try {
+        return initBullet(info);
+    } catch (const std::bad_alloc&) {
+        log("%s: out of memory as its Bullet world was made; the scene has no 3D physics", describe().c_str());
+        return false;
+    }
+}
+
+bool Physics3DWorld::initBullet(Physics3DWorldDes* info) {
     const Physics3DWorldDes defaults;
     if (!info) info = const_cast<Physics3DWorldDes*>(&defaults);
 
@@ -67,6 +82,8 @@ bool Physics3DWorld::init(Physics3DWorldDes* info) {
     _solver = new btSequentialImpulseConstraintSolver();
     _ghostPairCallback = new btGhostPairCallback();
     _btWorld = new btDiscreteDynamicsWorld(_dispatcher, _broadphase, _solver, _collisionConfiguration);
+    _pairAccount = new Physics3DPairAccount(describe());
+    _pairAccount->install(_broadphase->getOverlappingPairCache());
     _btWorld->setGravity(vec3ToBtVector3(info->gravity));
     if (info->isDebugDrawEnabled) setDebugDrawEnable(true);
     return true;
@@ -91,6 +108,8 @@ Physics3DWorld::~Physics3DWorld() {
     _solver = nullptr;
     delete _broadphase;
     _broadphase = nullptr;
+    delete _pairAccount;
+    _pairAccount = nullptr;
     delete _ghostPairCallback;
     _ghostPairCallback = nullptr;
     delete _dispatcher;
@@ -174,15 +193,26 @@ bool Physics3DWorld::addPhysics3DObject(Physics3DObject* physicsObj) {
     btCollisionObject* btObj = bulletObjectOf(physicsObj);
     if (!btObj || !refusalOf(physicsObj).empty()) return false;
 
+    _objects.reserve(_objects.size() + 1);
+    try {
+        if (physicsObj->getObjType() == Physics3DObject::RIGID_BODY) {
+            _btWorld->addRigidBody(static_cast<btRigidBody*>(btObj));
+        } else {
+            _btWorld->addCollisionObject(btObj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        }
+    } catch (const std::bad_alloc&) {
+        // Taken out again whatever part of it Bullet had made.
+        if (physicsObj->getObjType() == Physics3DObject::RIGID_BODY)
+            _btWorld->removeRigidBody(static_cast<btRigidBody*>(btObj));
+        else
+            _btWorld->removeCollisionObject(btObj);
+        log("%s: out of memory as a body was added; it is not in the world", describe().c_str());
+        return false;
+    }
     physicsObj->retain();
     _objects.push_back(physicsObj);
     physicsObj->_holdingWorld = this;
     btObj->setUserPointer(physicsObj);
-    if (physicsObj->getObjType() == Physics3DObject::RIGID_BODY) {
-        _btWorld->addRigidBody(static_cast<btRigidBody*>(btObj));
-    } else {
-        _btWorld->addCollisionObject(btObj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    }
     _collisionCheckingDirty = true;
     _ghostPairCallbackDirty = true;
     return true;
@@ -275,7 +305,13 @@ bool Physics3DWorld::addPhysics3DConstraint(Physics3DConstraint* constraint, boo
         constraint->_holdingWorld = this;
         constraint->_worldIndex = _constraints.size();
         _constraints.push_back(constraint);
-        _btWorld->addConstraint(constraint->getbtContraint(), disableCollisionsBetweenLinkedObjs);
+        try {
+            _btWorld->addConstraint(constraint->getbtContraint(), disableCollisionsBetweenLinkedObjs);
+        } catch (const std::bad_alloc&) {
+            log("%s: out of memory as a constraint was added; it is not in the world", describe().c_str());
+            removePhysics3DConstraint(constraint);
+            return false;
+        }
     }
     return true;
 }
@@ -336,7 +372,13 @@ void Physics3DWorld::stepSimulate(float dt) {
     if (!std::isfinite(dt) || dt < 0.0f) return;
     // A callback may let go of the last holder of this world (its scene).
     retain();
-    stepHeld(dt);
+    try {
+        stepHeld(dt);
+    } catch (const std::bad_alloc&) {
+        // What Bullet could not allocate ended this step where it was; the
+        // next one starts anew.
+        log("%s: out of memory in its step; the step ended early", describe().c_str());
+    }
     release();
 }
 
@@ -357,7 +399,9 @@ void Physics3DWorld::setGhostPairCallback() {
     const bool hasCollider = std::any_of(_objects.begin(), _objects.end(), [](Physics3DObject* object) {
         return object->getObjType() == Physics3DObject::COLLIDER;
     });
-    _broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(hasCollider ? _ghostPairCallback : nullptr);
+    // The pair account stays the cache's callback and hands the ghost
+    // objects' pairs on.
+    _pairAccount->setGhostCallback(hasCollider ? _ghostPairCallback : nullptr);
     _ghostPairCallbackDirty = false;
 }
 
@@ -439,7 +483,13 @@ bool Physics3DWorld::rayCast(const Vec3& startPos, const Vec3& endPos, HitResult
     callback.m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
     callback.m_collisionFilterMask = btBroadphaseProxy::AllFilter;
     callback.m_flags = 0;
-    _btWorld->rayTest(from, to, callback);
+    try {
+        _btWorld->rayTest(from, to, callback);
+    } catch (const std::bad_alloc&) {
+        log("%s: out of memory in a ray test; it hit nothing", describe().c_str());
+        if (result) result->hitObj = nullptr;
+        return false;
+    }
     if (!callback.hasHit()) {
         if (result) result->hitObj = nullptr;
         return false;

@@ -20,6 +20,7 @@ class Physics3DComponent;
 class Physics3DConstraint;
 class Physics3DDebugDrawer;
 class Physics3DObject;
+class Physics3DPairAccount;
 class Renderer;
 
 // How a 3D physics world is made.
@@ -156,6 +157,10 @@ public:
     // retained; kept by the components themselves).
     std::vector<Physics3DComponent*>& getPhysics3DComponents() { return _components; }
 
+    // What the world's pairs of overlapping bodies hold in the content
+    // account; null on a world that was not initialised.
+    const Physics3DPairAccount* getPairAccount() const { return _pairAccount; }
+
     // The Bullet world; null on a world that was not initialised.
     btDiscreteDynamicsWorld* getBtWorld() const { return _btWorld; }
 
@@ -169,6 +174,7 @@ private:
     // Takes every constraint of a rigid body out of the world.
     void removeConstraintsOf(Physics3DObject* physicsObj);
     void stepHeld(float dt);
+    bool initBullet(Physics3DWorldDes* info);
     // Takes a constraint off this world's list and out of Bullet.
     void dropConstraint(Physics3DConstraint* constraint);
 
@@ -188,6 +194,7 @@ private:
     btConstraintSolver* _solver = nullptr;
     btGhostPairCallback* _ghostPairCallback = nullptr;
     Physics3DDebugDrawer* _debugDrawer = nullptr;
+    Physics3DPairAccount* _pairAccount = nullptr;
 };
 
 }  // namespace mosaic
