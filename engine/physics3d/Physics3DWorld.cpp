@@ -387,6 +387,11 @@ void Physics3DWorld::stepHeld(float dt) {
 #if MOSAIC_PHYSICS3D_WORLD_HAS_COMPONENT
     for (Physics3DComponent* component : _components) component->preSimulate();
 #endif
+    if (dt > float(MAX_SUB_STEPS) * FIXED_TIME_STEP && !_droppedTimeSaid) {
+        _droppedTimeSaid = true;
+        log("%s: a step of %.3f s passes the %.1f s one step covers (%d steps of 1/60 s); the rest is dropped",
+            describe().c_str(), double(dt), double(float(MAX_SUB_STEPS) * FIXED_TIME_STEP), MAX_SUB_STEPS);
+    }
     _btWorld->stepSimulation(dt, MAX_SUB_STEPS, FIXED_TIME_STEP);
 #if MOSAIC_PHYSICS3D_WORLD_HAS_COMPONENT
     for (Physics3DComponent* component : _components) component->postSimulate();

@@ -68,9 +68,14 @@ public:
         Physics3DObject* hitObj = nullptr;
     };
 
-    // The internal step of stepSimulate and the most sub-steps it takes.
+    // The internal step of stepSimulate, and the most internal steps one
+    // call takes: a delta of up to 2 s is stepped whole (a frame of 1/10 s
+    // takes six), so a slow frame moves the world as far as a fast one; past
+    // it the rest is dropped, said once. Bullet's own clamp of three
+    // dropped all past 1/20 s (2 s of free fall at 1/10 s fell 4.98 m, not
+    // 19.6).
     static constexpr float FIXED_TIME_STEP = 1.0f / 60.0f;
-    static constexpr int MAX_SUB_STEPS = 3;
+    static constexpr int MAX_SUB_STEPS = 120;
 
     // An autoreleased world; null only when memory runs out. A null
     // description means the defaults.
@@ -132,8 +137,9 @@ public:
     void forgetObject(Physics3DObject* physicsObj);
     void forgetConstraint(Physics3DConstraint* constraint);
 
-    // preSimulate of every component, at most three internal steps of
-    // 1/60 s, postSimulate of every component, then the collision callbacks.
+    // preSimulate of every component, the internal steps of 1/60 s that dt
+    // holds (at most MAX_SUB_STEPS), postSimulate of every component, then
+    // the collision callbacks.
     void stepSimulate(float dt);
 
     // The pieces of the step.
@@ -187,6 +193,7 @@ private:
     bool _collisionCheckingNeeded = false;
     bool _collisionCheckingDirty = false;
     bool _ghostPairCallbackDirty = false;
+    bool _droppedTimeSaid = false;
     btDiscreteDynamicsWorld* _btWorld = nullptr;
     btDefaultCollisionConfiguration* _collisionConfiguration = nullptr;
     btCollisionDispatcher* _dispatcher = nullptr;
