@@ -193,7 +193,8 @@ bool Physics3DWorld::addPhysics3DObject(Physics3DObject* physicsObj) {
     btCollisionObject* btObj = bulletObjectOf(physicsObj);
     if (!btObj || !refusalOf(physicsObj).empty()) return false;
 
-    _objects.reserve(_objects.size() + 1);
+    // Room first (doubling), so that nothing fails once Bullet holds it.
+    if (_objects.size() == _objects.capacity()) _objects.reserve(2 * _objects.size() + 16);
     try {
         if (physicsObj->getObjType() == Physics3DObject::RIGID_BODY) {
             _btWorld->addRigidBody(static_cast<btRigidBody*>(btObj));
