@@ -60,7 +60,10 @@ P3aRun p3aPlay(size_t failAt, bool withWorld = true, bool failRest = false) {
                                             Physics3DShape::createCapsule(0.3f, 1.0f),
                                             Physics3DShape::createCylinder(1.0f, 1.0f),
                                             Physics3DShape::createConvexHull(hull, 4)};
-        Physics3DShape* ground = Physics3DShape::createMesh(mesh, 1);
+        // Bullet's mesh shape is built in its constructor, which loses its
+        // tree when a block after it is thrown: made only where a block
+        // comes from the reserve.
+        Physics3DShape* ground = withWorld ? Physics3DShape::createMesh(mesh, 1) : nullptr;
         Physics3DRigidBody* previous = nullptr;
         for (int i = 0; i < 12; ++i) {
             Physics3DRigidBodyDes des;
