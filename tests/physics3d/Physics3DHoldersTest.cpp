@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Mat4.h"
 #include "engine/physics3d/Physics3DComponent.h"
 #include "engine/physics3d/Physics3DConstraint.h"
@@ -181,6 +182,7 @@ struct TeardownCase {
 class Physics3DTeardown : public ::testing::TestWithParam<TeardownCase> {};
 
 TEST_P(Physics3DTeardown, FreesEveryObjectInEitherOrder) {
+    const size_t held = ContentAccount::process().bytes();
     P3hScene s;
     Node* node = nullptr;
     const P3hState state = GetParam().state;
@@ -208,7 +210,9 @@ TEST_P(Physics3DTeardown, FreesEveryObjectInEitherOrder) {
     for (Ref* r : order) r->release();
     if (node) node->release();
     PoolManager::getInstance()->getCurrentPool()->clear();
-    SUCCEED();
+    // The worlds' pairs were given back with their broadphases; ASan sees
+    // any object reached after it went and LeakSanitizer any left over.
+    EXPECT_EQ(ContentAccount::process().bytes(), held);
 }
 
 INSTANTIATE_TEST_SUITE_P(
