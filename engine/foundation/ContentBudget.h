@@ -179,6 +179,11 @@ struct ContentLimits {
     // into a few pages of their texture size, some dozens for a big CJK
     // set; each page is a texture and a batch in every label of the font.
     static constexpr size_t kMaxBitmapFontPages = 256;
+    // What Bullet's allocations hold back from the start for the block that
+    // finds no memory in the middle of a call into a world (a pair found as
+    // a body is added, a step's manifolds), so that the call ends with its
+    // structures whole: a step of a few thousand pairs.
+    static constexpr size_t kPhysics3DReserveBytes = size_t(8) << 20;
     // Levels of a 3D model's node tree, which its readers walk recursively.
     static constexpr int kMaxModelNodeDepth = 256;
     // Bones one skinned part of a model is drawn with: the palette of the
@@ -534,6 +539,14 @@ struct ContentCosts {
     static constexpr size_t kPhysicsBodyBytes = 640;
     static constexpr size_t kPhysicsShapeBytes = 640;
     static constexpr size_t kPhysicsPairBytes = 512;
+    // A pair of overlapping bodies in a 3D world: the broadphase's pair
+    // record and its hash entries, the box-box (or convex) collision
+    // algorithm and the persistent manifold Bullet makes for it at the next
+    // step, and the solver's rows for its four contact points (measured
+    // against Bullet 3.24 alone, the process's peak: 3,300 to 4,000 bytes a
+    // pair at the first step of 300 to 767 boxes in one place, 90 to 100 of
+    // them made as the bodies were added, the rest by the step).
+    static constexpr size_t kPhysics3DPairBytes = 4096;
     // What the software GL driver holds beside a texture's pixels once it
     // draws from it, in percent of them (measured in the shell, resident:
     // a 256x256 picture drawn whole in a 960x640 view adds 70 to 100 KB

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/foundation/Log.h"
 #include "engine/physics3d/Physics3DConversions.h"
 #include "engine/physics3d/Physics3DObject.h"
 #include "engine/physics3d/Physics3DWorld.h"
@@ -108,25 +109,46 @@ void Physics3DComponent::onEnter() {
     Component::onEnter();
     if (_physics3DObj == nullptr || _physics3DObj->getPhysicsWorld() != nullptr || _owner == nullptr) return;
     Scene* scene = _owner->getScene();
-    if (scene != nullptr && scene->getPhysics3DWorld() != nullptr) addToPhysicsWorld(scene->getPhysics3DWorld());
+    Physics3DWorld* world = scene != nullptr ? scene->getPhysics3DWorld() : nullptr;
+    if (world == nullptr) return;
+    const std::string refusal = refusalOf(world);
+    if (!refusal.empty()) {
+        log("Physics3DComponent: not added to the scene's %s: %s", world->describe().c_str(), refusal.c_str());
+        return;
+    }
+    addToPhysicsWorld(world);
 }
 
 void Physics3DComponent::onExit() {
     Component::onExit();
     setEnabled(false);
     if (_physics3DObj == nullptr) return;
-    if (Physics3DWorld* world = _physics3DObj->getPhysicsWorld()) {
+    for (Physics3DWorld* world : {_physics3DObj->getPhysicsWorld(), Physics3DWorld::isAlive(_listedIn) ? _listedIn : nullptr}) {
+        if (world == nullptr) continue;
         std::vector<Physics3DComponent*>& list = world->getPhysics3DComponents();
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
 }
 
-void Physics3DComponent::addToPhysicsWorld(Physics3DWorld* world) {
-    if (_physics3DObj == nullptr || world == nullptr) return;
+std::string Physics3DComponent::refusalOf(const Physics3DWorld* world) const {
+    if (world == nullptr) return "no world";
+    if (Physics3DWorld::isAlive(_listedIn) && _listedIn != world) {
+        const std::vector<Physics3DComponent*>& theirs = _listedIn->getPhysics3DComponents();
+        if (std::find(theirs.begin(), theirs.end(), this) != theirs.end())
+            return "the component is in another world (" + _listedIn->describe() + ", this is " +
+                   world->describe() + "): its node must leave that world's scene first";
+    }
+    return _physics3DObj ? world->refusalOf(_physics3DObj) : std::string();
+}
+
+bool Physics3DComponent::addToPhysicsWorld(Physics3DWorld* world) {
+    if (_physics3DObj == nullptr || world == nullptr) return false;
+    // One world at a time: another world's step would move the same body.
+    if (!refusalOf(world).empty()) return false;
     _physics3DObj->setPhysicsWorld(world);
     world->addPhysics3DObject(_physics3DObj);
     std::vector<Physics3DComponent*>& list = world->getPhysics3DComponents();
-    if (std::find(list.begin(), list.end(), this) != list.end()) return;
+    if (std::find(list.begin(), list.end(), this) != list.end()) return true;
     _listedIn = world;
     // A child syncs before its ancestor's component: its node pose is read
     // relative to the parent the ancestor's sync has not moved yet.
@@ -137,9 +159,10 @@ void Physics3DComponent::addToPhysicsWorld(Physics3DWorld* world) {
         auto at = std::find(list.begin(), list.end(), theirs);
         if (at == list.end()) continue;
         list.insert(at, this);
-        return;
+        return true;
     }
     list.insert(list.begin(), this);
+    return true;
 }
 
 void Physics3DComponent::preSimulate() {

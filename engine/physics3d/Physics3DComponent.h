@@ -37,7 +37,11 @@ public:
     void setSyncFlag(int syncFlag) { _syncFlag = syncFlag; }
     int getSyncFlag() const { return _syncFlag; }
 
-    void addToPhysicsWorld(Physics3DWorld* world);
+    // Puts the object into `world` and lists the component there; false
+    // (nothing changed) when the component or its object is in another
+    // world, as refusalOf says.
+    bool addToPhysicsWorld(Physics3DWorld* world);
+    std::string refusalOf(const Physics3DWorld* world) const;
     void syncNodeToPhysics();
     void syncPhysicsToNode();
     void preSimulate();

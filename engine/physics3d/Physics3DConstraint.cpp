@@ -4,8 +4,10 @@
 
 #include <new>
 
+#include "engine/physics3d/Physics3DAllocation.h"
 #include "engine/physics3d/Physics3DConversions.h"
 #include "engine/physics3d/Physics3DObject.h"
+#include "engine/physics3d/Physics3DWorld.h"
 
 namespace mosaic {
 
@@ -20,9 +22,12 @@ bool physics3DConstraintUsable(const Physics3DRigidBody* body) {
 
 // ---- Physics3DConstraint ----
 
-Physics3DConstraint::Physics3DConstraint() = default;
+Physics3DConstraint::Physics3DConstraint() { physics3dInstallAllocation(); }
 
 Physics3DConstraint::~Physics3DConstraint() {
+    // Its bodies' lists gave it up while a world still solves it (a script
+    // took it out of both by hand): the world must not keep it.
+    if (_holdingWorld) _holdingWorld->forgetConstraint(this);
     safeRelease(_bodyA);
     safeRelease(_bodyB);
     delete _constraint;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/foundation/Mat4.h"
 #include "engine/foundation/Quaternion.h"
 #include "engine/foundation/Ref.h"
@@ -15,6 +17,7 @@ class btGeneric6DofConstraint;
 namespace mosaic {
 
 class Physics3DRigidBody;
+class Physics3DWorld;
 
 // One Bullet constraint between one or two rigid bodies. The constraint
 // retains its bodies; a body retains the constraint while it is in the body's
@@ -52,7 +55,15 @@ public:
     void setOverrideNumSolverIterations(int overrideNumIterations);
     int getOverrideNumSolverIterations() const;
 
+    // The world the constraint was added to (null when none): a Bullet
+    // constraint is solved by one world.
+    Physics3DWorld* getHoldingWorld() const { return _holdingWorld; }
+
 protected:
+    friend class Physics3DWorld;
+    Physics3DWorld* _holdingWorld = nullptr;
+    // Its place in that world's list.
+    size_t _worldIndex = 0;
     // Stores and retains the bodies; either may be null.
     void setBodies(Physics3DRigidBody* bodyA, Physics3DRigidBody* bodyB);
 

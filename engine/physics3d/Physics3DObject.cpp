@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
+#include "engine/physics3d/Physics3DAllocation.h"
 #include "engine/physics3d/Physics3DConstraint.h"
 #include "engine/physics3d/Physics3DConversions.h"
 #include "engine/physics3d/Physics3DShape.h"
@@ -26,16 +28,21 @@ Physics3DRigidBody* Physics3DRigidBody::create(Physics3DRigidBodyDes* info) {
                             [&](Physics3DRigidBody& body) { return body.init(info); });
 }
 
-Physics3DRigidBody::Physics3DRigidBody() = default;
+Physics3DRigidBody::Physics3DRigidBody() { physics3dInstallAllocation(); }
 
 Physics3DRigidBody::~Physics3DRigidBody() {
+    // A world holds what it lists, so none lists this body now; a world
+    // that did and is gone cleared the mark. Kept for a world freed while
+    // it stepped.
+    if (_holdingWorld) _holdingWorld->forgetObject(this);
     // A constraint in the list normally holds this body alive, so the list is
-    // empty here unless constraints of other bodies were listed by hand.
-    if (_physicsWorld) {
-        const std::vector<Physics3DConstraint*> constraints = _constraintList;
-        for (Physics3DConstraint* constraint : constraints) {
-            _physicsWorld->removePhysics3DConstraint(constraint);
-        }
+    // empty here unless constraints of other bodies were listed by hand. The
+    // world each was added to (not the one this body was given, which may be
+    // gone) takes it out.
+    const std::vector<Physics3DConstraint*> constraints = _constraintList;
+    for (Physics3DConstraint* constraint : constraints) {
+        if (Physics3DWorld* world = constraint->getHoldingWorld())
+            world->removePhysics3DConstraint(constraint);
     }
     // Whatever the world did not take out is still ours to release.
     for (Physics3DConstraint* constraint : _constraintList) {
@@ -62,9 +69,13 @@ bool Physics3DRigidBody::init(Physics3DRigidBodyDes* info) {
     if (info->mass != 0.0f) {
         shape->calculateLocalInertia(info->mass, inertia);
     }
-    auto* motionState = new btDefaultMotionState(mat4ToBtTransform(info->originalTransform));
-    btRigidBody::btRigidBodyConstructionInfo construction(info->mass, motionState, shape, inertia);
+    // Bullet's allocations throw when memory runs out: the motion state is
+    // not left behind by a body that could not be made.
+    std::unique_ptr<btDefaultMotionState> motionState(
+        new btDefaultMotionState(mat4ToBtTransform(info->originalTransform)));
+    btRigidBody::btRigidBodyConstructionInfo construction(info->mass, motionState.get(), shape, inertia);
     _btRigidBody = new btRigidBody(construction);
+    motionState.release();
     _type = RIGID_BODY;
     setRetained(_physics3DShape, info->shape);
     if (info->disableSleep) {

@@ -52,7 +52,13 @@ public:
     void setMask(unsigned int mask) { _mask = mask; }
     unsigned int getMask() const { return _mask; }
 
+    // The world whose list holds the object (null when none): an object is
+    // in one world at a time, Bullet's body keeping one broadphase entry.
+    Physics3DWorld* getHoldingWorld() const { return _holdingWorld; }
+
 protected:
+    friend class Physics3DWorld;
+    Physics3DWorld* _holdingWorld = nullptr;
     PhysicsObjType _type = UNKNOWN;
     void* _userData = nullptr;
     Physics3DWorld* _physicsWorld = nullptr;

@@ -6,8 +6,10 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 
+#include "engine/physics3d/Physics3DAllocation.h"
 #include "engine/physics3d/Physics3DConversions.h"
 
 namespace mosaic {
@@ -68,7 +70,7 @@ Physics3DShape* Physics3DShape::createHeightfield(int heightStickWidth, int heig
     });
 }
 
-Physics3DShape::Physics3DShape() = default;
+Physics3DShape::Physics3DShape() { physics3dInstallAllocation(); }
 
 Physics3DShape::~Physics3DShape() {
     // The Bullet shape reads from the triangle store and the sample copy, so
@@ -113,12 +115,14 @@ bool Physics3DShape::initConvexHull(const Vec3* points, int numPoints) {
     for (int i = 0; i < numPoints; ++i) {
         if (!physics3DShapeIsFinite(points[i])) return false;
     }
-    auto* hull = new btConvexHullShape();
+    // Bullet's allocations throw when memory runs out: the part-made hull
+    // goes with the exception.
+    std::unique_ptr<btConvexHullShape> hull(new btConvexHullShape());
     for (int i = 0; i < numPoints; ++i) {
         hull->addPoint(vec3ToBtVector3(points[i]), false);
     }
     hull->recalcLocalAabb();
-    _btShape = hull;
+    _btShape = hull.release();
     _shapeType = CONVEX;
     return true;
 }
@@ -131,12 +135,14 @@ bool Physics3DShape::initMesh(const Vec3* triangles, int numTriangles) {
         if (!physics3DShapeIsFinite(triangles[i])) return false;
     }
     const bool use32BitIndices = vertexCount > kPhysics3DShapeMax16BitVertices;
+    // Owned by the shape from the start: a mesh shape that could not be
+    // built leaves its triangles to the destructor.
     auto* mesh = new btTriangleMesh(use32BitIndices, true);
+    _triangleMesh = mesh;
     for (int i = 0; i < numTriangles; ++i) {
         const Vec3* t = triangles + 3 * i;
         mesh->addTriangle(vec3ToBtVector3(t[0]), vec3ToBtVector3(t[1]), vec3ToBtVector3(t[2]), false);
     }
-    _triangleMesh = mesh;
     _btShape = new btBvhTriangleMeshShape(mesh, true, true);
     _shapeType = MESH;
     return true;

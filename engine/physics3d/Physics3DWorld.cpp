@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 #include <unordered_set>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/foundation/Log.h"
+#include "engine/physics3d/Physics3DAllocation.h"
 #include "engine/physics3d/Physics3DConstraint.h"
 #include "engine/physics3d/Physics3DConversions.h"
 #include "engine/physics3d/Physics3DDebugDrawer.h"
 #include "engine/physics3d/Physics3DObject.h"
+#include "engine/physics3d/Physics3DPairAccount.h"
 
 // The component (node <-> physics synchronisation) is a separate piece; the
 // world drives it wherever it is part of the build.
@@ -38,7 +42,12 @@ std::unordered_set<const Physics3DWorld*>& physics3DLiveWorlds() {
 
 }  // namespace
 
-Physics3DWorld::Physics3DWorld() { physics3DLiveWorlds().insert(this); }
+Physics3DWorld::Physics3DWorld() {
+    physics3dInstallAllocation();
+    static unsigned made = 0;
+    _serial = ++made;
+    physics3DLiveWorlds().insert(this);
+}
 
 bool Physics3DWorld::isAlive(const Physics3DWorld* world) {
     return world && physics3DLiveWorlds().count(world) != 0;
@@ -46,6 +55,17 @@ bool Physics3DWorld::isAlive(const Physics3DWorld* world) {
 
 bool Physics3DWorld::init(Physics3DWorldDes* info) {
     if (_btWorld) return true;  // already set up; a second init must not leak the first world
+    // What Bullet could not allocate fails the world; the destructor frees
+    // the parts made before it.
+    try {
+        return initBullet(info);
+    } catch (const std::bad_alloc&) {
+        log("%s: out of memory as its Bullet world was made; the scene has no 3D physics", describe().c_str());
+        return false;
+    }
+}
+
+bool Physics3DWorld::initBullet(Physics3DWorldDes* info) {
     const Physics3DWorldDes defaults;
     if (!info) info = const_cast<Physics3DWorldDes*>(&defaults);
 
@@ -62,6 +82,8 @@ bool Physics3DWorld::init(Physics3DWorldDes* info) {
     _solver = new btSequentialImpulseConstraintSolver();
     _ghostPairCallback = new btGhostPairCallback();
     _btWorld = new btDiscreteDynamicsWorld(_dispatcher, _broadphase, _solver, _collisionConfiguration);
+    _pairAccount = new Physics3DPairAccount(describe());
+    _pairAccount->install(_broadphase->getOverlappingPairCache());
     _btWorld->setGravity(vec3ToBtVector3(info->gravity));
     if (info->isDebugDrawEnabled) setDebugDrawEnable(true);
     return true;
@@ -86,6 +108,8 @@ Physics3DWorld::~Physics3DWorld() {
     _solver = nullptr;
     delete _broadphase;
     _broadphase = nullptr;
+    delete _pairAccount;
+    _pairAccount = nullptr;
     delete _ghostPairCallback;
     _ghostPairCallback = nullptr;
     delete _dispatcher;
@@ -141,28 +165,65 @@ btCollisionObject* Physics3DWorld::bulletObjectOf(Physics3DObject* physicsObj) {
     return nullptr;
 }
 
-void Physics3DWorld::addPhysics3DObject(Physics3DObject* physicsObj) {
-    if (!physicsObj || !_btWorld) return;
-    if (std::find(_objects.begin(), _objects.end(), physicsObj) != _objects.end()) return;
-    // An object without a Bullet object (a body whose init failed, a kind
-    // this build cannot simulate) would hand Bullet a null pointer.
-    btCollisionObject* btObj = bulletObjectOf(physicsObj);
-    if (!btObj) return;
+std::string Physics3DWorld::describe() const { return "3D physics world " + std::to_string(_serial); }
 
+std::string Physics3DWorld::refusalOf(const Physics3DObject* physicsObj) const {
+    if (!physicsObj) return "no object";
+    if (Physics3DWorld* holder = physicsObj->getHoldingWorld(); holder && holder != this)
+        return "the object is in another world (" + holder->describe() + ", this is " + describe() +
+               "): take it out there first with removePhysics3DObject";
+    if (physicsObj->getObjType() == Physics3DObject::RIGID_BODY) {
+        for (const Physics3DConstraint* constraint :
+             static_cast<const Physics3DRigidBody*>(physicsObj)->getConstraintList()) {
+            Physics3DWorld* solver = constraint->getHoldingWorld();
+            if (solver && solver != this)
+                return "a constraint of the body is in another world (" + solver->describe() + ", this is " +
+                       describe() + "): take it out there first with removePhysics3DConstraint";
+        }
+    }
+    return std::string();
+}
+
+bool Physics3DWorld::addPhysics3DObject(Physics3DObject* physicsObj) {
+    if (!physicsObj || !_btWorld) return false;
+    if (physicsObj->_holdingWorld == this) return true;
+    // An object without a Bullet object (a body whose init failed, a kind
+    // this build cannot simulate) would hand Bullet a null pointer; one in
+    // another world would have two broadphase entries under one handle.
+    btCollisionObject* btObj = bulletObjectOf(physicsObj);
+    if (!btObj || !refusalOf(physicsObj).empty()) return false;
+
+    // Room first (doubling), so that nothing fails once Bullet holds it.
+    if (_objects.size() == _objects.capacity()) _objects.reserve(2 * _objects.size() + 16);
+    try {
+        if (physicsObj->getObjType() == Physics3DObject::RIGID_BODY) {
+            _btWorld->addRigidBody(static_cast<btRigidBody*>(btObj));
+        } else {
+            _btWorld->addCollisionObject(btObj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        }
+    } catch (const std::bad_alloc&) {
+        // Taken out again whatever part of it Bullet had made.
+        if (physicsObj->getObjType() == Physics3DObject::RIGID_BODY)
+            _btWorld->removeRigidBody(static_cast<btRigidBody*>(btObj));
+        else
+            _btWorld->removeCollisionObject(btObj);
+        log("%s: out of memory as a body was added; it is not in the world", describe().c_str());
+        return false;
+    }
     physicsObj->retain();
     _objects.push_back(physicsObj);
-    if (physicsObj->getObjType() == Physics3DObject::RIGID_BODY) {
-        _btWorld->addRigidBody(static_cast<btRigidBody*>(btObj));
-    } else {
-        _btWorld->addCollisionObject(btObj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    }
+    physicsObj->_holdingWorld = this;
+    btObj->setUserPointer(physicsObj);
     _collisionCheckingDirty = true;
     _ghostPairCallbackDirty = true;
+    return true;
 }
 
 void Physics3DWorld::removeFromBtWorld(Physics3DObject* physicsObj) {
     btCollisionObject* btObj = bulletObjectOf(physicsObj);
+    physicsObj->_holdingWorld = nullptr;
     if (!btObj || !_btWorld) return;
+    btObj->setUserPointer(nullptr);
     if (physicsObj->getObjType() == Physics3DObject::RIGID_BODY) {
         _btWorld->removeRigidBody(static_cast<btRigidBody*>(btObj));
     } else {
@@ -175,13 +236,14 @@ void Physics3DWorld::removeConstraintsOf(Physics3DObject* physicsObj) {
     // A copy: each removal takes the constraint out of this very list.
     const std::vector<Physics3DConstraint*> constraints =
         static_cast<Physics3DRigidBody*>(physicsObj)->getConstraintList();
-    for (Physics3DConstraint* constraint : constraints) removePhysics3DConstraint(constraint);
+    for (Physics3DConstraint* constraint : constraints)
+        if (constraint->_holdingWorld == this) removePhysics3DConstraint(constraint);
 }
 
 void Physics3DWorld::removePhysics3DObject(Physics3DObject* physicsObj) {
+    if (!physicsObj || physicsObj->_holdingWorld != this) return;
     auto it = std::find(_objects.begin(), _objects.end(), physicsObj);
-    if (!physicsObj || it == _objects.end()) return;
-    _objects.erase(it);
+    if (it != _objects.end()) _objects.erase(it);
     // Bullet keeps no constraint whose body has left its world: the island
     // builder would index the departed body's stale island tag.
     removeConstraintsOf(physicsObj);
@@ -202,38 +264,82 @@ void Physics3DWorld::removeAllPhysics3DObjects() {
     for (Physics3DObject* object : objects) object->release();
 }
 
+void Physics3DWorld::forgetObject(Physics3DObject* physicsObj) {
+    if (!physicsObj || physicsObj->_holdingWorld != this) return;
+    auto it = std::find(_objects.begin(), _objects.end(), physicsObj);
+    if (it != _objects.end()) _objects.erase(it);
+    removeFromBtWorld(physicsObj);
+    _collisionCheckingDirty = true;
+    _ghostPairCallbackDirty = true;
+}
+
 Physics3DObject* Physics3DWorld::getPhysicsObject(const btCollisionObject* btObj) const {
     if (!btObj) return nullptr;
-    for (Physics3DObject* object : _objects) {
-        if (bulletObjectOf(object) == btObj) return object;
-    }
-    return nullptr;
+    // Set as the object joined this world, cleared as it left.
+    auto* object = static_cast<Physics3DObject*>(btObj->getUserPointer());
+    return object && object->_holdingWorld == this && bulletObjectOf(object) == btObj ? object : nullptr;
 }
 
 // ---------------------------------------------------------------- constraints
 
-bool Physics3DWorld::isConstraintInBtWorld(const Physics3DConstraint* constraint) const {
-    const btTypedConstraint* btConstraint = constraint->getbtContraint();
-    for (int i = 0; i < _btWorld->getNumConstraints(); ++i) {
-        if (_btWorld->getConstraint(i) == btConstraint) return true;
+std::string Physics3DWorld::refusalOf(const Physics3DConstraint* constraint) const {
+    if (!constraint) return "no constraint";
+    if (Physics3DWorld* holder = constraint->getHoldingWorld(); holder && holder != this)
+        return "the constraint is in another world (" + holder->describe() + ", this is " + describe() +
+               "): take it out there first with removePhysics3DConstraint";
+    for (const Physics3DRigidBody* body : {constraint->getBodyA(), constraint->getBodyB()}) {
+        Physics3DWorld* holder = body ? body->getHoldingWorld() : nullptr;
+        if (holder && holder != this)
+            return "a body of the constraint is in another world (" + holder->describe() + ", this is " +
+                   describe() + "): constraints join bodies of one world";
     }
-    return false;
+    return std::string();
 }
 
-void Physics3DWorld::addPhysics3DConstraint(Physics3DConstraint* constraint, bool disableCollisionsBetweenLinkedObjs) {
-    if (!constraint || !constraint->getbtContraint() || !_btWorld) return;
+bool Physics3DWorld::addPhysics3DConstraint(Physics3DConstraint* constraint, bool disableCollisionsBetweenLinkedObjs) {
+    if (!constraint || !constraint->getbtContraint() || !_btWorld || !refusalOf(constraint).empty())
+        return false;
     if (Physics3DRigidBody* bodyA = constraint->getBodyA()) bodyA->addConstraint(constraint);
     if (Physics3DRigidBody* bodyB = constraint->getBodyB()) bodyB->addConstraint(constraint);
     // Twice in Bullet's list would leave a dangling entry after one removal.
-    if (!isConstraintInBtWorld(constraint))
-        _btWorld->addConstraint(constraint->getbtContraint(), disableCollisionsBetweenLinkedObjs);
+    if (constraint->_holdingWorld != this) {
+        constraint->_holdingWorld = this;
+        constraint->_worldIndex = _constraints.size();
+        _constraints.push_back(constraint);
+        try {
+            _btWorld->addConstraint(constraint->getbtContraint(), disableCollisionsBetweenLinkedObjs);
+        } catch (const std::bad_alloc&) {
+            log("%s: out of memory as a constraint was added; it is not in the world", describe().c_str());
+            removePhysics3DConstraint(constraint);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Physics3DWorld::dropConstraint(Physics3DConstraint* constraint) {
+    if (constraint->_holdingWorld != this) return;
+    const size_t at = constraint->_worldIndex;
+    if (at < _constraints.size() && _constraints[at] == constraint) {
+        _constraints[at] = _constraints.back();
+        _constraints[at]->_worldIndex = at;
+        _constraints.pop_back();
+    }
+    constraint->_holdingWorld = nullptr;
+    if (_btWorld && constraint->getbtContraint()) _btWorld->removeConstraint(constraint->getbtContraint());
+}
+
+void Physics3DWorld::forgetConstraint(Physics3DConstraint* constraint) {
+    if (constraint) dropConstraint(constraint);
 }
 
 void Physics3DWorld::removePhysics3DConstraint(Physics3DConstraint* constraint) {
     if (!constraint) return;
+    // Another world's constraint stays where it is (its bodies' lists too).
+    if (constraint->_holdingWorld && constraint->_holdingWorld != this) return;
     // The bodies' lists may hold the last references.
     constraint->retain();
-    if (_btWorld && constraint->getbtContraint()) _btWorld->removeConstraint(constraint->getbtContraint());
+    dropConstraint(constraint);
     Physics3DRigidBody* bodyA = constraint->getBodyA();
     Physics3DRigidBody* bodyB = constraint->getBodyB();
     if (bodyA) bodyA->removeConstraint(constraint);
@@ -249,10 +355,13 @@ void Physics3DWorld::removeAllPhysics3DConstraints() {
         // meeting gives up that body's reference.
         while (body->getConstraintCount() > 0) {
             Physics3DConstraint* constraint = body->getConstraint(body->getConstraintCount() - 1);
-            if (_btWorld && constraint->getbtContraint()) _btWorld->removeConstraint(constraint->getbtContraint());
+            if (constraint->_holdingWorld == this) dropConstraint(constraint);
             body->removeConstraint(body->getConstraintCount() - 1);
         }
     }
+    // Constraints whose bodies are not listed here (added with bodies left
+    // out of the world) leave too; their bodies' lists keep them.
+    while (!_constraints.empty()) dropConstraint(_constraints.back());
 }
 
 // ---------------------------------------------------------------- stepping
@@ -262,10 +371,28 @@ void Physics3DWorld::stepSimulate(float dt) {
     // A negative or non-finite delta would wind Bullet's clock backwards or
     // turn its sub-step count into an undefined conversion.
     if (!std::isfinite(dt) || dt < 0.0f) return;
+    // A callback may let go of the last holder of this world (its scene).
+    retain();
+    try {
+        stepHeld(dt);
+    } catch (const std::bad_alloc&) {
+        // What Bullet could not allocate ended this step where it was; the
+        // next one starts anew.
+        log("%s: out of memory in its step; the step ended early", describe().c_str());
+    }
+    release();
+}
+
+void Physics3DWorld::stepHeld(float dt) {
     setGhostPairCallback();
 #if MOSAIC_PHYSICS3D_WORLD_HAS_COMPONENT
     for (Physics3DComponent* component : _components) component->preSimulate();
 #endif
+    if (dt > float(MAX_SUB_STEPS) * FIXED_TIME_STEP && !_droppedTimeSaid) {
+        _droppedTimeSaid = true;
+        log("%s: a step of %.3f s passes the %.1f s one step covers (%d steps of 1/60 s); the rest is dropped",
+            describe().c_str(), double(dt), double(float(MAX_SUB_STEPS) * FIXED_TIME_STEP), MAX_SUB_STEPS);
+    }
     _btWorld->stepSimulation(dt, MAX_SUB_STEPS, FIXED_TIME_STEP);
 #if MOSAIC_PHYSICS3D_WORLD_HAS_COMPONENT
     for (Physics3DComponent* component : _components) component->postSimulate();
@@ -278,7 +405,9 @@ void Physics3DWorld::setGhostPairCallback() {
     const bool hasCollider = std::any_of(_objects.begin(), _objects.end(), [](Physics3DObject* object) {
         return object->getObjType() == Physics3DObject::COLLIDER;
     });
-    _broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(hasCollider ? _ghostPairCallback : nullptr);
+    // The pair account stays the cache's callback and hands the ghost
+    // objects' pairs on.
+    _pairAccount->setGhostCallback(hasCollider ? _ghostPairCallback : nullptr);
     _ghostPairCallbackDirty = false;
 }
 
@@ -360,7 +489,13 @@ bool Physics3DWorld::rayCast(const Vec3& startPos, const Vec3& endPos, HitResult
     callback.m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
     callback.m_collisionFilterMask = btBroadphaseProxy::AllFilter;
     callback.m_flags = 0;
-    _btWorld->rayTest(from, to, callback);
+    try {
+        _btWorld->rayTest(from, to, callback);
+    } catch (const std::bad_alloc&) {
+        log("%s: out of memory in a ray test; it hit nothing", describe().c_str());
+        if (result) result->hitObj = nullptr;
+        return false;
+    }
     if (!callback.hasHit()) {
         if (result) result->hitObj = nullptr;
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/foundation/Ref.h"
@@ -19,6 +20,7 @@ class Physics3DComponent;
 class Physics3DConstraint;
 class Physics3DDebugDrawer;
 class Physics3DObject;
+class Physics3DPairAccount;
 class Renderer;
 
 // How a 3D physics world is made.
@@ -66,9 +68,14 @@ public:
         Physics3DObject* hitObj = nullptr;
     };
 
-    // The internal step of stepSimulate and the most sub-steps it takes.
+    // The internal step of stepSimulate, and the most internal steps one
+    // call takes: a delta of up to 2 s is stepped whole (a frame of 1/10 s
+    // takes six), so a slow frame moves the world as far as a fast one; past
+    // it the rest is dropped, said once. Bullet's own clamp of three
+    // dropped all past 1/20 s (2 s of free fall at 1/10 s fell 4.98 m, not
+    // 19.6).
     static constexpr float FIXED_TIME_STEP = 1.0f / 60.0f;
-    static constexpr int MAX_SUB_STEPS = 3;
+    static constexpr int MAX_SUB_STEPS = 120;
 
     // An autoreleased world; null only when memory runs out. A null
     // description means the defaults.
@@ -95,24 +102,44 @@ public:
     Physics3DDebugDrawer* getDebugDrawer() const { return _debugDrawer; }
 
     // Adding an object twice, or removing one that is not in the world, does
-    // nothing; so does null. Removing a rigid body first takes its
-    // constraints out of the world (Bullet must not keep a constraint whose
-    // body has left it).
-    void addPhysics3DObject(Physics3DObject* physicsObj);
+    // nothing; so does null. An object is in one world at a time: one held
+    // by another world, or with a constraint another world solves, is not
+    // added (false; refusalOf says why). Removing a rigid body first takes
+    // its constraints out of the world (Bullet must not keep a constraint
+    // whose body has left it).
+    bool addPhysics3DObject(Physics3DObject* physicsObj);
     void removePhysics3DObject(Physics3DObject* physicsObj);
     void removeAllPhysics3DObjects();
     const std::vector<Physics3DObject*>& getPhysicsObjects() const { return _objects; }
+    // Why the object cannot be added here, or empty when it can (an object
+    // without a Bullet object is left out without a word, as before).
+    std::string refusalOf(const Physics3DObject* physicsObj) const;
 
     // Puts the constraint into both bodies' lists (each retains it) and into
     // the Bullet world; with `disableCollisionsBetweenLinkedObjs` the two
     // bodies do not collide. A constraint already in the world is not added
-    // to Bullet again.
-    void addPhysics3DConstraint(Physics3DConstraint* constraint, bool disableCollisionsBetweenLinkedObjs);
+    // to Bullet again; one in another world, or with a body another world
+    // holds, is not added (false; refusalOf says why).
+    bool addPhysics3DConstraint(Physics3DConstraint* constraint, bool disableCollisionsBetweenLinkedObjs);
     void removePhysics3DConstraint(Physics3DConstraint* constraint);
     void removeAllPhysics3DConstraints();
+    std::string refusalOf(const Physics3DConstraint* constraint) const;
+    size_t getConstraintCount() const { return _constraints.size(); }
 
-    // preSimulate of every component, at most three internal steps of
-    // 1/60 s, postSimulate of every component, then the collision callbacks.
+    // How refusals name a world: "3D physics world N", N counting the worlds
+    // made since the process started.
+    std::string describe() const;
+    unsigned getSerial() const { return _serial; }
+
+    // An object or a constraint freed while this world still lists it (a
+    // constraint both bodies' lists gave up): forgotten without Bullet
+    // keeping it.
+    void forgetObject(Physics3DObject* physicsObj);
+    void forgetConstraint(Physics3DConstraint* constraint);
+
+    // preSimulate of every component, the internal steps of 1/60 s that dt
+    // holds (at most MAX_SUB_STEPS), postSimulate of every component, then
+    // the collision callbacks.
     void stepSimulate(float dt);
 
     // The pieces of the step.
@@ -136,6 +163,10 @@ public:
     // retained; kept by the components themselves).
     std::vector<Physics3DComponent*>& getPhysics3DComponents() { return _components; }
 
+    // What the world's pairs of overlapping bodies hold in the content
+    // account; null on a world that was not initialised.
+    const Physics3DPairAccount* getPairAccount() const { return _pairAccount; }
+
     // The Bullet world; null on a world that was not initialised.
     btDiscreteDynamicsWorld* getBtWorld() const { return _btWorld; }
 
@@ -148,13 +179,21 @@ private:
     void removeFromBtWorld(Physics3DObject* physicsObj);
     // Takes every constraint of a rigid body out of the world.
     void removeConstraintsOf(Physics3DObject* physicsObj);
-    bool isConstraintInBtWorld(const Physics3DConstraint* constraint) const;
+    void stepHeld(float dt);
+    bool initBullet(Physics3DWorldDes* info);
+    // Takes a constraint off this world's list and out of Bullet.
+    void dropConstraint(Physics3DConstraint* constraint);
 
     std::vector<Physics3DObject*> _objects;
+    // Every constraint added (not retained: the bodies' lists hold them),
+    // each knowing its place.
+    std::vector<Physics3DConstraint*> _constraints;
+    unsigned _serial = 0;
     std::vector<Physics3DComponent*> _components;
     bool _collisionCheckingNeeded = false;
     bool _collisionCheckingDirty = false;
     bool _ghostPairCallbackDirty = false;
+    bool _droppedTimeSaid = false;
     btDiscreteDynamicsWorld* _btWorld = nullptr;
     btDefaultCollisionConfiguration* _collisionConfiguration = nullptr;
     btCollisionDispatcher* _dispatcher = nullptr;
@@ -162,6 +201,7 @@ private:
     btConstraintSolver* _solver = nullptr;
     btGhostPairCallback* _ghostPairCallback = nullptr;
     Physics3DDebugDrawer* _debugDrawer = nullptr;
+    Physics3DPairAccount* _pairAccount = nullptr;
 };
 
 }  // namespace mosaic

@@ -313,6 +313,7 @@ var node = new cc.Node();
 // F2: the hull's points come from the list, the count within it.
 var square = [{x: 0, y: 0, z: 0}, {x: 1, y: 0, z: 0}, {x: 0, y: 1, z: 0}, {x: 0, y: 0, z: 1}];
 var floats = new Float32Array([0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1]);
+var FROM_0 = "give a count from 0 to the list's length";
 [
     ["array", function () { return jsb.Physics3DShape.createConvexHull(square, 4).getShapeType(); },
      5],
@@ -328,15 +329,15 @@ var floats = new Float32Array([0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1]);
     ["count past the array", function () {
         return thrown(function () { jsb.Physics3DShape.createConvexHull(square, 5); });
     },
-     processing("Physics3DShape_createConvexHull")],
+     P + "Physics3DShape_createConvexHull : the count 5 passes the list's 4 points: " + FROM_0],
     ["count past the floats", function () {
         return thrown(function () { new jsb.Physics3DShape().initConvexHull(floats, 5); });
     },
-     processing("Physics3DShape_initConvexHull")],
+     P + "Physics3DShape_initConvexHull : the count 5 passes the list's 4 points: " + FROM_0],
     ["negative count", function () {
         return thrown(function () { jsb.Physics3DShape.createConvexHull(square, -1); });
     },
-     processing("Physics3DShape_createConvexHull")],
+     P + "Physics3DShape_createConvexHull : the count -1 is below 0: " + FROM_0],
     ["a bound native is no list",
      function () { return thrown(function () { jsb.Physics3DShape.createConvexHull(node, 1); }); },
      processing("Physics3DShape_createConvexHull")],
@@ -350,23 +351,26 @@ var floats = new Float32Array([0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1]);
 var tri = [{x: 0, y: 0, z: 0}, {x: 1, y: 0, z: 0}, {x: 0, y: 0, z: 1},
            {x: 1, y: 0, z: 0}, {x: 1, y: 0, z: 1}, {x: 0, y: 0, z: 1}];
 var grid = [1, 1, 1, 1, 1, 1, 1, 1, 1];
+var TRIANGLES = ": three points a triangle, a count from 0 to a third of the list";
 [
     ["mesh", function () { return jsb.Physics3DShape.createMesh(tri, 2).getShapeType(); }, 6],
     ["mesh of one", function () { return jsb.Physics3DShape.createMesh(tri, 1).getShapeType(); },
      6],
     ["mesh past the array",
      function () { return thrown(function () { jsb.Physics3DShape.createMesh(tri, 3); }); },
-     P + "Physics3dShape_createMesh : Error processing arguments"],
+     P + "Physics3dShape_createMesh : the count of 3 triangles asks for 9 points, " +
+     "the list holds 6" + TRIANGLES],
     ["mesh negative",
      function () { return thrown(function () { jsb.Physics3DShape.createMesh(tri, -1); }); },
-     P + "Physics3dShape_createMesh : Error processing arguments"],
+     P + "Physics3dShape_createMesh : the count of -1 triangles is below 0" + TRIANGLES],
     ["mesh count",
      function () { return thrown(function () { jsb.Physics3DShape.createMesh(tri); }); },
      P + "Physics3dShape_createMesh : wrong number of arguments"],
     ["initMesh", function () { return new jsb.Physics3DShape().initMesh(tri, 2); }, true],
     ["initMesh past the array",
      function () { return thrown(function () { new jsb.Physics3DShape().initMesh(tri, 7); }); },
-     P + "Physics3DShape_initMesh : Error processing arguments"],
+     P + "Physics3DShape_initMesh : the count of 7 triangles asks for 21 points, " +
+     "the list holds 6" + TRIANGLES],
     ["initMesh count",
      function () { return thrown(function () { new jsb.Physics3DShape().initMesh(tri); }); },
      P + "Physics3DShape_initMesh : wrong number of arguments"],
@@ -389,7 +393,8 @@ var grid = [1, 1, 1, 1, 1, 1, 1, 1, 1];
         return thrown(function () {
             jsb.Physics3DShape.createHeightfield(4, 3, grid, 1, 0, 2, true, false);
         });
-    }, P + "Physics3DShape_createHeightfield : Error processing arguments"],
+    }, P + "Physics3DShape_createHeightfield : a 4 x 3 height field needs 12 values, " +
+       "the list holds 9: one a point of the grid, row by row"],
     ["heightfield NaN height", function () {
         return thrown(function () {
             jsb.Physics3DShape.createHeightfield(3, 3, grid, 1, NaN, 2, true, false);
@@ -407,7 +412,8 @@ var grid = [1, 1, 1, 1, 1, 1, 1, 1, 1];
         return thrown(function () {
             new jsb.Physics3DShape().initHeightfield(3, 4, grid, 1, 0, 2, true, false);
         });
-    }, P + "Physics3DShape_initHeightfield : Error processing arguments"],
+    }, P + "Physics3DShape_initHeightfield : a 3 x 4 height field needs 12 values, " +
+       "the list holds 9: one a point of the grid, row by row"],
     ["initHeightfield count", function () {
         return thrown(function () { new jsb.Physics3DShape().initHeightfield(3); });
     }, P + "Physics3DShape_initHeightfield : wrong number of arguments"]
@@ -676,3 +682,74 @@ for (i = 0; i < 30; ++i) world.stepSimulate(1 / 60);
 assert(removals <= 1, "removed at most once");
 floor.setCollisionCallback(null, null);
 assertEqual(floor.needCollisionCallback(), false, "null takes the callback away");
+
+// A body, a constraint or a component is in one world at a time: each road
+// into a second world is refused with the name of the world it is in, and a
+// body taken out of the first (in the same frame, holding no reference of
+// the script's own) enters the second.
+(function () {
+    var s1 = new cc.Scene(); s1.initWithPhysics();
+    var s2 = new cc.Scene(); s2.initWithPhysics();
+    var w1 = s1.getPhysics3DWorld(), w2 = s2.getPhysics3DWorld();
+    function body(y) {
+        var cube = jsb.Physics3DShape.createBox({x: 1, y: 1, z: 1});
+        return jsb.Physics3DRigidBody.create({mass: 1, shape: cube,
+                                              originalTransform: at(0, y, 0)});
+    }
+    var a = body(0), b = body(2), loose = body(5);
+    w1.addPhysics3DObject(a);
+    w1.addPhysics3DObject(b);
+    var joint = jsb.Physics3DPointToPointConstraint.create(a, b, {x: 0, y: 1, z: 0},
+                                                           {x: 0, y: -1, z: 0});
+    w1.addPhysics3DConstraint(joint);
+    var inFirst = /is in another world \(3D physics world (\d+), this is 3D physics world (\d+)\)/;
+    [
+        ["a body", function () { w2.addPhysics3DObject(a); }, "the object"],
+        ["a constraint", function () { w2.addPhysics3DConstraint(joint, false); },
+         "the constraint"],
+        ["a body listing a constraint there", function () {
+            loose.addConstraint(joint);
+            try { w2.addPhysics3DObject(loose); } finally { loose.removeConstraint(joint); }
+        }, "a constraint of the body"],
+        ["a component", function () {
+            jsb.Physics3DComponent.create(a).addToPhysicsWorld(w2);
+        }, "the object"]
+    ].forEach(function (r) {
+        var text = thrown(r[1]) || "";
+        var m = inFirst.exec(text);
+        assert(m && text.indexOf(r[2] + " is in another world") >= 0, r[0] + ": " + text);
+        assert(m && m[1] !== m[2], r[0] + " names two worlds: " + text);
+    });
+    for (var i = 0; i < 5; ++i) { w1.stepSimulate(1 / 60); w2.stepSimulate(1 / 60); }
+    // Carried to the next level: out of the first, into the second.
+    w1.removePhysics3DObject(b);
+    w2.addPhysics3DObject(b);
+    assertEqual(b.getInvMass(), 1, "the body lives on in the second world");
+    w2.stepSimulate(1 / 60);
+    w1.stepSimulate(1 / 60);
+})();
+
+// A body's motion takes finite numbers: a NaN or infinite velocity, force,
+// impulse or gravity is refused naming the coordinate.
+(function () {
+    var mover = jsb.Physics3DRigidBody.create({mass: 1,
+                                               shape: jsb.Physics3DShape.createSphere(1)});
+    var FINITE = ": a body's motion takes finite numbers only";
+    function refused(fn, what) { return P + "Physics3DRigidBody_" + fn + " : " + what + FINITE; }
+    [
+        ["NaN velocity", function () { mover.setLinearVelocity({x: NaN, y: 0, z: 0}); },
+         refused("setLinearVelocity", "the vector's x is NaN")],
+        ["infinite spin", function () { mover.setAngularVelocity({x: 0, y: 0, z: -Infinity}); },
+         refused("setAngularVelocity", "the vector's z is infinite (or past a float's range)")],
+        ["a force past a float", function () { mover.applyCentralForce({x: 0, y: 1e39, z: 0}); },
+         refused("applyCentralForce", "the vector's y is infinite (or past a float's range)")],
+        ["NaN gravity", function () { mover.setGravity({x: 0, y: NaN, z: 0}); },
+         refused("setGravity", "the vector's y is NaN")],
+        ["NaN mass", function () { mover.setMassProps(NaN, {x: 1, y: 1, z: 1}); },
+         refused("setMassProps", "the number is NaN")],
+        ["NaN factor", function () { mover.setAngularFactor(NaN); },
+         refused("setAngularFactor", "the number is NaN")],
+        ["a finite velocity", function () { mover.setLinearVelocity({x: 1, y: 2, z: 3}); }, null]
+    ].forEach(function (r) { assertEqual(thrown(r[1]), r[2], r[0]); });
+    assertEqual(mover.getLinearVelocity(), {x: 1, y: 2, z: 3}, "only the finite one was taken");
+})();

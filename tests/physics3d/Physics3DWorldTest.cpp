@@ -206,7 +206,7 @@ struct P3WSubStepCase {
 class Physics3DWorldSubStepTest : public Physics3DWorldTest,
                                   public ::testing::WithParamInterface<P3WSubStepCase> {};
 
-TEST_P(Physics3DWorldSubStepTest, OneCallTakesAtMostThreeFixedSteps) {
+TEST_P(Physics3DWorldSubStepTest, OneCallTakesTheFixedStepsOfItsDeltaUpToTheBound) {
     Physics3DRigidBody* body = p3wMakeBox(1.0f, Vec3(0.0f, 100.0f, 0.0f));
     world->addPhysics3DObject(body);
     world->stepSimulate(GetParam().dt);
@@ -219,9 +219,31 @@ INSTANTIATE_TEST_SUITE_P(Deltas, Physics3DWorldSubStepTest,
                          mosaic_params::Values(P3WSubStepCase{"HalfAStep", 0.5f / 60.0f, 0},
                                            P3WSubStepCase{"OneStep", 1.0f / 60.0f, 1},
                                            P3WSubStepCase{"TwoAndAHalf", 2.5f / 60.0f, 2},
-                                           P3WSubStepCase{"OneSecond", 1.0f, 3},
-                                           P3WSubStepCase{"TenSeconds", 10.0f, 3}),
+                                           P3WSubStepCase{"ATenthOfASecond", 0.1f, 6},
+                                           // 1/60 s in float is a little more than
+                                           // 1/60: the last step of a second comes
+                                           // with the next call.
+                                           P3WSubStepCase{"OneSecond", 1.0f, 59},
+                                           P3WSubStepCase{"TwoSeconds", 2.0f, Physics3DWorld::MAX_SUB_STEPS - 1},
+                                           P3WSubStepCase{"TenSeconds", 10.0f, Physics3DWorld::MAX_SUB_STEPS}),
                          [](const ::testing::TestParamInfo<P3WSubStepCase>& info) { return info.param.name; });
+
+// Two seconds of free fall fall as far whatever the frames' length (Bullet's
+// fixed steps of 1/60 s, semi-implicit: 19.76 m), where a clamp of three
+// steps a call fell 4.98 m at 1/10 s and 0.21 m at 1/2 s.
+TEST_F(Physics3DWorldTest, TwoSecondsOfFallFallAsFarAtEveryFrameLength) {
+    for (float frame : {1.0f / 60.0f, 0.1f, 0.5f, 2.0f}) {
+        Physics3DRigidBody* body = p3wMakeBox(1.0f, Vec3(0.0f, 100.0f, 0.0f));
+        body->getRigidBody()->setActivationState(DISABLE_DEACTIVATION);
+        world->addPhysics3DObject(body);
+        const int frames = int(std::lround(2.0f / frame));
+        for (int i = 0; i < frames; ++i) world->stepSimulate(frame);
+        // Within the one internal step (0.33 m at this speed) that a delta
+        // short of 1/60 s in float leaves to the next call.
+        EXPECT_NEAR(100.0f - p3wHeight(body), 19.76f, 0.34f) << "frames of " << frame << " s";
+        world->removePhysics3DObject(body);
+    }
+}
 
 TEST_F(Physics3DWorldTest, ABadDeltaLeavesTheSimulationAlone) {
     Physics3DRigidBody* body = p3wMakeBox(1.0f, Vec3(0.0f, 10.0f, 0.0f));

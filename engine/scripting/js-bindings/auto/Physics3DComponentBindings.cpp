@@ -15,7 +15,11 @@ void js_mosaic_physics3d_Physics3DComponent_register(BindingContext& ctx) {
         .parent<Component>()
         .constructor()
         .method("syncNodeToPhysics", &Component3D::syncNodeToPhysics)
-        .method("addToPhysicsWorld", &Component3D::addToPhysicsWorld)
+        .method("addToPhysicsWorld", [](Component3D& c, Physics3DWorld* world) -> JsbChecked<> {
+            if (!world || !c.getPhysics3DObject()) return {};
+            if (!c.addToPhysicsWorld(world)) return physics3dRefusal(c.refusalOf(world));
+            return {};
+        })
         .method("syncPhysicsToNode", &Component3D::syncPhysicsToNode)
         .method("getPhysics3DObject", &Component3D::getPhysics3DObject)
         .method("setPhysics3DObject", &Component3D::setPhysics3DObject)

@@ -24,20 +24,31 @@ void js_mosaic_physics3d_Physics3DWorld_register(BindingContext& ctx) {
         .method("removeAllPhysics3DConstraints", &World::removeAllPhysics3DConstraints)
         .method("getGravity", &World::getGravity)
         .method("removePhysics3DConstraint", &World::removePhysics3DConstraint)
-        .method("addPhysics3DObject", [](World& w, Physics3DObject* object) {
-            if (!object) return JsbRefusal{true};
-            w.addPhysics3DObject(object);
-            return JsbRefusal{false};
+        // An object is in one world at a time; the refusal names the world
+        // it is in.
+        .method("addPhysics3DObject", [](World& w, Physics3DObject* object) -> JsbChecked<> {
+            if (!object) return {"Error processing arguments"};
+            if (!w.addPhysics3DObject(object)) return physics3dRefusal(w.refusalOf(object));
+            return {};
         })
         .method("setDebugDrawEnable", &World::setDebugDrawEnable)
-        .method("removePhysics3DObject", &World::removePhysics3DObject)
+        // Kept to the frame's end: a script that carries the body to another
+        // world (the next level's) holds no reference of its own.
+        .method("removePhysics3DObject", [](World& w, Physics3DObject* object) {
+            if (!object || object->getHoldingWorld() != &w) return;
+            object->retain();
+            w.removePhysics3DObject(object);
+            object->autorelease();
+        })
         // No script object stands for a Bullet object, so none is found.
         .method("getPhysicsObject", [](World&, const Physics3DBulletObject&) -> Physics3DObject* { return nullptr; })
         .method("addPhysics3DConstraint", defaults(
-            [](World& w, Physics3DConstraint* constraint, bool disableCollisions) {
-                if (!constraint) return JsbRefusal{true};
-                w.addPhysics3DConstraint(constraint, disableCollisions);
-                return JsbRefusal{false};
+            [](World& w, Physics3DConstraint* constraint, bool disableCollisions) -> JsbChecked<> {
+                if (!constraint) return {"Error processing arguments"};
+                if (!constraint->getbtContraint()) return {};  // made with new: nothing to solve
+                if (!w.addPhysics3DConstraint(constraint, disableCollisions))
+                    return physics3dRefusal(w.refusalOf(constraint));
+                return {};
             }, true))
         .method("debugDraw", [](World& w, Renderer* renderer) {
             if (!renderer) return JsbRefusal{true};

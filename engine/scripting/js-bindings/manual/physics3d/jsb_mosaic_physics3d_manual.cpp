@@ -38,6 +38,8 @@ public:
 
     bool noNative() const { return report(" : Invalid Native Object"); }
     bool badArguments() const { return report(" : Error processing arguments"); }
+    // What was wrong with the arguments, when the engine can say it.
+    bool refuse(const std::string& why) const { return report((" : " + why).c_str()); }
     // Raised always, not logged.
     bool wrongCount() const { return jsb_binding_count_error_short(cx, _raised); }
     bool wrongCount(unsigned expected) const { return jsb_binding_count_error(cx, _raised, args.length(), expected); }
@@ -102,11 +104,20 @@ bool js_mosaic_physics3d_Physics3DRigidBody_create(JSContext* cx, unsigned argc,
 
 // The triangles and their count; the count may not ask for more points
 // than the list holds.
-bool physics3dMeshArguments(JSContext* cx, const JS::CallArgs& args, std::vector<Vec3>* triangles, int* count) {
+// A count past the list is refused naming both (`why`); other failures
+// leave it empty.
+bool physics3dMeshArguments(JSContext* cx, const JS::CallArgs& args, std::vector<Vec3>* triangles, int* count,
+                            std::string* why) {
     int32_t n = 0;
     const bool listed = jsval_to_std_vector_vec3(cx, args[0], triangles);
     if (!jsval_to_int32(cx, args[1], &n) || !listed) return false;
-    if (n < 0 || 3LL * n > static_cast<long long>(triangles->size())) return false;
+    if (n < 0 || 3LL * n > static_cast<long long>(triangles->size())) {
+        *why = (n < 0 ? "the count of " + std::to_string(n) + " triangles is below 0"
+                      : "the count of " + std::to_string(n) + " triangles asks for " + std::to_string(3LL * n) +
+                            " points, the list holds " + std::to_string(triangles->size())) +
+               ": three points a triangle, a count from 0 to a third of the list";
+        return false;
+    }
     *count = n;
     return true;
 }
@@ -117,7 +128,9 @@ bool js_mosaic_physics3d_Physics3dShape_createMesh(JSContext* cx, unsigned argc,
     if (argc != 2) return call.wrongCount();
     std::vector<Vec3> triangles;
     int count = 0;
-    if (!physics3dMeshArguments(cx, call.args, &triangles, &count)) return call.badArguments();
+    std::string why;
+    if (!physics3dMeshArguments(cx, call.args, &triangles, &count, &why))
+        return why.empty() ? call.badArguments() : call.refuse(why);
     return call.answer(Physics3DShape::createMesh(triangles.data(), count));
 }
 
@@ -128,7 +141,9 @@ bool js_mosaic_physics3d_Physics3dShape_initMesh(JSContext* cx, unsigned argc, J
     if (argc != 2) return call.wrongCount();
     std::vector<Vec3> triangles;
     int count = 0;
-    if (!physics3dMeshArguments(cx, call.args, &triangles, &count)) return call.badArguments();
+    std::string why;
+    if (!physics3dMeshArguments(cx, call.args, &triangles, &count, &why))
+        return why.empty() ? call.badArguments() : call.refuse(why);
     call.args.rval().setBoolean(call.self->initMesh(triangles.data(), count));
     return true;
 }
@@ -153,7 +168,8 @@ struct Physics3DHeightfield {
 
 // All eight (or nine) converted before any failure is reported; the samples
 // must cover width x length.
-bool physics3dHeightfieldArguments(const Physics3DCall<Physics3DShape>& call, Physics3DHeightfield* h) {
+bool physics3dHeightfieldArguments(const Physics3DCall<Physics3DShape>& call, Physics3DHeightfield* h,
+                                   std::string* why) {
     JSContext* cx = call.cx;
     const JS::CallArgs& args = call.args;
     bool ok = jsval_to_int32(cx, args[0], &h->width);
@@ -167,7 +183,12 @@ bool physics3dHeightfieldArguments(const Physics3DCall<Physics3DShape>& call, Ph
     h->useDiamondSubdivision = args.length() > 8 && JS::ToBoolean(args[8]);
     if (!ok || h->width < 0 || h->length < 0) return false;
     const long long needed = static_cast<long long>(h->width) * h->length;
-    if (needed > static_cast<long long>(h->samples.size())) return false;
+    if (needed > static_cast<long long>(h->samples.size())) {
+        *why = "a " + std::to_string(h->width) + " x " + std::to_string(h->length) + " height field needs " +
+               std::to_string(needed) + " values, the list holds " + std::to_string(h->samples.size()) +
+               ": one a point of the grid, row by row";
+        return false;
+    }
     if (!h->useFloatDatas) {
         // Byte samples are what the engine reads then: one per height, clamped.
         h->bytes.resize(static_cast<size_t>(needed));
@@ -184,7 +205,8 @@ bool js_mosaic_physics3d_Physics3dShape_createHeightfield(JSContext* cx, unsigne
                                        "js_mosaic_physics3d_Physics3dShape_createHeightfield");
     if (argc != 8 && argc != 9) return call.wrongCount();
     Physics3DHeightfield h;
-    if (!physics3dHeightfieldArguments(call, &h)) return call.badArguments();
+    std::string why;
+    if (!physics3dHeightfieldArguments(call, &h, &why)) return why.empty() ? call.badArguments() : call.refuse(why);
     return call.answer(Physics3DShape::createHeightfield(h.width, h.length, h.data(), h.heightScale, h.minHeight,
                                                          h.maxHeight, h.useFloatDatas, h.flipQuadEdges,
                                                          h.useDiamondSubdivision));
@@ -196,7 +218,8 @@ bool js_mosaic_physics3d_Physics3dShape_initHeightfield(JSContext* cx, unsigned 
     if (!call.self) return call.noNative();
     if (argc != 8 && argc != 9) return call.wrongCount();
     Physics3DHeightfield h;
-    if (!physics3dHeightfieldArguments(call, &h)) return call.badArguments();
+    std::string why;
+    if (!physics3dHeightfieldArguments(call, &h, &why)) return why.empty() ? call.badArguments() : call.refuse(why);
     call.args.rval().setBoolean(call.self->initHeightfield(h.width, h.length, h.data(), h.heightScale, h.minHeight,
                                                            h.maxHeight, h.useFloatDatas, h.flipQuadEdges,
                                                            h.useDiamondSubdivision));
