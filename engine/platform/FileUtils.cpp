@@ -414,12 +414,101 @@ std::string FileUtils::referenceBelowRoots(const std::string& reference,
                                getNewFilename(reference));
 }
 
+namespace {
+
+// The path with every link followed; empty when some part of it is missing.
+std::string fileUtilsRealPath(const std::string& path) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return std::string();
+    std::string resolved = real;
+    std::free(real);
+    if (resolved.back() != '/') resolved += '/';
+    return resolved;
+}
+
+}  // namespace
+
+bool FileUtils::isWithinFolders(const std::string& path,
+                                const std::vector<std::string>& folders) const {
+    // A name found relative to the resource root is opened there.
+    const std::string full = isAbsolutePath(path) ? path : _defaultResRootPath + path;
+    const std::string real = fileUtilsRealPath(full);
+    if (real.empty()) return false;
+    for (const auto& folder : folders) {
+        if (folder.empty()) continue;
+        const std::string root = fileUtilsRealPath(folder);
+        if (!root.empty() && real.size() > root.size() && real.compare(0, root.size(), root) == 0)
+            return true;
+    }
+    return false;
+}
+
+FileUtils::ReferenceTarget FileUtils::referenceTarget(const std::string& reference,
+                                                      const std::string& referringFile) const {
+    ReferenceTarget target;
+    if (reference.empty() || fileUtilsHasNul(reference) || fileUtilsHasNul(referringFile))
+        return target;
+    if (isAbsolutePath(reference)) {
+        // A full name stands only inside a search root.
+        const std::string below = nameBelowSearchRoots(reference);
+        if (below.empty() || !isSafeRelativeName(below)) {
+            target.leaves = true;
+            return target;
+        }
+        target.name = reference;
+        target.within = _searchPathArray;
+        return target;
+    }
+    if (isAbsolutePath(referringFile) && nameBelowSearchRoots(referringFile).empty()) {
+        // A file the game named outside every root: its neighbour stays in
+        // its folder.
+        const std::string folded = fileUtilsFoldedName(getNewFilename(reference));
+        if (folded.empty()) {
+            target.leaves = true;
+            return target;
+        }
+        target.name = fileUtilsFolderOf(referringFile) + folded;
+        target.within = {fileUtilsFolderOf(referringFile)};
+        return target;
+    }
+    target.name = referenceBelowRoots(reference, referringFile);
+    target.leaves = target.name.empty();
+    target.within = _searchPathArray;
+    return target;
+}
+
+void FileUtils::sayReferenceRefused(const std::string& reference,
+                                    const std::string& referringFile) const {
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> lock(_missingFilesMutex);
+        first = _missingFilesReported.insert("\n" + reference + "\n" + referringFile).second;
+    }
+    if (first) {
+        log("FileUtils: refusing a name that leaves the search paths: %s, named by %s",
+            reference.c_str(), referringFile.c_str());
+    }
+}
+
+std::string FileUtils::findTarget(const ReferenceTarget& target) const {
+    if (target.name.empty()) return std::string();
+    const std::string fullPath = isAbsolutePath(target.name)
+                                     ? (isFileExistInternal(target.name) ? target.name : "")
+                                     : lookUpWithoutCache(target.name);
+    return fullPath;
+}
+
 std::string FileUtils::referenceName(const std::string& reference,
                                      const std::string& referringFile) const {
-    if (reference.empty() || isAbsolutePath(reference)) return reference;
-    const std::string joined = referenceBelowRoots(reference, referringFile);
-    if (!joined.empty()) return joined;
-    return fileUtilsFolderOf(referringFile) + getNewFilename(reference);
+    if (reference.empty()) return reference;
+    const ReferenceTarget target = referenceTarget(reference, referringFile);
+    const std::string fullPath = findTarget(target);
+    // A name that leaves the roots, or a file there that links out of them.
+    if (target.leaves || (!fullPath.empty() && !isWithinFolders(fullPath, target.within))) {
+        sayReferenceRefused(reference, referringFile);
+        return std::string();
+    }
+    return target.name;
 }
 
 std::string FileUtils::lookUpWithoutCache(const std::string& name) const {
@@ -437,49 +526,61 @@ std::string FileUtils::lookUpWithoutCache(const std::string& name) const {
 
 std::string FileUtils::findReference(const std::string& reference,
                                      const std::string& referringFile) const {
-    if (reference.empty() || fileUtilsHasNul(reference) || fileUtilsHasNul(referringFile))
+    bool refused = false;
+    return resolveReference(reference, referringFile, &refused);
+}
+
+std::string FileUtils::resolveReference(const std::string& reference,
+                                        const std::string& referringFile, bool* refused) const {
+    *refused = false;
+    const ReferenceTarget target = referenceTarget(reference, referringFile);
+    const std::string fullPath = findTarget(target);
+    if (target.leaves || (!fullPath.empty() && !isWithinFolders(fullPath, target.within))) {
+        *refused = true;
+        sayReferenceRefused(reference, referringFile);
         return std::string();
-    if (isAbsolutePath(reference))
-        return isFileExistInternal(reference) ? reference : std::string();
-    const std::string joined = referenceBelowRoots(reference, referringFile);
-    if (!joined.empty()) {
-        std::string fullPath = lookUpWithoutCache(joined);
-        if (!fullPath.empty()) return fullPath;
     }
-    const std::string referringPath = lookUpWithoutCache(referringFile);
-    if (referringPath.empty()) return std::string();
-    const std::string beside = fileUtilsFolderOf(referringPath) + getNewFilename(reference);
-    return isFileExistInternal(beside) ? beside : std::string();
+    return fullPath;
+}
+
+bool FileUtils::referenceLeavesRoots(const std::string& reference,
+                                     const std::string& referringFile) const {
+    if (reference.empty()) return false;
+    const ReferenceTarget target = referenceTarget(reference, referringFile);
+    if (target.leaves) return true;
+    const std::string fullPath = findTarget(target);
+    return !fullPath.empty() && !isWithinFolders(fullPath, target.within);
 }
 
 std::vector<std::string> FileUtils::foldersForReference(const std::string& reference,
                                                         const std::string& referringFile) const {
     std::vector<std::string> folders;
-    if (reference.empty() || fileUtilsHasNul(reference) || fileUtilsHasNul(referringFile))
-        return folders;
-    if (isAbsolutePath(reference)) {
-        if (isDirectoryExistInternal(reference)) folders.push_back(reference);
-        return folders;
+    const ReferenceTarget target = referenceTarget(reference, referringFile);
+    if (target.leaves) sayReferenceRefused(reference, referringFile);
+    if (target.name.empty()) return folders;
+    std::vector<std::string> candidates;
+    if (isAbsolutePath(target.name)) {
+        candidates.push_back(target.name + "/");
+    } else {
+        for (const auto& searchPath : _searchPathArray)
+            candidates.push_back(searchPath + target.name + "/");
     }
-    const std::string joined = referenceBelowRoots(reference, referringFile);
-    if (!joined.empty()) {
-        for (const auto& searchPath : _searchPathArray) {
-            const std::string folder = searchPath + joined + "/";
-            if (isDirectoryExistInternal(folder)) folders.push_back(folder);
-        }
-        if (!folders.empty()) return folders;
+    for (const auto& folder : candidates) {
+        if (!isDirectoryExistInternal(folder)) continue;
+        if (isWithinFolders(folder, target.within))
+            folders.push_back(folder);
+        else
+            sayReferenceRefused(reference, referringFile);
     }
-    const std::string referringPath = lookUpWithoutCache(referringFile);
-    const std::string beside = fileUtilsFolderOf(referringPath) + reference + "/";
-    if (!referringPath.empty() && isDirectoryExistInternal(beside)) folders.push_back(beside);
     return folders;
 }
 
 std::string FileUtils::fullPathForReference(const std::string& reference,
                                             const std::string& referringFile) const {
-    std::string fullPath = findReference(reference, referringFile);
-    if (!fullPath.empty() || reference.empty()) return fullPath;
-    fullPath = referenceName(reference, referringFile);
+    bool refused = false;
+    std::string fullPath = resolveReference(reference, referringFile, &refused);
+    if (!fullPath.empty() || refused || reference.empty()) return fullPath;
+    fullPath = referenceTarget(reference, referringFile).name;
     bool first = false;
     {
         // The reader's later lookup of the path is this same miss: said once.
