@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/ReleaseCaches.h"
 #include "engine/platform/PropertyList.h"
@@ -44,26 +45,12 @@ bool fileUtilsEndsWithSlash(const std::string& s) {
     return !s.empty() && s.back() == '/';
 }
 
-// Reads a whole file through an open stream. The size comes from the file's
-// status, and only regular files are read: a directory or a device would
-// otherwise report a meaningless size.
-unsigned char* fileUtilsReadStream(FILE* fp, bool terminate, size_t* outRead) {
-    *outRead = 0;
-    struct stat st;
-    if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return nullptr;
-    const auto fileSize = static_cast<unsigned long long>(st.st_size);
-    if (fileSize > static_cast<unsigned long long>(SSIZE_MAX) - 1) return nullptr;
-    const size_t capacity = static_cast<size_t>(fileSize) + (terminate ? 1 : 0);
-    auto* buffer = static_cast<unsigned char*>(MemoryRanOut::allocate(capacity > 0 ? capacity : 1));
-    if (buffer == nullptr) return nullptr;
-    const size_t got = fileSize > 0 ? std::fread(buffer, 1, static_cast<size_t>(fileSize), fp) : 0;
-    if (std::ferror(fp)) {
-        std::free(buffer);
-        return nullptr;
-    }
-    if (terminate) buffer[got] = '\0';
-    *outRead = got;
-    return buffer;
+std::atomic<FileUtils::ReadObserver> fileUtilsReadObserver{nullptr};
+
+std::string fileUtilsMiB(size_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
+    return text;
 }
 
 // Writes the bytes with the C library's stdio; false unless every byte went
@@ -184,7 +171,80 @@ void FileUtils::purgeCachedEntries() {
 }
 
 // ---------------------------------------------------------------------------
-// Reading
+// Reading: the door
+
+void FileUtils::setReadObserverForTesting(ReadObserver observer) {
+    fileUtilsReadObserver.store(observer);
+}
+
+int FileUtils::openRegularFile(const std::string& path, size_t* size) {
+    if (size != nullptr) *size = 0;
+    if (path.empty() || fileUtilsHasNul(path)) return -1;
+    if (const ReadObserver observer = fileUtilsReadObserver.load()) observer(path);
+    // Without blocking: a FIFO with no writer would hold the open forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            log("FileUtils: cannot open %s: %s", path.c_str(), std::strerror(errno));
+        return -1;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+        log("FileUtils: refusing %s: not a regular file", path.c_str());
+        ::close(fd);
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (size != nullptr) *size = static_cast<size_t>(st.st_size);
+    return fd;
+}
+
+unsigned char* FileUtils::readRegularFile(const std::string& path, bool terminate, size_t* size) {
+    *size = 0;
+    size_t fileSize = 0;
+    const int fd = openRegularFile(path, &fileSize);
+    if (fd < 0) return nullptr;
+    // Weighed before a byte is read: a sparse file states any size.
+    const size_t limit = LoadBudget::fileLimit();
+    if (fileSize > limit) {
+        log("FileUtils: refusing %s: its %s are past the %s one file may hold", path.c_str(),
+            fileUtilsMiB(fileSize).c_str(), fileUtilsMiB(limit).c_str());
+        ::close(fd);
+        return nullptr;
+    }
+    // Past what is left of the account: refused as the account refuses.
+    if (fileSize > ContentAccount::process().room()) {
+        ContentAccount::process().sayRefused(fileSize, path, "the file's bytes");
+        ::close(fd);
+        return nullptr;
+    }
+    const size_t capacity = fileSize + (terminate ? 1 : 0);
+    auto* buffer = static_cast<unsigned char*>(MemoryRanOut::allocate(capacity > 0 ? capacity : 1));
+    if (buffer == nullptr) {
+        ::close(fd);
+        return nullptr;
+    }
+    // The size stated when it was opened: a file that grows meanwhile is
+    // read no further.
+    size_t got = 0;
+    while (got < fileSize) {
+        const ssize_t n = ::read(fd, buffer + got, fileSize - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(errno));
+            std::free(buffer);
+            ::close(fd);
+            return nullptr;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (terminate) buffer[got] = '\0';
+    *size = got;
+    return buffer;
+}
 
 namespace {
 
@@ -194,18 +254,10 @@ Data fileUtilsGetData(const FileUtils& utils, const std::string& filename, bool 
 
     const std::string fullPath = utils.fullPathForLoading(filename);
     if (fullPath.empty()) return ret;
-    FILE* fp = std::fopen(utils.getSuitableFOpen(fullPath).c_str(), forString ? "rt" : "rb");
-    if (fp == nullptr) {
-        log("FileUtils: cannot open %s: %s", fullPath.c_str(), std::strerror(errno));
-        return ret;
-    }
     size_t got = 0;
-    unsigned char* buffer = fileUtilsReadStream(fp, forString, &got);
-    std::fclose(fp);
-    if (buffer == nullptr) {
-        log("FileUtils: cannot read %s", fullPath.c_str());
-        return ret;
-    }
+    unsigned char* buffer =
+        FileUtils::readRegularFile(utils.getSuitableFOpen(fullPath), forString, &got);
+    if (buffer == nullptr) return ret;
     if (got == 0) {
         std::free(buffer);
         return ret;
@@ -231,14 +283,14 @@ Data FileUtils::getDataFromFile(const std::string& filename) {
 unsigned char* FileUtils::getFileData(const std::string& filename, const char* mode, ssize_t* size) {
     if (size != nullptr) *size = 0;
     if (filename.empty() || mode == nullptr || size == nullptr) return nullptr;
+    // A read and nothing else: "r", "rb", "rt".
+    if (std::strcmp(mode, "r") != 0 && std::strcmp(mode, "rb") != 0 && std::strcmp(mode, "rt") != 0)
+        return nullptr;
 
     const std::string fullPath = fullPathForLoading(filename);
     if (fullPath.empty()) return nullptr;
-    FILE* fp = std::fopen(getSuitableFOpen(fullPath).c_str(), mode);
-    if (fp == nullptr) return nullptr;
     size_t got = 0;
-    unsigned char* buffer = fileUtilsReadStream(fp, false, &got);
-    std::fclose(fp);
+    unsigned char* buffer = readRegularFile(getSuitableFOpen(fullPath), false, &got);
     if (buffer != nullptr) *size = static_cast<ssize_t>(got);
     return buffer;
 }

@@ -44,6 +44,24 @@ public:
     // The file's bytes in a malloc'ed buffer the caller frees, or null.
     // *size receives the number of bytes read (0 on failure).
     virtual unsigned char* getFileData(const std::string& filename, const char* mode, ssize_t* size);
+    // The one door every file the engine reads comes through (a test of the
+    // tree holds every other read to a list with a reason each). Only a
+    // regular file is opened: without blocking, so a FIFO never stalls it,
+    // its kind and size read from the open descriptor; a folder, a device or
+    // a FIFO is refused with one line. openRegularFile answers the descriptor
+    // (close-on-exec, blocking again; the caller closes it) and the file's
+    // size, or -1 (quietly for a file that is not there).
+    static int openRegularFile(const std::string& path, size_t* size);
+    // The whole file at a full path in a malloc'ed buffer (a NUL after it
+    // when terminate), or null: past what one file may hold
+    // (LoadBudget::fileLimit) or past what is left of the content account it
+    // is refused in one line before a byte is read.
+    static unsigned char* readRegularFile(const std::string& path, bool terminate, size_t* size);
+    // Told every path the door opens, on the thread that opens it (null
+    // removes it): the tests' watch of what a reader opened.
+    using ReadObserver = void (*)(const std::string& path);
+    static void setReadObserverForTesting(ReadObserver observer);
+
     // One entry of a ZIP archive (archive path used as given), malloc'ed, or
     // null. *size receives the number of bytes read (0 on failure).
     virtual unsigned char* getFileDataFromZip(const std::string& zipFilePath, const std::string& filename,

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -767,6 +768,15 @@ const std::vector<RefusalRow>& refusalRows() {
     return rows;
 }
 
+// Every path the files' door opened while a row's reader ran.
+std::mutex openedMutex;
+std::vector<std::string> opened;
+
+void recordOpened(const std::string& path) {
+    std::lock_guard<std::mutex> lock(openedMutex);
+    opened.push_back(path);
+}
+
 struct RefusalCase {
     const RefusalRow* row;
     Leaving leaving;
@@ -862,9 +872,21 @@ TEST_P(ReferenceRefusalTest, AReferenceLeavingTheGamesFoldersIsNeverTaken) {
     const bool reduced = !row.namesake.empty() && row.namesake != "-";
     if (reduced) filestest::writeRaw(pathOf(row.namesake), png());
 
+    opened.clear();
+    FileUtils::setReadObserverForTesting(recordOpened);
     ::testing::internal::CaptureStdout();
     const std::vector<std::string> found = row.load(pathOf(row.referring));
     const std::string out = ::testing::internal::GetCapturedStdout();
+    FileUtils::setReadObserverForTesting(nullptr);
+    // Nothing outside the game was opened, by any road of the reader.
+    {
+        std::lock_guard<std::mutex> lock(openedMutex);
+        EXPECT_FALSE(opened.empty());
+        for (const std::string& path : opened) {
+            EXPECT_TRUE(path.compare(0, dir.size(), dir) != 0 || inTheGame(path)) << path;
+            EXPECT_EQ(path.find("/etc/"), std::string::npos) << path;
+        }
+    }
     for (const std::string& path : found) {
         if (path.empty() || path[0] == '(') continue;
         EXPECT_TRUE(inTheGame(path)) << path << "\n" << out;
