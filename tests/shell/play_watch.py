@@ -27,6 +27,9 @@ SYSTEM_PREFIXES = (
     "/etc/fonts/", "/etc/ssl/", "/etc/openal/", "/etc/xdg/", "/etc/alsa/", "/etc/asound.conf",
     "/etc/drirc", "/etc/pulse/", "/etc/mime.types", "/etc/gtk-3.0/", "/etc/machine-id",
     "/etc/timezone", "/etc/pki/", "/etc/crypto-policies/", "/etc/gss/", "/etc/ca-certificates",
+    "/etc/gnutls/", "/etc/ssh/", "/etc/mtab",
+    # SQLite seeds its randomness here (the store's journal names).
+    "/dev/urandom", "/dev/random",
 )
 
 OPEN_CALLS = ("open", "openat", "openat2", "creat")
