@@ -2,7 +2,8 @@
 
 #include <tiny_obj_loader.h>
 
-#include <fstream>
+#include <cstdlib>
+#include <sstream>
 #include <map>
 #include <tuple>
 
@@ -19,20 +20,37 @@ bool inRange(int index, std::size_t count, int width) {
     return index >= 0 && static_cast<std::size_t>(index) < count / static_cast<std::size_t>(width);
 }
 
-// Finds each material library the model names from the model's file, and
-// remembers which library each material came from.
+// The whole file through the files' door (a regular file within the
+// account), as a stream for tinyobjloader; false when it is refused.
+bool readThroughTheDoor(const std::string& path, std::istringstream* stream) {
+    size_t size = 0;
+    unsigned char* bytes = path.empty() ? nullptr : FileUtils::readRegularFile(path, false, &size);
+    if (bytes == nullptr) return false;
+    stream->str(std::string(reinterpret_cast<const char*>(bytes), size));
+    std::free(bytes);
+    return true;
+}
+
+// Finds each material library the model names by the reference rule, from
+// the model's file or from the folder the caller gave, reads it through the
+// files' door, and remembers which library each material came from.
 class ReferencedMaterials : public tinyobj::MaterialReader {
 public:
-    explicit ReferencedMaterials(std::string objFile) : _objFile(std::move(objFile)) {}
+    ReferencedMaterials(std::string objFile, std::string folder)
+        : _objFile(std::move(objFile)), _folder(std::move(folder)) {
+        if (!_folder.empty() && _folder.back() != '/') _folder += '/';
+    }
 
     bool operator()(const std::string& library, std::vector<tinyobj::material_t>* materials,
                     std::map<std::string, int>* matMap, std::string* warn,
                     std::string* err) override {
         FileUtils* files = FileUtils::getInstance();
-        const std::string path = files ? files->fullPathForReference(library, _objFile) : library;
-        std::ifstream in(path);
-        if (!in) {
-            if (warn) *warn += "material library " + path + " not found\n";
+        const std::string& referrer = _folder.empty() ? _objFile : _folder;
+        const std::string path = files ? files->fullPathForReference(library, referrer) : library;
+        std::istringstream in;
+        // A library found nowhere comes back as the name it was looked for by.
+        if (!files || !files->isAbsolutePath(path) || !readThroughTheDoor(path, &in)) {
+            if (warn) *warn += "material library " + library + " not read\n";
             return false;
         }
         tinyobj::LoadMtl(matMap, materials, &in, warn, err);
@@ -44,6 +62,7 @@ public:
 
 private:
     std::string _objFile;
+    std::string _folder;
 };
 
 }  // namespace
@@ -57,16 +76,11 @@ std::string loadObjShapes(const std::string& path, const std::string& materialFo
     std::vector<tinyobj::material_t> loadedMaterials;
     std::string warning;
     std::string error;
-    ReferencedMaterials referenced(path);
-    bool ok = false;
-    if (materialFolder.empty()) {
-        std::ifstream in(path);
-        ok = in && tinyobj::LoadObj(&attrib, &loaded, &loadedMaterials, &warning, &error, &in,
-                                    &referenced, true, false);
-    } else {
-        ok = tinyobj::LoadObj(&attrib, &loaded, &loadedMaterials, &warning, &error, path.c_str(),
-                              materialFolder.c_str(), true, false);
-    }
+    ReferencedMaterials referenced(path, materialFolder);
+    std::istringstream in;
+    const bool ok = readThroughTheDoor(path, &in) &&
+                    tinyobj::LoadObj(&attrib, &loaded, &loadedMaterials, &warning, &error, &in,
+                                     &referenced, true, false);
     if (!ok && error.empty()) error = "cannot read " + path;
     if (!error.empty()) return error;
 

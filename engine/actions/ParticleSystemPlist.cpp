@@ -261,11 +261,16 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
         // the image itself.
         std::string texturePath = textureName;
         if (!_plistFile.empty() && textureName.compare(0, dirname.size(), dirname) == 0) {
-            const std::string reference = textureName.substr(dirname.size());
+            std::string reference = textureName.substr(dirname.size());
+            // A picture named outside the game's folders is looked for by its
+            // file name, as one named in another folder is.
+            if (files->referenceLeavesRoots(reference, _plistFile))
+                reference = reference.substr(reference.rfind('/') + 1);
             texturePath = d.count("textureImageData")
                               ? files->findReference(reference, _plistFile)
                               : files->fullPathForReference(reference, _plistFile);
-            if (texturePath.empty()) texturePath = textureName;
+            if (texturePath.empty() && !files->referenceLeavesRoots(reference, _plistFile))
+                texturePath = dirname + reference;
         }
         const bool notify = files->isPopupNotify();
         files->setPopupNotify(false);

@@ -488,7 +488,9 @@ void TMXMapInfo::startImage(const ValueMap& attributes) {
     if (!tileset->_sourceImage.empty()) return;
     tileset->_sourceImage = files->fullPathForReference(source, _externalTilesetFile);
     const std::string besideMap = tmxFolderOf(mapReferrer()) + source;
-    if (besideMap != tileset->_sourceImage) tileset->_sourceImageElsewhere = besideMap;
+    if (!tileset->_sourceImage.empty() && besideMap != tileset->_sourceImage &&
+        !files->referenceLeavesRoots(source, mapReferrer()))
+        tileset->_sourceImageElsewhere = besideMap;
 }
 
 void TMXMapInfo::startGroup(const ValueMap& attributes) {

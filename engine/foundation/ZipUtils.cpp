@@ -2,6 +2,9 @@
 
 #include "engine/foundation/MemoryRanOut.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unzip.h>
 #include <zlib.h>
 
@@ -258,6 +261,14 @@ unsigned char* ZipUtils::getFileDataFromZip(const std::string& zipFilePath,
     if (size) *size = 0;
     if (zipFilePath.empty() || filename.empty()) return nullptr;
 
+    // The archive library opens the file by its name: it must first be a
+    // regular file, looked at without blocking, so a FIFO never holds the
+    // open (the files' door stands above this library).
+    const int fd = ::open(zipFilePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat st;
+    const bool regular = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fd >= 0) ::close(fd);
+    if (!regular) return nullptr;
     unzFile zip = unzOpen(zipFilePath.c_str());
     if (!zip) return nullptr;
 

@@ -1,6 +1,9 @@
 #include "engine/network/HttpCookie.h"
+#include "engine/platform/FileUtils.h"
 
 #include <curl/curl.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <cctype>
@@ -112,8 +115,12 @@ void HttpCookie::setCookieFileName(const std::string& fileName) {
 
 bool HttpCookie::readFile() {
     std::lock_guard<std::mutex> lock(_mutex);
-    std::ifstream in(_cookieFileName);
-    if (!in) return false;
+    // Through the files' door: a regular file within the account.
+    size_t size = 0;
+    unsigned char* bytes = FileUtils::readRegularFile(_cookieFileName, false, &size);
+    if (bytes == nullptr) return false;
+    std::istringstream in(std::string(reinterpret_cast<const char*>(bytes), size));
+    std::free(bytes);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

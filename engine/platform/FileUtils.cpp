@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/ReleaseCaches.h"
 #include "engine/platform/PropertyList.h"
@@ -44,26 +45,12 @@ bool fileUtilsEndsWithSlash(const std::string& s) {
     return !s.empty() && s.back() == '/';
 }
 
-// Reads a whole file through an open stream. The size comes from the file's
-// status, and only regular files are read: a directory or a device would
-// otherwise report a meaningless size.
-unsigned char* fileUtilsReadStream(FILE* fp, bool terminate, size_t* outRead) {
-    *outRead = 0;
-    struct stat st;
-    if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return nullptr;
-    const auto fileSize = static_cast<unsigned long long>(st.st_size);
-    if (fileSize > static_cast<unsigned long long>(SSIZE_MAX) - 1) return nullptr;
-    const size_t capacity = static_cast<size_t>(fileSize) + (terminate ? 1 : 0);
-    auto* buffer = static_cast<unsigned char*>(MemoryRanOut::allocate(capacity > 0 ? capacity : 1));
-    if (buffer == nullptr) return nullptr;
-    const size_t got = fileSize > 0 ? std::fread(buffer, 1, static_cast<size_t>(fileSize), fp) : 0;
-    if (std::ferror(fp)) {
-        std::free(buffer);
-        return nullptr;
-    }
-    if (terminate) buffer[got] = '\0';
-    *outRead = got;
-    return buffer;
+std::atomic<FileUtils::ReadObserver> fileUtilsReadObserver{nullptr};
+
+std::string fileUtilsMiB(size_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
+    return text;
 }
 
 // Writes the bytes with the C library's stdio; false unless every byte went
@@ -184,7 +171,80 @@ void FileUtils::purgeCachedEntries() {
 }
 
 // ---------------------------------------------------------------------------
-// Reading
+// Reading: the door
+
+void FileUtils::setReadObserverForTesting(ReadObserver observer) {
+    fileUtilsReadObserver.store(observer);
+}
+
+int FileUtils::openRegularFile(const std::string& path, size_t* size) {
+    if (size != nullptr) *size = 0;
+    if (path.empty() || fileUtilsHasNul(path)) return -1;
+    if (const ReadObserver observer = fileUtilsReadObserver.load()) observer(path);
+    // Without blocking: a FIFO with no writer would hold the open forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            log("FileUtils: cannot open %s: %s", path.c_str(), std::strerror(errno));
+        return -1;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+        log("FileUtils: refusing %s: not a regular file", path.c_str());
+        ::close(fd);
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (size != nullptr) *size = static_cast<size_t>(st.st_size);
+    return fd;
+}
+
+unsigned char* FileUtils::readRegularFile(const std::string& path, bool terminate, size_t* size) {
+    *size = 0;
+    size_t fileSize = 0;
+    const int fd = openRegularFile(path, &fileSize);
+    if (fd < 0) return nullptr;
+    // Weighed before a byte is read: a sparse file states any size.
+    const size_t limit = LoadBudget::fileLimit();
+    if (fileSize > limit) {
+        log("FileUtils: refusing %s: its %s are past the %s one file may hold", path.c_str(),
+            fileUtilsMiB(fileSize).c_str(), fileUtilsMiB(limit).c_str());
+        ::close(fd);
+        return nullptr;
+    }
+    // Past what is left of the account: refused as the account refuses.
+    if (fileSize > ContentAccount::process().room()) {
+        ContentAccount::process().sayRefused(fileSize, path, "the file's bytes");
+        ::close(fd);
+        return nullptr;
+    }
+    const size_t capacity = fileSize + (terminate ? 1 : 0);
+    auto* buffer = static_cast<unsigned char*>(MemoryRanOut::allocate(capacity > 0 ? capacity : 1));
+    if (buffer == nullptr) {
+        ::close(fd);
+        return nullptr;
+    }
+    // The size stated when it was opened: a file that grows meanwhile is
+    // read no further.
+    size_t got = 0;
+    while (got < fileSize) {
+        const ssize_t n = ::read(fd, buffer + got, fileSize - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(errno));
+            std::free(buffer);
+            ::close(fd);
+            return nullptr;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (terminate) buffer[got] = '\0';
+    *size = got;
+    return buffer;
+}
 
 namespace {
 
@@ -194,18 +254,10 @@ Data fileUtilsGetData(const FileUtils& utils, const std::string& filename, bool 
 
     const std::string fullPath = utils.fullPathForLoading(filename);
     if (fullPath.empty()) return ret;
-    FILE* fp = std::fopen(utils.getSuitableFOpen(fullPath).c_str(), forString ? "rt" : "rb");
-    if (fp == nullptr) {
-        log("FileUtils: cannot open %s: %s", fullPath.c_str(), std::strerror(errno));
-        return ret;
-    }
     size_t got = 0;
-    unsigned char* buffer = fileUtilsReadStream(fp, forString, &got);
-    std::fclose(fp);
-    if (buffer == nullptr) {
-        log("FileUtils: cannot read %s", fullPath.c_str());
-        return ret;
-    }
+    unsigned char* buffer =
+        FileUtils::readRegularFile(utils.getSuitableFOpen(fullPath), forString, &got);
+    if (buffer == nullptr) return ret;
     if (got == 0) {
         std::free(buffer);
         return ret;
@@ -231,14 +283,14 @@ Data FileUtils::getDataFromFile(const std::string& filename) {
 unsigned char* FileUtils::getFileData(const std::string& filename, const char* mode, ssize_t* size) {
     if (size != nullptr) *size = 0;
     if (filename.empty() || mode == nullptr || size == nullptr) return nullptr;
+    // A read and nothing else: "r", "rb", "rt".
+    if (std::strcmp(mode, "r") != 0 && std::strcmp(mode, "rb") != 0 && std::strcmp(mode, "rt") != 0)
+        return nullptr;
 
     const std::string fullPath = fullPathForLoading(filename);
     if (fullPath.empty()) return nullptr;
-    FILE* fp = std::fopen(getSuitableFOpen(fullPath).c_str(), mode);
-    if (fp == nullptr) return nullptr;
     size_t got = 0;
-    unsigned char* buffer = fileUtilsReadStream(fp, false, &got);
-    std::fclose(fp);
+    unsigned char* buffer = readRegularFile(getSuitableFOpen(fullPath), false, &got);
     if (buffer != nullptr) *size = static_cast<ssize_t>(got);
     return buffer;
 }
@@ -414,12 +466,101 @@ std::string FileUtils::referenceBelowRoots(const std::string& reference,
                                getNewFilename(reference));
 }
 
+namespace {
+
+// The path with every link followed; empty when some part of it is missing.
+std::string fileUtilsRealPath(const std::string& path) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return std::string();
+    std::string resolved = real;
+    std::free(real);
+    if (resolved.back() != '/') resolved += '/';
+    return resolved;
+}
+
+}  // namespace
+
+bool FileUtils::isWithinFolders(const std::string& path,
+                                const std::vector<std::string>& folders) const {
+    // A name found relative to the resource root is opened there.
+    const std::string full = isAbsolutePath(path) ? path : _defaultResRootPath + path;
+    const std::string real = fileUtilsRealPath(full);
+    if (real.empty()) return false;
+    for (const auto& folder : folders) {
+        if (folder.empty()) continue;
+        const std::string root = fileUtilsRealPath(folder);
+        if (!root.empty() && real.size() > root.size() && real.compare(0, root.size(), root) == 0)
+            return true;
+    }
+    return false;
+}
+
+FileUtils::ReferenceTarget FileUtils::referenceTarget(const std::string& reference,
+                                                      const std::string& referringFile) const {
+    ReferenceTarget target;
+    if (reference.empty() || fileUtilsHasNul(reference) || fileUtilsHasNul(referringFile))
+        return target;
+    if (isAbsolutePath(reference)) {
+        // A full name stands only inside a search root.
+        const std::string below = nameBelowSearchRoots(reference);
+        if (below.empty() || !isSafeRelativeName(below)) {
+            target.leaves = true;
+            return target;
+        }
+        target.name = reference;
+        target.within = _searchPathArray;
+        return target;
+    }
+    if (isAbsolutePath(referringFile) && nameBelowSearchRoots(referringFile).empty()) {
+        // A file the game named outside every root: its neighbour stays in
+        // its folder.
+        const std::string folded = fileUtilsFoldedName(getNewFilename(reference));
+        if (folded.empty()) {
+            target.leaves = true;
+            return target;
+        }
+        target.name = fileUtilsFolderOf(referringFile) + folded;
+        target.within = {fileUtilsFolderOf(referringFile)};
+        return target;
+    }
+    target.name = referenceBelowRoots(reference, referringFile);
+    target.leaves = target.name.empty();
+    target.within = _searchPathArray;
+    return target;
+}
+
+void FileUtils::sayReferenceRefused(const std::string& reference,
+                                    const std::string& referringFile) const {
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> lock(_missingFilesMutex);
+        first = _missingFilesReported.insert("\n" + reference + "\n" + referringFile).second;
+    }
+    if (first) {
+        log("FileUtils: refusing a name that leaves the search paths: %s, named by %s",
+            reference.c_str(), referringFile.c_str());
+    }
+}
+
+std::string FileUtils::findTarget(const ReferenceTarget& target) const {
+    if (target.name.empty()) return std::string();
+    const std::string fullPath = isAbsolutePath(target.name)
+                                     ? (isFileExistInternal(target.name) ? target.name : "")
+                                     : lookUpWithoutCache(target.name);
+    return fullPath;
+}
+
 std::string FileUtils::referenceName(const std::string& reference,
                                      const std::string& referringFile) const {
-    if (reference.empty() || isAbsolutePath(reference)) return reference;
-    const std::string joined = referenceBelowRoots(reference, referringFile);
-    if (!joined.empty()) return joined;
-    return fileUtilsFolderOf(referringFile) + getNewFilename(reference);
+    if (reference.empty()) return reference;
+    const ReferenceTarget target = referenceTarget(reference, referringFile);
+    const std::string fullPath = findTarget(target);
+    // A name that leaves the roots, or a file there that links out of them.
+    if (target.leaves || (!fullPath.empty() && !isWithinFolders(fullPath, target.within))) {
+        sayReferenceRefused(reference, referringFile);
+        return std::string();
+    }
+    return target.name;
 }
 
 std::string FileUtils::lookUpWithoutCache(const std::string& name) const {
@@ -437,49 +578,61 @@ std::string FileUtils::lookUpWithoutCache(const std::string& name) const {
 
 std::string FileUtils::findReference(const std::string& reference,
                                      const std::string& referringFile) const {
-    if (reference.empty() || fileUtilsHasNul(reference) || fileUtilsHasNul(referringFile))
+    bool refused = false;
+    return resolveReference(reference, referringFile, &refused);
+}
+
+std::string FileUtils::resolveReference(const std::string& reference,
+                                        const std::string& referringFile, bool* refused) const {
+    *refused = false;
+    const ReferenceTarget target = referenceTarget(reference, referringFile);
+    const std::string fullPath = findTarget(target);
+    if (target.leaves || (!fullPath.empty() && !isWithinFolders(fullPath, target.within))) {
+        *refused = true;
+        sayReferenceRefused(reference, referringFile);
         return std::string();
-    if (isAbsolutePath(reference))
-        return isFileExistInternal(reference) ? reference : std::string();
-    const std::string joined = referenceBelowRoots(reference, referringFile);
-    if (!joined.empty()) {
-        std::string fullPath = lookUpWithoutCache(joined);
-        if (!fullPath.empty()) return fullPath;
     }
-    const std::string referringPath = lookUpWithoutCache(referringFile);
-    if (referringPath.empty()) return std::string();
-    const std::string beside = fileUtilsFolderOf(referringPath) + getNewFilename(reference);
-    return isFileExistInternal(beside) ? beside : std::string();
+    return fullPath;
+}
+
+bool FileUtils::referenceLeavesRoots(const std::string& reference,
+                                     const std::string& referringFile) const {
+    if (reference.empty()) return false;
+    const ReferenceTarget target = referenceTarget(reference, referringFile);
+    if (target.leaves) return true;
+    const std::string fullPath = findTarget(target);
+    return !fullPath.empty() && !isWithinFolders(fullPath, target.within);
 }
 
 std::vector<std::string> FileUtils::foldersForReference(const std::string& reference,
                                                         const std::string& referringFile) const {
     std::vector<std::string> folders;
-    if (reference.empty() || fileUtilsHasNul(reference) || fileUtilsHasNul(referringFile))
-        return folders;
-    if (isAbsolutePath(reference)) {
-        if (isDirectoryExistInternal(reference)) folders.push_back(reference);
-        return folders;
+    const ReferenceTarget target = referenceTarget(reference, referringFile);
+    if (target.leaves) sayReferenceRefused(reference, referringFile);
+    if (target.name.empty()) return folders;
+    std::vector<std::string> candidates;
+    if (isAbsolutePath(target.name)) {
+        candidates.push_back(target.name + "/");
+    } else {
+        for (const auto& searchPath : _searchPathArray)
+            candidates.push_back(searchPath + target.name + "/");
     }
-    const std::string joined = referenceBelowRoots(reference, referringFile);
-    if (!joined.empty()) {
-        for (const auto& searchPath : _searchPathArray) {
-            const std::string folder = searchPath + joined + "/";
-            if (isDirectoryExistInternal(folder)) folders.push_back(folder);
-        }
-        if (!folders.empty()) return folders;
+    for (const auto& folder : candidates) {
+        if (!isDirectoryExistInternal(folder)) continue;
+        if (isWithinFolders(folder, target.within))
+            folders.push_back(folder);
+        else
+            sayReferenceRefused(reference, referringFile);
     }
-    const std::string referringPath = lookUpWithoutCache(referringFile);
-    const std::string beside = fileUtilsFolderOf(referringPath) + reference + "/";
-    if (!referringPath.empty() && isDirectoryExistInternal(beside)) folders.push_back(beside);
     return folders;
 }
 
 std::string FileUtils::fullPathForReference(const std::string& reference,
                                             const std::string& referringFile) const {
-    std::string fullPath = findReference(reference, referringFile);
-    if (!fullPath.empty() || reference.empty()) return fullPath;
-    fullPath = referenceName(reference, referringFile);
+    bool refused = false;
+    std::string fullPath = resolveReference(reference, referringFile, &refused);
+    if (!fullPath.empty() || refused || reference.empty()) return fullPath;
+    fullPath = referenceTarget(reference, referringFile).name;
     bool first = false;
     {
         // The reader's later lookup of the path is this same miss: said once.

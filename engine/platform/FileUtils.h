@@ -44,6 +44,24 @@ public:
     // The file's bytes in a malloc'ed buffer the caller frees, or null.
     // *size receives the number of bytes read (0 on failure).
     virtual unsigned char* getFileData(const std::string& filename, const char* mode, ssize_t* size);
+    // The one door every file the engine reads comes through (a test of the
+    // tree holds every other read to a list with a reason each). Only a
+    // regular file is opened: without blocking, so a FIFO never stalls it,
+    // its kind and size read from the open descriptor; a folder, a device or
+    // a FIFO is refused with one line. openRegularFile answers the descriptor
+    // (close-on-exec, blocking again; the caller closes it) and the file's
+    // size, or -1 (quietly for a file that is not there).
+    static int openRegularFile(const std::string& path, size_t* size);
+    // The whole file at a full path in a malloc'ed buffer (a NUL after it
+    // when terminate), or null: past what one file may hold
+    // (LoadBudget::fileLimit) or past what is left of the content account it
+    // is refused in one line before a byte is read.
+    static unsigned char* readRegularFile(const std::string& path, bool terminate, size_t* size);
+    // Told every path the door opens, on the thread that opens it (null
+    // removes it): the tests' watch of what a reader opened.
+    using ReadObserver = void (*)(const std::string& path);
+    static void setReadObserverForTesting(ReadObserver observer);
+
     // One entry of a ZIP archive (archive path used as given), malloc'ed, or
     // null. *size receives the number of bytes read (0 on failure).
     virtual unsigned char* getFileDataFromZip(const std::string& zipFilePath, const std::string& filename,
@@ -85,29 +103,38 @@ public:
     // The directory part of relativeFile followed by the (looked up) name.
     virtual std::string fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile);
     // The one rule of every reader that follows a reference out of a file it
-    // read (a map's tile sets, a sheet's picture, a font's pages, ...). An
-    // absolute reference stays as is. Otherwise the reference is joined to
-    // the folder of the referring file's name below the search roots, and
-    // that name is looked up through the search paths in their order: a file of an update (whose
-    // folder stands first) finds the neighbours the update did not carry in the game's folder, and
-    // a neighbour the update did carry wins over the game's. A referring file outside every search
-    // path (or a reference climbing out of them) finds its neighbour beside it. referringFile is
-    // the name the game gave or the full path it was found at. Loader threads follow references too
-    // (a model read off the main thread): the lookup reads the search paths and the disk and leaves
-    // the full-path cache alone.
+    // read (a map's tile sets, a sheet's picture, a font's pages, ...). The
+    // reference is joined to the folder of the referring file's name below the
+    // search roots, "." and ".." folded, and that name is looked up through the
+    // search paths in their order: a file of an update (whose folder stands
+    // first) finds the neighbours the update did not carry in the game's
+    // folder, and a neighbour the update did carry wins over the game's. A
+    // referring file outside every search path (one the game named by its full
+    // path) finds its neighbour in its own folder. A reference that leaves the
+    // roots (a ".." above them, a full name outside them, a file that links out
+    // of them; for a file outside them, anything but its own folder) is never
+    // opened: it is refused with one line naming both files (once a run).
+    // referringFile is the name the game gave or the full path it was found at.
+    // Loader threads follow references too (a model read off the main thread):
+    // the lookup reads the search paths and the disk and leaves the full-path
+    // cache alone.
     // findReference answers the empty string when the reference is found
-    // nowhere; fullPathForReference then says so in one line naming both
-    // files (once a run) and answers referenceName, so the reader's own
-    // refusal names what was missing.
+    // nowhere or refused; fullPathForReference says a miss in one line naming
+    // both files (once a run) and answers referenceName, so the reader's own
+    // refusal names what was missing, and answers the empty string for a
+    // refused reference.
     std::string findReference(const std::string& reference, const std::string& referringFile) const;
     std::string fullPathForReference(const std::string& reference,
                                      const std::string& referringFile) const;
-    // The name a reference gives by the same rule without looking at the
-    // disk, for a reader that hands it to a loader later (or reads on a
-    // loader thread): the joined name below the search roots, which the
-    // loader looks up through the search paths; beside the referring file
-    // when that is outside them. The referring "file" may be a folder
-    // ending in "/".
+    // Whether the rule refuses the reference (quietly: the readers that reduce
+    // a refused reference to its file name ask first).
+    bool referenceLeavesRoots(const std::string& reference, const std::string& referringFile) const;
+    // The name a reference gives by the same rule, for a reader that hands it
+    // to a loader later (or reads on a loader thread): the joined name below
+    // the search roots, which the loader looks up through the search paths;
+    // beside the referring file when that is outside them; empty, with the
+    // refusal's line, when the rule refuses it. The referring "file" may be a
+    // folder ending in "/".
     std::string referenceName(const std::string& reference, const std::string& referringFile) const;
     // A path's name below the first search path that holds it (a relative
     // name as the lookup dictionary maps it); empty for an absolute path
@@ -115,8 +142,8 @@ public:
     std::string nameBelowSearchRoots(const std::string& path) const;
     // The same rule for a folder a file refers to (a particle script's
     // materials): every search path's copy of it, in search order, so what
-    // is read first wins; the folder beside the referring file when no
-    // search path has one.
+    // is read first wins; for a referring file outside every search path,
+    // the folder beside it. A folder that leaves the roots is refused.
     std::vector<std::string> foldersForReference(const std::string& reference,
                                                  const std::string& referringFile) const;
 
@@ -206,6 +233,25 @@ protected:
     // resolutions, as fullPathForFilename finds it, without its cache (which
     // only the main thread writes).
     std::string lookUpWithoutCache(const std::string& name) const;
+
+    // Where a reference leads by the rule: a relative name to look up through
+    // the search paths, or a full path beside a referring file outside them;
+    // empty with leaves set when it leaves the roots. A file found for it must
+    // lie, its links followed, inside one of the folders of within.
+    struct ReferenceTarget {
+        std::string name;
+        std::vector<std::string> within;
+        bool leaves = false;
+    };
+    ReferenceTarget referenceTarget(const std::string& reference,
+                                    const std::string& referringFile) const;
+    // The file a target names, or empty.
+    std::string findTarget(const ReferenceTarget& target) const;
+    std::string resolveReference(const std::string& reference, const std::string& referringFile,
+                                 bool* refused) const;
+    // Whether the path, every link followed, lies inside one of the folders.
+    bool isWithinFolders(const std::string& path, const std::vector<std::string>& folders) const;
+    void sayReferenceRefused(const std::string& reference, const std::string& referringFile) const;
 
     ValueMap _filenameLookupDict;
     std::vector<std::string> _searchResolutionsOrderArray;

@@ -86,7 +86,11 @@ bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBud
     }
     const std::string root = zip.substr(0, slash + 1);
     FileUtils* files = FileUtils::getInstance();
-    unzFile archive = unzOpen(files->getSuitableFOpen(zip).c_str());
+    // The archive library opens the file by its name: the door first says
+    // it is a regular file, so a FIFO never holds the open.
+    const int fd = FileUtils::openRegularFile(files->getSuitableFOpen(zip), nullptr);
+    if (fd >= 0) close(fd);
+    unzFile archive = fd < 0 ? nullptr : unzOpen(files->getSuitableFOpen(zip).c_str());
     if (!archive) {
         *why = "not a ZIP archive, or unreadable";
         return false;

@@ -1,5 +1,6 @@
 #include "extensions/assets-manager/AssetsManagerEx.h"
 
+#include <unistd.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
 
@@ -218,8 +219,13 @@ int AssetsManagerEx::compareVersions(const std::string& a, const std::string& b)
 }
 
 std::string AssetsManagerEx::fileMd5(const std::string& path) {
-    FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) return "";
+    // Through the files' door: a regular file only, never a FIFO's wait.
+    const int fd = FileUtils::openRegularFile(path, nullptr);
+    FILE* in = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (!in) {
+        if (fd >= 0) close(fd);
+        return "";
+    }
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
     unsigned char buffer[kMd5BufferSize];

@@ -1,5 +1,6 @@
 #include "extensions/assets-manager/StagedUpdate.h"
 
+#include <cstdlib>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -25,9 +26,11 @@ constexpr const char* kRemovedName = "removed.json";
 
 std::vector<std::string> readRemoved(const std::string& path) {
     std::vector<std::string> removed;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return removed;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t size = 0;
+    unsigned char* bytes = FileUtils::readRegularFile(path, false, &size);
+    if (bytes == nullptr) return removed;
+    const std::string text(reinterpret_cast<const char*>(bytes), size);
+    std::free(bytes);
     rapidjson::Document json;
     json.Parse(text.c_str(), text.size());
     if (json.HasParseError() || !json.IsArray()) return removed;

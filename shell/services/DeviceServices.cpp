@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/foundation/Log.h"
 #include "shell/services/ContentType.h"
 
@@ -32,10 +33,12 @@ std::string deviceServicesLastPathComponent(const std::string& path) {
 }
 
 bool deviceServicesReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    size_t size = 0;
+    unsigned char* bytes = FileUtils::readRegularFile(path, false, &size);
+    if (bytes == nullptr) return false;
+    out.assign(reinterpret_cast<const char*>(bytes), size);
+    std::free(bytes);
+    return true;
 }
 
 // Sends an event on the main thread through the sink captured at call time.

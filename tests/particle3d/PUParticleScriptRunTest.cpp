@@ -344,11 +344,16 @@ TEST_F(ScriptRunTest, AMaterialFolderIsWalkedOncePerRun) {
     write("scripts/a.pu", script);
     write("scripts/b.pu", script);
     write("materials/one.material", "material one\n{\n}\n");
+    // The game's folder: a file outside every root reaches no folder but its own.
+    FileUtils* files = FileUtils::getInstance();
+    const std::vector<std::string> searchPaths = files->getSearchPaths();
+    files->addSearchPath(root, true);
     ASSERT_NE(PUParticleSystem3D::create(root + "scripts/a.pu"), nullptr);
     EXPECT_NE(PUMaterialCache::Instance()->getMaterial("one"), nullptr);
     write("materials/two.material", "material two\n{\n}\n");
     ASSERT_NE(PUParticleSystem3D::create(root + "scripts/b.pu"), nullptr);
     EXPECT_EQ(PUMaterialCache::Instance()->getMaterial("two"), nullptr) << "the folder was walked again";
+    files->setSearchPaths(searchPaths);
     std::filesystem::remove_all(root);
 }
 

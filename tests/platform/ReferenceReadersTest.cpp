@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -475,6 +476,457 @@ TEST_P(ReferenceReadersTest, TheNeighbourIsFoundThroughTheSearchPaths) {
 INSTANTIATE_TEST_SUITE_P(Readers, ReferenceReadersTest, mosaic_params::ValuesIn(readerRows()),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// A reference that leaves the game's folders, by each road: a ".." chain to
+// the root and down to the outside file, the outside file's full name, a link
+// in the game's folder to it, and the system file a hostile update names.
+enum class Leaving { Climb, Full, Link, System };
+
+// A reader given a file whose reference names an outside file of the given
+// extension (dir + "away/secret" + ext, a file the reader would take).
+struct RefusalRow {
+    const char* label;
+    std::vector<std::string> sources;
+    std::string ext;
+    std::string linkFolder;  // the place of the folder the reader looks a bare name up in
+    std::function<std::vector<Placed>(const std::string& reference)> files;
+    std::string referring;
+    std::function<std::vector<std::string>(const std::string&)> load;
+    // A reader that reduces a leaving reference to its file name finds this
+    // namesake in the game instead (empty: the reference is refused).
+    std::string namesake;
+};
+
+void PrintTo(const RefusalRow& row, std::ostream* os) {
+    *os << row.label;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string armatureNaming(const std::string& sheet, const std::string& display) {
+    return replaced(replaced(kArmature, "\"sheet.png\"", "\"" + sheet + "\""), "\"fx/fire.plist\"",
+                    "\"" + display + "\"");
+}
+
+const std::vector<RefusalRow>& refusalRows() {
+    auto single = [](const std::string& place, std::function<std::string(const std::string&)> make) {
+        return [place, make](const std::string& ref) { return std::vector<Placed>{{place, make(ref)}}; };
+    };
+    auto withSheet = [](const std::string& place, std::function<std::string(const std::string&)> make) {
+        return [place, make](const std::string& ref) {
+            return std::vector<Placed>{{place, make(ref)},
+                                       {"res:ui/sheet.plist", spritePlist("")},
+                                       {"res:ui/sheet.png", "<png>"}};
+        };
+    };
+    static const std::vector<RefusalRow> rows = {
+        {"AMapsTileSet",
+         {"engine/actions/TMXMapInfo.cpp"},
+         ".tsx",
+         "update:maps/",
+         single("update:maps/m.tmx",
+                [](const std::string& ref) {
+                    return tmxWith("<tileset firstgid=\"1\" source=\"" + ref + "\"/>");
+                }),
+         "update:maps/m.tmx",
+         firstTilesetImage,
+         ""},
+        {"AnInlineTileSetsPicture",
+         {"engine/actions/TMXMapInfo.cpp"},
+         ".png",
+         "update:maps/",
+         single("update:maps/m.tmx",
+                [](const std::string& ref) {
+                    return tmxWith("<tileset firstgid=\"1\" name=\"n\" tilewidth=\"2\" "
+                                   "tileheight=\"2\"><image source=\"" + ref + "\"/></tileset>");
+                }),
+         "update:maps/m.tmx",
+         firstTilesetImage,
+         ""},
+        {"ATileSetFilesPicture",
+         {"engine/actions/TMXMapInfo.cpp"},
+         ".png",
+         "res:maps/",
+         [](const std::string& ref) {
+             return std::vector<Placed>{
+                 {"update:maps/m.tmx", tmxWith("<tileset firstgid=\"1\" source=\"t.tsx\"/>")},
+                 {"res:maps/t.tsx", replaced(kTsx, "tiles.png", ref)}};
+         },
+         "update:maps/m.tmx",
+         firstTilesetImage,
+         ""},
+        {"ASpriteSheetsPicture",
+         {"engine/scene/SpriteFrameCache.cpp"},
+         ".png",
+         "update:ui/",
+         single("update:ui/s.plist", spritePlist),
+         "update:ui/s.plist",
+         sheetTexture,
+         ""},
+        {"AnAnimationListsSheet",
+         {"engine/actions/AnimationCache.cpp"},
+         ".plist",
+         "update:anim/",
+         single("update:anim/walk.plist",
+                [](const std::string& ref) {
+                    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                           "<key>animations</key><dict><key>walk</key><dict><key>frames</key>"
+                           "<array><string>f.png</string></array><key>delay</key><real>0.1</real>"
+                           "</dict></dict><key>properties</key><dict><key>format</key><integer>1"
+                           "</integer><key>spritesheets</key><array><string>" + ref +
+                           "</string></array></dict></dict></plist>";
+                }),
+         "update:anim/walk.plist",
+         [](const std::string& path) {
+             AnimationCache::getInstance()->addAnimationsWithFile(path);
+             return sheetFrameTexture();
+         },
+         ""},
+        {"ABitmapFontsPage",
+         {"engine/scene/FontFNT.cpp"},
+         ".png",
+         "update:fonts/",
+         single("update:fonts/f.fnt",
+                [](const std::string& ref) {
+                    return replaced(fixtureText("fnt/font.fnt"), "\"font.png\"", "\"" + ref + "\"");
+                }),
+         "update:fonts/f.fnt",
+         [](const std::string& path) {
+             BMFontConfiguration* config = BMFontConfiguration::create(path);
+             return std::vector<std::string>{config ? config->getAtlasName() : "(no font)"};
+         },
+         ""},
+        {"AParticleListsPicture",
+         {"engine/actions/ParticleSystemPlist.cpp"},
+         ".png",
+         "update:fx/",
+         single("update:fx/fire.plist", particlePlist),
+         "update:fx/fire.plist",
+         [](const std::string& path) { return textureOf(ParticleSystemQuad::create(path)); },
+         "res:fx/secret.png"},
+        {"ACharacterMapLabelsPicture",
+         {"engine/scene/LabelAtlas.cpp"},
+         ".png",
+         "update:fonts/",
+         single("update:fonts/digits.plist", charMapPlist),
+         "update:fonts/digits.plist",
+         [](const std::string& path) { return textureOf(LabelAtlas::create("01", path)); },
+         ""},
+        {"ACharacterMapFontsPicture",
+         {"engine/scene/FontCharMap.cpp"},
+         ".png",
+         "update:fonts/",
+         single("update:fonts/digits.plist", charMapPlist),
+         "update:fonts/digits.plist",
+         [](const std::string& path) { return textureOf(FontCharMap::create(path)); },
+         ""},
+        {"ASkeletonAtlassPage",
+         {"engine/editor-support/skeletal/Atlas.cpp"},
+         ".png",
+         "update:hero/",
+         single("update:hero/arm.atlas",
+                [](const std::string& ref) {
+                    return replaced(fixtureText("skeletal/arm.atlas"), "arm.png", ref);
+                }),
+         "update:hero/arm.atlas",
+         [](const std::string& path) {
+             spAtlas* atlas = spAtlas_createFromFile(path.c_str(), nullptr);
+             if (!atlas) return std::vector<std::string>{"(no atlas)"};
+             std::string found =
+                 atlas->pages ? textureFile(static_cast<Texture2D*>(atlas->pages->rendererObject))
+                              : "(no page)";
+             spAtlas_dispose(atlas);
+             return std::vector<std::string>{found};
+         },
+         ""},
+        {"AModelsTexture",
+         {"engine/3d/Bundle3D.cpp"},
+         ".png",
+         "update:models/",
+         single("update:models/t.c3t",
+                [](const std::string& ref) {
+                    return replaced(fixtureText("3d/models/triangle.c3t"), "\"a.png\"",
+                                    "\"" + ref + "\"");
+                }),
+         "update:models/t.c3t",
+         [](const std::string& path) { return bundleTexture(path, false); },
+         ""},
+        {"AnObjModelsMaterialLibrary",
+         {"engine/3d/Bundle3DObj.cpp", "engine/3d/ObjLoaderAdapter.cpp"},
+         ".mtl",
+         "update:models/",
+         single("update:models/q.obj",
+                [](const std::string& ref) {
+                    return replaced(fixtureText("3d/models/quad.obj"), "quad.mtl", ref);
+                }),
+         "update:models/q.obj",
+         [](const std::string& path) { return bundleTexture(path, true); },
+         ""},
+        {"AMaterialsTexture",
+         {"engine/3d/Bundle3DObj.cpp", "engine/3d/ObjLoaderAdapter.cpp"},
+         ".png",
+         "update:models/",
+         [](const std::string& ref) {
+             return std::vector<Placed>{
+                 {"update:models/quad.obj", fixtureText("3d/models/quad.obj")},
+                 {"update:models/quad.mtl",
+                  replaced(fixtureText("3d/models/quad.mtl"), "red.png", ref)}};
+         },
+         "update:models/quad.obj",
+         [](const std::string& path) { return bundleTexture(path, true); },
+         ""},
+        {"AParticleScriptsMaterialTexture",
+         {"engine/particle3d/system/PUParticleSystem3D.cpp",
+          "engine/particle3d/script/PURendererTranslator.cpp"},
+         ".png",
+         "res:fx/textures/",
+         [](const std::string& ref) {
+             return std::vector<Placed>{
+                 {"update:fx/scripts/fire.pu", fixtureText("particle3d/scripts/fire.pu")},
+                 {"res:fx/materials/effects.material",
+                  replaced(fixtureText("particle3d/materials/effects.material"), "flare.png",
+                           ref)}};
+         },
+         "update:fx/scripts/fire.pu",
+         [](const std::string& path) {
+             testing::clearParticleScriptCaches();
+             std::vector<std::string> found{"(no technique)"};
+             PUParticleSystem3D* system = PUParticleSystem3D::create(path);
+             if (system && !system->getChildren().empty()) {
+                 auto* technique = dynamic_cast<PUParticleSystem3D*>(system->getChildren().at(0));
+                 auto* render = technique
+                                    ? dynamic_cast<PUParticle3DQuadRender*>(technique->getRender())
+                                    : nullptr;
+                 if (render) found = {render->getTextureFile()};
+             }
+             testing::clearParticleScriptCaches();
+             return found;
+         },
+         // Named below the textures folder: a full name is joined under it.
+         "-"},
+        {"AUiFilesPictureFontsAndSheet",
+         {"engine/editor-support/studio/WidgetPropertiesReader.cpp",
+          "engine/editor-support/studio/WidgetReader.cpp",
+          "engine/editor-support/studio/TextReader.cpp",
+          "engine/editor-support/studio/TextFieldReader.cpp"},
+         ".png",
+         "update:ui/",
+         single("update:ui/screen.json",
+                [](const std::string& ref) {
+                    return replaced(
+                        uiFile("1.6.0.0",
+                               "{\"classname\": \"ImageView\", \"options\": {\"fileNameData\": "
+                               "{\"path\": \"" + ref + "\", \"plistFile\": \"\", "
+                               "\"resourceType\": 0}}},"
+                               "{\"classname\": \"Label\", \"options\": {\"fontName\": \"" + ref +
+                               "\"}},"
+                               "{\"classname\": \"TextField\", \"options\": {\"fontName\": \"" +
+                               ref + "\"}}"),
+                        "\"sheet.plist\"", "\"" + ref + "\"");
+                }),
+         "update:ui/screen.json",
+         [](const std::string& path) {
+             ui::Widget* root = studio::GUIReader::getInstance()->widgetFromJsonFile(path.c_str());
+             if (!root || root->getChildrenCount() != 3)
+                 return std::vector<std::string>{"(no widgets)"};
+             auto* image = dynamic_cast<ui::ImageView*>(root->getChildren().at(0));
+             auto* label = dynamic_cast<ui::Text*>(root->getChildren().at(1));
+             auto* field = dynamic_cast<ui::TextField*>(root->getChildren().at(2));
+             if (!image || !label || !field) return std::vector<std::string>{"(other widgets)"};
+             return std::vector<std::string>{
+                 sheetFrameTexture()[0], foundAs(image->getRenderFile().file),
+                 foundAs(label->getFontName()), foundAs(field->getFontName())};
+         },
+         ""},
+        {"AnOldUiFilesPicture",
+         {"engine/editor-support/studio/WidgetPropertiesReader0250.cpp"},
+         ".png",
+         "update:ui/",
+         withSheet("update:ui/old.json",
+                   [](const std::string& ref) {
+                       return uiFile("0.2.4.0", "{\"classname\": \"ImageView\", \"options\": "
+                                                "{\"fileName\": \"" + ref + "\"}}");
+                   }),
+         "update:ui/old.json",
+         [](const std::string& path) {
+             ui::Widget* root = studio::GUIReader::getInstance()->widgetFromJsonFile(path.c_str());
+             auto* image = root && root->getChildrenCount() == 1
+                               ? dynamic_cast<ui::ImageView*>(root->getChildren().at(0))
+                               : nullptr;
+             return std::vector<std::string>{image ? foundAs(image->getRenderFile().file)
+                                                   : "(no image)"};
+         },
+         ""},
+        {"AnArmaturesSheetAndParticleDisplay",
+         {"engine/editor-support/studio/DataReaderHelper.cpp",
+          "engine/editor-support/studio/DataReaderJson.cpp"},
+         ".png",
+         "update:anim/",
+         single("update:anim/hero.json",
+                [](const std::string& ref) { return armatureNaming(ref, ref); }),
+         "update:anim/hero.json",
+         armatureNeighbours,
+         ""},
+        {"ABinaryArmaturesParticleDisplay",
+         {"engine/editor-support/studio/DataReaderBinary.cpp"},
+         ".png",
+         "update:anim/",
+         single("update:anim/hero.csb",
+                [](const std::string& ref) {
+                    return armature_test::CsbWriter().fromJson(armatureNaming(ref, ref));
+                }),
+         "update:anim/hero.csb",
+         armatureNeighbours,
+         ""},
+    };
+    return rows;
+}
+
+// Every path the files' door opened while a row's reader ran.
+std::mutex openedMutex;
+std::vector<std::string> opened;
+
+void recordOpened(const std::string& path) {
+    std::lock_guard<std::mutex> lock(openedMutex);
+    opened.push_back(path);
+}
+
+struct RefusalCase {
+    const RefusalRow* row;
+    Leaving leaving;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.row->label;
+}
+
+std::vector<RefusalCase> refusalCases() {
+    std::vector<RefusalCase> cases;
+    for (const RefusalRow& row : refusalRows())
+        for (Leaving leaving : {Leaving::Climb, Leaving::Full, Leaving::Link, Leaving::System})
+            cases.push_back({&row, leaving});
+    return cases;
+}
+
+class ReferenceRefusalTest : public ::testing::TestWithParam<RefusalCase> {
+protected:
+    void SetUp() override {
+        MOSAIC_REQUIRE_SCENE_GL(harness);
+        dir = filestest::makeScratchDir();
+        FileUtils* files = FileUtils::getInstance();
+        searchPaths = files->getSearchPaths();
+        files->setSearchPaths({dir + "update/", dir + "res/"});
+        // What each reader would take, outside the game's folders.
+        const std::string away = dir + "away/";
+        filestest::writeRaw(away + "secret.png", png());
+        filestest::writeRaw(away + "secret.tsx", replaced(kTsx, "tiles.png", "secret.png"));
+        filestest::writeRaw(away + "secret.plist", spritePlist("secret.png"));
+        filestest::writeRaw(away + "secret.mtl", "newmtl red\nmap_Kd secret.png\n");
+    }
+
+    void TearDown() override {
+        FileUtils::getInstance()->setSearchPaths(searchPaths);
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        AnimationCache::destroyInstance();
+        Director::getInstance()->getTextureCache()->removeAllTextures();
+    }
+
+    static std::string png() {
+        return testing::texturesEncodePng(4, 4, 6, testing::texturesSolidRGBA(4, 4, 9, 9, 9, 255));
+    }
+
+    std::string pathOf(const std::string& place) const {
+        const size_t colon = place.find(':');
+        return dir + place.substr(0, colon) + "/" + place.substr(colon + 1);
+    }
+
+    // Whether a path a reader took, its links followed, is the game's.
+    bool inTheGame(const std::string& path) const {
+        // A name a reader hands on is looked up through the search paths.
+        if (path[0] != '/') return path.find("..") == std::string::npos;
+        std::error_code ec;
+        const std::string real = fs::weakly_canonical(path, ec).string();
+        for (const char* root : {"update/", "res/"}) {
+            const std::string folder = fs::weakly_canonical(dir + root, ec).string() + "/";
+            if (real.compare(0, folder.size(), folder) == 0) return true;
+        }
+        return false;
+    }
+
+    testing::SceneRenderHarness harness{16, 16};
+    std::string dir;
+    std::vector<std::string> searchPaths;
+};
+
+TEST_P(ReferenceRefusalTest, AReferenceLeavingTheGamesFoldersIsNeverTaken) {
+    const RefusalRow& row = *GetParam().row;
+    const Leaving leaving = GetParam().leaving;
+    const std::string outside = dir + "away/secret" + row.ext;
+    std::string reference;
+    switch (leaving) {
+        case Leaving::Climb:
+            reference = std::string(20 * 3, '.');
+            for (size_t i = 2; i < reference.size(); i += 3) reference[i] = '/';
+            reference += outside.substr(1);
+            break;
+        case Leaving::Full:
+            reference = outside;
+            break;
+        case Leaving::Link:
+            reference = "linked" + row.ext;
+            fs::create_directories(pathOf(row.linkFolder));
+            fs::create_symlink(outside, pathOf(row.linkFolder) + reference);
+            break;
+        case Leaving::System:
+            reference = "../../../../../../../../../../etc/hostname";
+            break;
+    }
+    for (const Placed& file : row.files(reference))
+        filestest::writeRaw(pathOf(file.place), file.text == "<png>" ? png() : file.text);
+    const bool reduced = !row.namesake.empty() && row.namesake != "-";
+    if (reduced) filestest::writeRaw(pathOf(row.namesake), png());
+
+    opened.clear();
+    FileUtils::setReadObserverForTesting(recordOpened);
+    ::testing::internal::CaptureStdout();
+    const std::vector<std::string> found = row.load(pathOf(row.referring));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    FileUtils::setReadObserverForTesting(nullptr);
+    // Nothing outside the game was opened, by any road of the reader.
+    {
+        std::lock_guard<std::mutex> lock(openedMutex);
+        EXPECT_FALSE(opened.empty());
+        for (const std::string& path : opened) {
+            EXPECT_TRUE(path.compare(0, dir.size(), dir) != 0 || inTheGame(path)) << path;
+            EXPECT_EQ(path.find("/etc/"), std::string::npos) << path;
+        }
+    }
+    for (const std::string& path : found) {
+        if (path.empty() || path[0] == '(') continue;
+        EXPECT_TRUE(inTheGame(path)) << path << "\n" << out;
+    }
+    if (reduced && leaving != Leaving::Link && leaving != Leaving::System) {
+        // Looked up by its file name through the search paths.
+        EXPECT_EQ(found, std::vector<std::string>{pathOf(row.namesake)}) << out;
+    } else if (row.namesake.empty()) {
+        EXPECT_NE(out.find("FileUtils: refusing a name that leaves the search paths: " +
+                           reference),
+                  std::string::npos)
+            << out;
+    }
+}
+
+std::string refusalCaseName(const RefusalCase& c) {
+    static const char* const names[] = {"Climb", "Full", "Link", "System"};
+    return std::string(c.row->label) + "By" + names[static_cast<int>(c.leaving)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, ReferenceRefusalTest, mosaic_params::ValuesIn(refusalCases()),
+                         [](const auto& info) { return refusalCaseName(info.param); });
+
 // The rows against the code: every source file that follows a reference
 // through the rule has a row.
 TEST(ReferenceReadersCoverage, EveryReaderOfTheTreeHasARow) {
@@ -495,11 +947,16 @@ TEST(ReferenceReadersCoverage, EveryReaderOfTheTreeHasARow) {
         }
     }
     std::set<std::string> covered;
+    std::set<std::string> refused;
     for (const ReaderRow& row : readerRows())
         covered.insert(row.sources.begin(), row.sources.end());
+    for (const RefusalRow& row : refusalRows())
+        refused.insert(row.sources.begin(), row.sources.end());
     ASSERT_FALSE(callers.empty());
     for (const std::string& caller : callers)
         EXPECT_TRUE(covered.count(caller)) << caller << " has no row";
+    for (const std::string& caller : callers)
+        EXPECT_TRUE(refused.count(caller)) << caller << " has no row of a leaving reference";
     for (const std::string& source : covered)
         EXPECT_TRUE(callers.count(source)) << source << " calls no rule";
 }

@@ -9,6 +9,8 @@ import shutil
 import subprocess
 import sys
 
+import play_watch
+
 
 def start_peer(peers, name, *args):
     """A loopback peer of tests/network/peers, its port on the first line of
@@ -37,9 +39,18 @@ def run_headless(tessaro, game, writable, frames, extra=(), env=None, timeout=12
     args = [tessaro, "--resources", game, "--writable", writable, "--headless", "--fixed-step",
             "--frames",
             str(frames)] + list(extra)
-    run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
-                         timeout=timeout)
-    return run.returncode, run.stdout.decode("utf-8", "replace")
+    # Under the watch (play_watch.py): a play that opens a path outside its
+    # folders or ends holding more threads or descriptors than it started
+    # with and the engine's pools fails its check here.
+    run, findings = play_watch.watched(
+        args, tessaro, game, writable, extra, env,
+        lambda command: subprocess.run(command, stdout=subprocess.PIPE,
+                                       stderr=subprocess.STDOUT, env=env, timeout=timeout))
+    out = run.stdout.decode("utf-8", "replace")
+    if findings:
+        raise SystemExit("FAIL: the play of %s under the watch:\n%s\n--- its log ---\n%s"
+                         % (game, "\n".join(findings), out[-4000:]))
+    return run.returncode, out
 
 
 def capture_headless(tessaro, game, work, size, frames=2):

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/linux/AudioDevice.h"
+#include "engine/platform/FileUtils.h"
 
 namespace mosaic {
 
@@ -19,8 +20,15 @@ bool AudioFileReader::open(const std::string& path) {
         _error = "the sound library could not be opened";
         return false;
     }
+    // Through the files' door: a regular file only, never a FIFO's wait.
+    const int fd = FileUtils::openRegularFile(path, nullptr);
+    if (fd < 0) {
+        _errorCode = -1;
+        _error = "not a regular file that can be read";
+        return false;
+    }
     SF_INFO info = {};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
     if (!file) {
         _errorCode = sf_error(nullptr);
         _error = sf_strerror(nullptr);

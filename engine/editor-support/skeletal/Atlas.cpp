@@ -131,7 +131,8 @@ char* atlasPagePath(const char* dir, const char* name) {
     std::string joined = std::string(dir) + (separator ? "/" : "");
     mosaic::FileUtils* files = mosaic::FileUtils::getInstance();
     std::string found = files ? files->findReference(name, joined) : std::string();
-    if (found.empty()) found = joined + name;
+    // A page the rule refuses is named by no path at all.
+    if (found.empty() && !(files && files->referenceLeavesRoots(name, joined))) found = joined + name;
     char* path = static_cast<char*>(allocBytes(found.size() + 1));
     if (!path) return nullptr;
     std::memcpy(path, found.c_str(), found.size() + 1);

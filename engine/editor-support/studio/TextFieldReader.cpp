@@ -26,8 +26,12 @@ void TextFieldReader::setPropsFromJsonDictionary(ui::Widget* widget,
     const std::string name = dic->getStringValue(options, "fontName", "");
     const std::string besideFile =
         FileUtils::getInstance()->referenceName(name, GUIReader::getInstance()->getFilePath());
-    field->setFontName(
-        !name.empty() && FileUtils::getInstance()->isFileExist(besideFile) ? besideFile : name);
+    // A font named outside the game's folders is refused: the default font.
+    if (!name.empty() && besideFile.empty())
+        field->setFontName(besideFile);
+    else
+        field->setFontName(
+            !name.empty() && FileUtils::getInstance()->isFileExist(besideFile) ? besideFile : name);
 
     if (dic->checkObjectExist(options, "touchSizeWidth") &&
         dic->checkObjectExist(options, "touchSizeHeight"))

@@ -20,6 +20,8 @@ std::string fontNameBesideUiFile(const std::string& name) {
     if (name.empty()) return name;
     const std::string besideFile =
         FileUtils::getInstance()->referenceName(name, GUIReader::getInstance()->getFilePath());
+    // A font named outside the game's folders is refused: the default font.
+    if (besideFile.empty()) return besideFile;
     return FileUtils::getInstance()->isFileExist(besideFile) ? besideFile : name;
 }
 

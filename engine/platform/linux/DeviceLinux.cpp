@@ -1,6 +1,7 @@
 #include "engine/platform/Device.h"
 
 #include <cairo.h>
+#include <unistd.h>
 // fcfreetype.h builds on the declarations of fontconfig.h.
 #include <fontconfig/fontconfig.h>
 #include <fontconfig/fcfreetype.h>
@@ -116,6 +117,11 @@ std::string deviceRegisterResourceFont(const std::string& fontName) {
     const auto known = registered.find(path);
     if (known != registered.end()) return known->second;
 
+    // Fontconfig opens the file by its name: through the files' door first,
+    // so only a regular file reaches it.
+    const int fd = FileUtils::openRegularFile(path, nullptr);
+    if (fd < 0) return std::string();
+    ::close(fd);
     std::string family;
     int count = 0;
     FcPattern* query = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &count);

@@ -12,11 +12,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ArmatureTestSupport.h"
 #include "engine/editor-support/studio/ActionManagerEx.h"
 #include "engine/editor-support/studio/GUIReader.h"
 #include "engine/editor-support/studio/StudioBinaryLoader.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/editor-support/studio/WidgetReader.h"
 #include "engine/editor-support/studio/WidgetReaderProtocol.h"
 #include "engine/foundation/ObjectFactory.h"
@@ -120,6 +122,10 @@ class StudioUiTest : public uitest::UiSceneTest {
 protected:
     void SetUp() override {
         uitest::UiSceneTest::SetUp();
+        // The pictures the rows name by their full names are the game's:
+        // their folder is a search root (a name outside every root is refused).
+        searchPaths = FileUtils::getInstance()->getSearchPaths();
+        FileUtils::getInstance()->addSearchPath(testing::nodeTestTmpPath(""));
         studio::ActionManagerEx::getInstance()->releaseActions();
         // Starts with no UI file folder: reading a name without a folder
         // sets it (the file need not exist).
@@ -127,8 +133,10 @@ protected:
     }
     void TearDown() override {
         studio::ActionManagerEx::getInstance()->releaseActions();
+        FileUtils::getInstance()->setSearchPaths(searchPaths);
         uitest::UiSceneTest::TearDown();
     }
+    std::vector<std::string> searchPaths;
 };
 
 }  // namespace ui_file_test

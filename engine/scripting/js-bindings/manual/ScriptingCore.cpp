@@ -1,6 +1,7 @@
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/ScriptConstants.h"
 
+#include <unistd.h>
 #include <openssl/evp.h>
 #include <rapidjson/document.h>
 #include <zlib.h>
@@ -271,8 +272,13 @@ const std::string kScriptingCoreRepeatsKey = "ScriptingCore.errorRepeats";
 
 // Lower-case hexadecimal MD5 of a file; empty when it cannot be read.
 std::string scriptingCoreFileMd5(const std::string& path) {
-    FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) return "";
+    // Through the files' door: a regular file only, never a FIFO's wait.
+    const int fd = FileUtils::openRegularFile(path, nullptr);
+    FILE* in = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (!in) {
+        if (fd >= 0) close(fd);
+        return "";
+    }
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
     unsigned char buffer[8192];
