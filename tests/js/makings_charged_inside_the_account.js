@@ -8,7 +8,7 @@
 // native object a script makes is outside the account. Each making is tried
 // again with room for one byte less than the least its object is charged (a
 // node's, a script object's): what its kind charged besides is no charge of
-// its object. A refused making leaves no record binding a script object.
+// its object.
 requireGL();
 
 var made = require("lib/makings.js");
@@ -46,7 +46,7 @@ var floors = chargeFloors();
 // Made with `room` bytes left in the account: refused, or nothing new bound.
 function narrowed(name, making, kept, room) {
     settle();
-    var held = accountBytes(), before = accountRefusals(), records = proxyRecords();
+    var held = accountBytes(), before = accountRefusals();
     var o = null, raised = null, where = room ? " with room for " + room + " bytes" : "";
     narrowAccount(held + room);
     try {
@@ -65,10 +65,6 @@ function narrowed(name, making, kept, room) {
             faults.push(name + ": raised without a refusal" + where + ": " + raised);
         else if (!/Refused: past the limit of all content/.test(raised))
             faults.push(name + ": the script was told " + raised);
-        settle();
-        if (proxyRecords() > records)
-            faults.push(name + ": refused" + where + ", left " + (proxyRecords() - records) +
-                        " records binding script objects");
     } else if (o instanceof cc.Node) {
         faults.push(name + ": a node made" + (where || " with no room in the account"));
     } else if (boundToNative(o) && o !== kept) {

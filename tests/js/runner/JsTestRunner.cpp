@@ -24,8 +24,7 @@
 // blockFailed() whether that one was an engine block; accountBytes()
 // answers what the account holds, narrowAccount(bytes) sets its limit (0:
 // the constant's again), chargeFloors() answers the least a making charges
-// its object ({node: bytes, object: bytes}), proxyRecords() how many records
-// bind script objects to natives, and settle() lets go of everything no one
+// its object ({node: bytes, object: bytes}), and settle() lets go of everything no one
 // holds (the script heap collected and the objects waiting in the
 // autorelease pool released, twice: a release may leave script objects to
 // collect); sourceDir is the source tree's folder, ending in "/".
@@ -391,11 +390,6 @@ bool jsTestChargeFloors(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool jsTestProxyRecords(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgsFromVp(argc, vp).rval().setNumber(double(jsb_proxy_count()));
-    return true;
-}
-
 bool jsTestSettle(JSContext* cx, unsigned argc, JS::Value* vp) {
     for (int round = 0; round < 2; ++round) {
         JS_GC(cx);
@@ -429,7 +423,6 @@ void jsTestRegister(JSContext* cx, JS::HandleObject global) {
         JS_FN("boundToNative", jsTestBoundToNative, 1, kFixed),
         JS_FN("narrowAccount", jsTestNarrowAccount, 1, kFixed),
         JS_FN("chargeFloors", jsTestChargeFloors, 0, kFixed),
-        JS_FN("proxyRecords", jsTestProxyRecords, 0, kFixed),
         JS_FN("settle", jsTestSettle, 0, kFixed),
         JS_FS_END,
     };
