@@ -224,6 +224,8 @@ struct ProcessStartRow {
     uint64_t stackLimit = 0;
 };
 
+void PrintTo(const ProcessStartRow& row, std::ostream* os) { *os << row.name; }
+
 class ProcessStartedAs : public ::testing::TestWithParam<ProcessStartRow> {};
 
 TEST_P(ProcessStartedAs, ThreadsGetTheBoundedStackAndTheArenasTheirBound) {
