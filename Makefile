@@ -42,8 +42,9 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_SLOTS) --resource-spec-file $(TEST_RESOURCES)
 
 # Every test binary run whole and under shuffle seeds (a case must pass
-# whatever ran before it in its process), JOBS binaries at a time: seeds 1 to
-# 3 and three of the day unless ORDER_SEEDS names them; the logs are in
+# whatever ran before it in its process), JOBS binaries at a time: the seeds
+# of tools/test-order-seeds.txt (each that found an order fault) and four
+# drawn for the run, printed, unless ORDER_SEEDS names them; the logs are in
 # $(BUILD)/test-order/.
 ORDER_SEEDS ?=
 test-order: build

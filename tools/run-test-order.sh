@@ -2,18 +2,31 @@
 # Runs every test binary of a build whole and under shuffle seeds (every
 # case must pass whatever ran before it in its process), JOBS binaries at a
 # time; a binary's runs go one after another, since they share its scratch
-# folder. Without SEEDS: 1, 2 and 3, which every run repeats, and three that
-# change with the day, so that the tree keeps trying orders it has not seen
-# (a failing run names its seed). Logs in BUILD/test-order/; fails when any
+# folder. Without SEEDS: every seed of tools/test-order-seeds.txt (the first
+# three and each that once found an order fault), which every run repeats,
+# and RANDOM_SEEDS (default 4) drawn anew and printed, so that the tree keeps
+# trying orders it has not seen (a failing run names its seed: add it to the
+# list with the fault it found). Logs in BUILD/test-order/; fails when any
 # run did.
 #   tools/run-test-order.sh BUILD [JOBS] [SEEDS...]
 set -u
 build=${1:?usage: run-test-order.sh BUILD [JOBS] [SEEDS...]}
 jobs=${2:-$(nproc)}
 shift $(($# < 2 ? $# : 2))
-day=$(( $(date -u +%s) / 86400 ))
-daily="$(( day % 9973 + 4 )) $(( day * 7 % 99991 + 10000 )) $(( day * 13 % 99989 + 200000 ))"
-seeds=${*:-1 2 3 $daily}
+list="$(dirname "$0")/test-order-seeds.txt"
+kept=$(grep -v '^#' "$list" | awk 'NF { print $1 }' | sort -un | tr '\n' ' ')
+[ -n "$kept" ] || { echo "no seeds in $list" >&2; exit 1; }
+drawn=""
+for _ in $(seq "${RANDOM_SEEDS:-4}"); do
+    # GoogleTest takes seeds from 1 to 99999.
+    drawn="$drawn $(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))"
+done
+if [ $# -gt 0 ]; then
+    seeds=$*
+else
+    seeds="$kept${drawn# }"
+    echo "Shuffle seeds: $kept(kept in $list) and${drawn:- none} (drawn for this run)."
+fi
 logs="$build/test-order"
 rm -rf "$logs" && mkdir -p "$logs"
 export logs seeds

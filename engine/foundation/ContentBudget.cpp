@@ -1,6 +1,7 @@
 #include "engine/foundation/ContentBudget.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -258,6 +259,22 @@ const ProcessRoom::Limit ProcessRoom::kLimits[4] = {
     {&ProcessRoom::physical, "the machine's memory"},
 };
 
+namespace {
+
+// What the allocator keeps of what the process freed: mapped, and resident
+// where it was touched, but no part of what the process uses, and handed out
+// again before anything new is mapped. A game that let go of a level has its
+// room back by it.
+size_t processRoomFreedKept() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    return mallinfo2().fordblks;
+#else
+    return 0;
+#endif
+}
+
+}  // namespace
+
 ProcessRoom ProcessRoom::readUse() {
     // Opened each time: a forked child's /proc/self is its own.
     ProcessRoom use;
@@ -274,9 +291,11 @@ ProcessRoom ProcessRoom::readUse() {
                     &data) != 6)
         return use;
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    use.addressSpace = mapped * page;
-    use.data = data * page;
-    use.controlGroup = use.physical = resident * page;
+    // In use: what the allocator handed out, not what it keeps after a free.
+    const size_t kept = processRoomFreedKept();
+    use.addressSpace = beyond(mapped * page, kept);
+    use.data = beyond(data * page, kept);
+    use.controlGroup = use.physical = beyond(resident * page, kept);
     return use;
 }
 
@@ -646,6 +665,38 @@ void FrameLoad::endFrame(double seconds) {
     log("the scene's frames are heavy, each frame %s; all of it is drawn and updated, and the "
         "frames take longer (said once while they stay so)",
         parts.c_str());
+}
+
+namespace {
+
+// Read by every link of nodes (on the main thread, or a loader's).
+std::atomic<size_t> nestingNodeDepth{ContentLimits::kMaxNodeDepth};
+std::atomic<size_t> nestingScriptNodeDepth{ContentLimits::kMaxScriptNodeDepth};
+
+}  // namespace
+
+NestingBounds NestingBounds::forStack(size_t bytes) {
+    NestingBounds bounds;
+    constexpr size_t wanted = ContentLimits::kMainStackInUseBytes;
+    if (bytes >= wanted) return bounds;
+    // In proportion: the walks' levels and the script's share alike.
+    const double share = double(bytes) / double(wanted);
+    bounds.nodeDepth = std::max<size_t>(1, size_t(double(bounds.nodeDepth) * share));
+    bounds.scriptNodeDepth = std::max<size_t>(1, size_t(double(bounds.scriptNodeDepth) * share));
+    return bounds;
+}
+
+NestingBounds NestingBounds::process() {
+    NestingBounds bounds;
+    bounds.nodeDepth = nestingNodeDepth.load(std::memory_order_relaxed);
+    bounds.scriptNodeDepth = nestingScriptNodeDepth.load(std::memory_order_relaxed);
+    return bounds;
+}
+
+void NestingBounds::fitToStack(size_t bytes) {
+    const NestingBounds bounds = forStack(bytes);
+    nestingNodeDepth.store(bounds.nodeDepth, std::memory_order_relaxed);
+    nestingScriptNodeDepth.store(bounds.scriptNodeDepth, std::memory_order_relaxed);
 }
 
 }  // namespace mosaic

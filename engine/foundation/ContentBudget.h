@@ -747,7 +747,9 @@ struct ProcessRoom {
     static ProcessRoom read();
     // What the process uses by each limit, in the same members: its mapped
     // pages (address space), its data pages (data), its resident pages
-    // (control group, machine), from one read of /proc/self/statm.
+    // (control group, machine), from one read of /proc/self/statm, each
+    // less what the allocator keeps of what was freed (mallinfo2's free
+    // bytes): in use, not what stays mapped after a level is let go.
     static ProcessRoom readUse();
     // What the memory control group the process is in (its line in
     // /proc/self/cgroup, the unified hierarchy's or the memory controller's)
@@ -1138,6 +1140,23 @@ private:
 
 // "12.3 MiB" and the like, for the lines above.
 std::string describeBytes(size_t bytes);
+
+// How deep nodes may nest in the process: ContentLimits' bounds where the
+// main stack holds what their walks take (kMainStackInUseBytes), else each
+// in proportion to what it holds, so that every scene the bounds let a game
+// make is walked within the stack, whatever limit the process started
+// under. The shell fits them at its start (growMainStack); until then (a
+// test binary, a program of its own) they are the constants.
+struct NestingBounds {
+    size_t nodeDepth = ContentLimits::kMaxNodeDepth;
+    size_t scriptNodeDepth = ContentLimits::kMaxScriptNodeDepth;
+
+    // The bounds a main stack that gives the walks `bytes` holds: a level
+    // at least, so that a scene still takes its layers.
+    static NestingBounds forStack(size_t bytes);
+    static NestingBounds process();
+    static void fitToStack(size_t bytes);
+};
 
 // A named limit in force: the constant, unless a test narrowed it to reach
 // it with small input (0 restores the constant). Read from any thread.

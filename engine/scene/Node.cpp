@@ -733,29 +733,29 @@ namespace {
 // time when `always`).
 bool nestingFits(const char* caller, const char* outcome, size_t depth, size_t scriptLevels,
                  bool always) {
-    if (depth <= ContentLimits::kMaxNodeDepth &&
-        scriptLevels <= ContentLimits::kMaxScriptNodeDepth) {
+    const NestingBounds most = NestingBounds::process();
+    if (depth <= most.nodeDepth && scriptLevels <= most.scriptNodeDepth) {
         if (!always) s_depthRefusalSaid = false;
         return true;
     }
-    const bool tooDeep = depth > ContentLimits::kMaxNodeDepth;
+    const bool tooDeep = depth > most.nodeDepth;
     refuseLink(tooDeep ? Node::kNestingRefusedText : Node::kScriptNestingRefusedText);
     if (always || !s_depthRefusalSaid) {
         if (!always) s_depthRefusalSaid = true;
         if (tooDeep && always)
             log("%s: the node would be %zu levels below its scene, past the most of %zu; %s",
-                caller, depth, ContentLimits::kMaxNodeDepth, outcome);
+                caller, depth, most.nodeDepth, outcome);
         else if (tooDeep)
             log("%s: the child would put a node %zu levels below its scene, past the most of %zu; "
                 "%s",
-                caller, depth, ContentLimits::kMaxNodeDepth, outcome);
+                caller, depth, most.nodeDepth, outcome);
         else
             log("%s: the %s would put %zu nodes whose script class hooks entry, exit or cleanup in "
                 "one line "
                 "below its scene, past the most of %zu: the walk through each runs through the "
                 "script's "
                 "frames, and the script's stack holds no more; %s",
-                caller, always ? "node" : "child", scriptLevels, ContentLimits::kMaxScriptNodeDepth,
+                caller, always ? "node" : "child", scriptLevels, most.scriptNodeDepth,
                 outcome);
     }
     return false;

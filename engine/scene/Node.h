@@ -269,8 +269,9 @@ protected:
 
 public:
     // Whether `child` (a node without a parent) and the nodes below it fit
-    // below this node within ContentLimits::kMaxNodeDepth levels of its
-    // tree's root; when they do not, one line says so (once until a child
+    // below this node within NestingBounds::process().nodeDepth levels of
+    // its tree's root (ContentLimits::kMaxNodeDepth where the main stack
+    // holds their walks); when they do not, one line says so (once until a child
     // fits again) and nodeDepthRefusals() counts it. Every way a child is
     // added asks it first: the tree's walks recurse once a level.
     // A child that is an ancestor of this node (it would be its own) is
@@ -370,7 +371,7 @@ public:
     // Set by the script binding for a node whose script class hooks its
     // entry, exit or cleanup: the tree's walk through it then runs through
     // the script's frames, which take many times a native level's stack, so
-    // a line of them is held to ContentLimits::kMaxScriptNodeDepth.
+    // a line of them is held to NestingBounds::process().scriptNodeDepth.
     void setWalksThroughScript(bool hooked);
     bool walksThroughScript() const { return _walksThroughScript; }
     // Levels of nodes below this node (0 for a leaf).

@@ -545,7 +545,12 @@ TEST_F(ActionManagerWalkTest, AStepStoppingTheActionsAroundItLeavesTheRestInOrde
     probes[5]->onStep = [this, probes](ActionsProbe*) {
         for (int i : {0, 1, 2, 6, 7, 9}) manager->removeAction(probes[i]);
     };
+    // More than half of the walk's own entry is stopped in one step: its
+    // holes stay open under the walk, which steps the one survivor after it.
+    log.clear();
     tick(0.1f);
+    EXPECT_EQ(steps(), (std::vector<std::string>{"p0.step", "p1.step", "p2.step", "p3.step",
+                                                 "p4.step", "p5.step", "p8.step"}));
     log.clear();
     tick(0.1f);
     EXPECT_EQ(steps(), (std::vector<std::string>{"p3.step", "p4.step", "p5.step", "p8.step"}));

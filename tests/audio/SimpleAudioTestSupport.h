@@ -20,6 +20,11 @@ class SimpleAudioFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         experimental::AudioEngine::end();
+        // A manager an earlier case left (outside this fixture) would keep
+        // the mode and session it set up; its mode outlives its end, too.
+        simpleaudio::SimpleAudioEngine::end();
+        simpleaudio::CDAudioManager::end();
+        simpleaudio::CDAudioManager::configure(simpleaudio::CDModeMusicUnlessOtherAudio);
         AudioSession::getInstance()->reset();
         scheduler();
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -441,6 +442,51 @@ TEST(RetainingVectorQueueTest, KeepsItsGapWithinWhatItHolds) {
     }
     EXPECT_EQ(list.capacity(), room);
 }
+
+// A full list whose front erasures left a gap: a push closes a gap of at
+// least half of what it holds in the room it has (the erasures paid for
+// it), and grows past a smaller one, copying what it holds.
+struct FullGapCase {
+    const char* name;
+    std::size_t erased;  // of a room of 100, from the front one by one
+    bool closes;
+};
+
+void PrintTo(const FullGapCase& c, std::ostream* os) { *os << c.name; }
+
+class RetainingVectorFullGapTest : public ::testing::TestWithParam<FullGapCase> {};
+
+TEST_P(RetainingVectorFullGapTest, APushClosesAGapOfHalfWhatItHolds) {
+    constexpr std::size_t kRoom = 100;
+    const FullGapCase& c = GetParam();
+    Objects objects(static_cast<int>(kRoom + 1));
+    List list(kRoom);
+    for (int i = 0; i < static_cast<int>(kRoom); ++i) list.pushBack(objects.all()[i]);
+    ASSERT_EQ(list.capacity(), kRoom);
+    Item* const* base = &*list.begin();
+    for (std::size_t i = 0; i < c.erased; ++i) list.erase(std::size_t{0});
+    list.pushBack(objects.all()[kRoom]);
+    const std::size_t held = kRoom - c.erased + 1;
+    ASSERT_EQ(list.size(), held);
+    if (c.closes) {
+        EXPECT_EQ(list.capacity(), kRoom) << "the room unchanged";
+        EXPECT_EQ(&*list.begin(), base) << "the gap closed";
+    } else {
+        EXPECT_GE(list.capacity(), 2 * (held - 1)) << "grown past the gap";
+    }
+    std::size_t i = c.erased;
+    for (Item* item : list) EXPECT_EQ(item, objects.all()[i++]);
+    list.clear();
+    for (Item* item : objects.all()) EXPECT_EQ(item->getReferenceCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, RetainingVectorFullGapTest,
+    ::testing::Values(FullGapCase{"AFifthOfTheRoom", 20, false},
+                      FullGapCase{"HalfWhatItHolds", 34, true},
+                      FullGapCase{"TwoThirdsOfWhatItHolds", 40, true},
+                      FullGapCase{"AllItHolds", 50, true}),
+    [](const ::testing::TestParamInfo<FullGapCase>& info) { return std::string(info.param.name); });
 
 }  // namespace retaining_vector_model_test
 }  // namespace mosaic

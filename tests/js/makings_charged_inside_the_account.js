@@ -5,7 +5,10 @@
 // is refused, or makes no object bound to a native (a making that hands
 // back the one it made first, a cache's, makes nothing new). Nothing is
 // charged past the limit unrefused, on any road, and no node or other
-// native object a script makes is outside the account.
+// native object a script makes is outside the account. Each making is tried
+// again with room for one byte less than the least its object is charged (a
+// node's, a script object's): what its kind charged besides is no charge of
+// its object.
 requireGL();
 
 var made = require("lib/makings.js");
@@ -39,6 +42,35 @@ NAMESPACES.forEach(function (ns) {
 });
 
 var faults = [], refused = 0, nodes = 0, foundNodes = [];
+var floors = chargeFloors();
+// Made with `room` bytes left in the account: refused, or nothing new bound.
+function narrowed(name, making, kept, room) {
+    settle();
+    var held = accountBytes(), before = accountRefusals();
+    var o = null, raised = null, where = room ? " with room for " + room + " bytes" : "";
+    narrowAccount(held + room);
+    try {
+        o = making();
+    } catch (e) {
+        raised = String(e);
+    }
+    var after = accountBytes();
+    narrowAccount(0);
+    if (after > held + room)
+        faults.push(name + ": " + (after - held - room) + " bytes charged past the limit" + where +
+                    (raised === null ? ", unrefused" : ""));
+    if (raised !== null) {
+        ++refused;
+        if (accountRefusals() === before)
+            faults.push(name + ": raised without a refusal" + where + ": " + raised);
+        else if (!/Refused: past the limit of all content/.test(raised))
+            faults.push(name + ": the script was told " + raised);
+    } else if (o instanceof cc.Node) {
+        faults.push(name + ": a node made" + (where || " with no room in the account"));
+    } else if (boundToNative(o) && o !== kept) {
+        faults.push(name + ": a native object made" + (where || " with no room in the account"));
+    }
+}
 function withNoRoom(making, first) {
     var name = making[0];
     settle();
@@ -58,38 +90,16 @@ function withNoRoom(making, first) {
     if (first && isNode) foundNodes.push(name);
     if (boundToNative(o)) kept = o;
     o = null;
-    settle();
-    var held = accountBytes(), before = accountRefusals(), raised = null;
-    narrowAccount(held);
-    try {
-        o = making[1]();
-    } catch (e) {
-        raised = String(e);
-    }
-    var after = accountBytes();
-    narrowAccount(0);
-    if (after > held)
-        faults.push(name + ": " + (after - held) + " bytes charged past the limit" +
-                    (raised === null ? ", unrefused" : ""));
-    if (raised !== null) {
-        ++refused;
-        if (accountRefusals() === before)
-            faults.push(name + ": raised without a refusal: " + raised);
-        else if (!/Refused: past the limit of all content/.test(raised))
-            faults.push(name + ": the script was told " + raised);
-    } else if (o instanceof cc.Node) {
-        faults.push(name + ": a node made with no room in the account");
-    } else if (boundToNative(o) && o !== kept) {
-        faults.push(name + ": a native object made with no room in the account");
-    }
-    o = kept = null;
+    narrowed(name, making[1], kept, 0);
+    narrowed(name, making[1], kept, (isNode ? floors.node : floors.object) - 1);
+    kept = null;
 }
 made.list.forEach(function (m) { withNoRoom(m, false); });
 found.forEach(function (m) { withNoRoom(m, true); });
 
 assert(faults.length === 0, faults.length + " faults:\n" + faults.join("\n"));
 assert(nodes > 300, "makings of nodes walked: " + nodes);
-assert(refused >= nodes, "makings refused: " + refused + " of " + nodes + " of nodes");
+assert(refused >= 2 * nodes, "makings refused: " + refused + " of twice " + nodes + " of nodes");
 // The hand-written nodes are among those found here.
 ["new cc.GLNode", "new cc.PhysicsSprite"].forEach(function (name) {
     assert(foundNodes.indexOf(name) >= 0, name + " is found here: " + foundNodes.join(", "));

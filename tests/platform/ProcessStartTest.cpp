@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -217,7 +218,13 @@ struct ProcessStartRow {
     bool startingStack;  // false: inherits the raised one
     const char* environment;
     int arenas;  // 0: the bound the process sets
+    // The soft stack limit it starts under, where not 0 (a player's
+    // `ulimit -s`); raiseMainStack raises it, and its threads keep a
+    // thread's stack.
+    uint64_t stackLimit = 0;
 };
+
+void PrintTo(const ProcessStartRow& row, std::ostream* os) { *os << row.name; }
 
 class ProcessStartedAs : public ::testing::TestWithParam<ProcessStartRow> {};
 
@@ -233,10 +240,21 @@ TEST_P(ProcessStartedAs, ThreadsGetTheBoundedStackAndTheArenasTheirBound) {
             "ProcessStart.DISABLED_SaysWhatItsThreadsGet",
             std::string("-u MALLOC_ARENA_MAX -u GLIBC_TUNABLES ") + row.environment);
     };
-    if (row.startingStack)
-        withStartingStackLimit(run);
-    else
+    struct rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &limit), 0);
+    if (row.stackLimit) {
+        if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < row.stackLimit)
+            GTEST_SKIP() << "this machine's hard stack limit is below the row's";
+        struct rlimit started = limit;
+        started.rlim_cur = row.stackLimit;
+        ASSERT_EQ(setrlimit(RLIMIT_STACK, &started), 0);
         run();
+        ASSERT_EQ(setrlimit(RLIMIT_STACK, &limit), 0);
+    } else if (row.startingStack) {
+        withStartingStackLimit(run);
+    } else {
+        run();
+    }
     size_t threadStack = 0;
     int arenas = -1;
     const size_t said = out.find("thread stack ");
@@ -254,7 +272,163 @@ INSTANTIATE_TEST_SUITE_P(
                           ProcessStartRow{"ByARaisedProcess", false, "", 0},
                           ProcessStartRow{"WithMallocArenaMax", true, "MALLOC_ARENA_MAX=1", 1},
                           ProcessStartRow{"WithTunablesArenaMax", false,
-                                          "GLIBC_TUNABLES=glibc.malloc.arena_max=1", 1}),
+                                          "GLIBC_TUNABLES=glibc.malloc.arena_max=1", 1},
+                          ProcessStartRow{"UnderAPlayers16MiB", false, "", 0, uint64_t(16) << 20},
+                          ProcessStartRow{"UnderAPlayers64MiB", false, "", 0, uint64_t(64) << 20}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+size_t statusKiB(const char* key) {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    size_t value = 0;
+    const size_t length = std::strlen(key);
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, key, length) == 0 && line[length] == ':')
+            value = std::strtoull(line + length + 1, nullptr, 10);
+    }
+    std::fclose(status);
+    return value;
+}
+
+// Run by the table below in a child of this binary: the stack limit (soft
+// and hard, in KiB) and the address space left beyond what is mapped (in
+// MiB) the row gives, then the shell's growth of its main stack, and what it
+// mapped and left the nesting at.
+TEST(ProcessStart, DISABLED_GrowsItsMainStack) {
+    if (const char* kib = std::getenv("MOSAIC_TEST_STACK_KIB")) {
+        const rlim_t bytes = rlim_t(std::strtoull(kib, nullptr, 10)) << 10;
+        struct rlimit limit {bytes, bytes};
+        ASSERT_EQ(setrlimit(RLIMIT_STACK, &limit), 0);
+    }
+    if (const char* mib = std::getenv("MOSAIC_TEST_ADDRESS_LEFT_MIB")) {
+        const rlim_t bytes = (rlim_t(statusKiB("VmSize")) << 10) +
+                             (rlim_t(std::strtoull(mib, nullptr, 10)) << 20);
+        struct rlimit limit {bytes, bytes};
+        ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+    }
+    growMainStack();
+    const NestingBounds most = NestingBounds::process();
+    std::printf("stack mapped %zu, nodes %zu, script nodes %zu\n", statusKiB("VmStk") << 10,
+                most.nodeDepth, most.scriptNodeDepth);
+}
+
+// The shell's start under each stack limit a player's shell gives it, and
+// with little address space left: the stack is mapped to what the deepest
+// walks take where the limit and the room allow, never to its last byte
+// (that growth would end the process), and the nesting follows what it
+// holds, said in one line with its figure.
+struct StackGrowthRow {
+    const char* name;
+    const char* environment;
+    uint64_t limit;      // the stack's limit, 0: raised as the binary raised it
+    bool grown;          // mapped to what the deepest walks take, or its limit's worth
+    bool bounded;        // the nesting below the constants, and said
+};
+
+void PrintTo(const StackGrowthRow& row, std::ostream* os) { *os << row.name; }
+
+class StackGrowth : public ::testing::TestWithParam<StackGrowthRow> {};
+
+TEST_P(StackGrowth, MapsWhatTheWalksTakeAndBoundsTheNestingByWhatItHolds) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer keeps the stack its own way";
+#endif
+    const StackGrowthRow& row = GetParam();
+    struct rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &limit), 0);
+    if (limit.rlim_max != RLIM_INFINITY && row.limit == 0 &&
+        limit.rlim_max < ContentLimits::kMainStackBytes)
+        GTEST_SKIP() << "this machine's hard stack limit is below the raised one";
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < row.limit)
+        GTEST_SKIP() << "this machine's hard stack limit is below the row's";
+    int status = -1;
+    const std::string out = testing::runInAChildOfThisBinary(
+        "ProcessStart.DISABLED_GrowsItsMainStack", row.environment, &status);
+    ASSERT_EQ(status, 0) << out;
+    size_t mapped = 0, nodes = 0, scriptNodes = 0;
+    const size_t said = out.find("stack mapped ");
+    ASSERT_NE(said, std::string::npos) << out;
+    ASSERT_EQ(std::sscanf(out.c_str() + said, "stack mapped %zu, nodes %zu, script nodes %zu",
+                          &mapped, &nodes, &scriptNodes),
+              3)
+        << out;
+    // What the child's start used of its stack before the growth: at most.
+    constexpr uint64_t kUsedAtStart = uint64_t(64) << 10;
+    const uint64_t holds = row.limit ? row.limit : ContentLimits::kMainStackBytes;
+    const uint64_t given = holds - std::min(kMainStackMarginBytes, holds / 4);
+    const size_t wanted = std::min<uint64_t>(ContentLimits::kMainStackInUseBytes, given);
+    if (row.grown) {
+        EXPECT_GE(mapped, wanted - kUsedAtStart) << out;
+        EXPECT_LE(mapped, holds) << out;
+    } else {
+        EXPECT_LT(mapped, size_t(1) << 20) << "grown with no room beside it: " << out;
+    }
+    const size_t lines = out.find("tessaro: the main stack holds ") == std::string::npos ? 0 : 1;
+    if (!row.bounded) {
+        EXPECT_EQ(nodes, ContentLimits::kMaxNodeDepth) << out;
+        EXPECT_EQ(scriptNodes, ContentLimits::kMaxScriptNodeDepth) << out;
+        EXPECT_EQ(lines, 0u) << out;
+        return;
+    }
+    // What it holds less what start-up used of it.
+    const NestingBounds most = NestingBounds::forStack(given);
+    const NestingBounds least = NestingBounds::forStack(given - kUsedAtStart);
+    EXPECT_LE(nodes, most.nodeDepth) << out;
+    EXPECT_GE(nodes, least.nodeDepth) << out;
+    EXPECT_LE(scriptNodes, most.scriptNodeDepth) << out;
+    EXPECT_GE(scriptNodes, least.scriptNodeDepth) << out;
+    ASSERT_EQ(lines, 1u) << out;
+    EXPECT_NE(out.find("a node nests at most " + std::to_string(nodes) + " levels"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("holds 0 bytes"), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, StackGrowth,
+    mosaic_params::Values(
+        StackGrowthRow{"Raised", "", 0, true, false},
+        StackGrowthRow{"AHard16MiB", "MOSAIC_TEST_STACK_KIB=16384", 16 << 20, true, true},
+        StackGrowthRow{"AHard8MiB", "MOSAIC_TEST_STACK_KIB=8192", 8 << 20, true, true},
+        StackGrowthRow{"AHard256KiB", "MOSAIC_TEST_STACK_KIB=256", 256 << 10, true, true},
+        StackGrowthRow{"LittleAddressSpaceLeft", "MOSAIC_TEST_ADDRESS_LEFT_MIB=48", 0, false,
+                       false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The nesting a main stack holds: the constants where it holds what their
+// walks take, each in proportion below that, a level at least.
+struct NestingRow {
+    const char* name;
+    size_t bytes;
+    size_t nodes;
+    size_t scriptNodes;
+};
+
+void PrintTo(const NestingRow& row, std::ostream* os) { *os << row.name; }
+
+constexpr size_t kInUse = ContentLimits::kMainStackInUseBytes;
+constexpr size_t kNodes = ContentLimits::kMaxNodeDepth;
+constexpr size_t kScriptNodes = ContentLimits::kMaxScriptNodeDepth;
+
+class NestingForStack : public ::testing::TestWithParam<NestingRow> {};
+
+TEST_P(NestingForStack, FollowsWhatTheStackHolds) {
+    const NestingBounds bounds = NestingBounds::forStack(GetParam().bytes);
+    // Within a level of the row's share (the stack's bytes are whole).
+    EXPECT_NEAR(double(bounds.nodeDepth), double(GetParam().nodes), 1.0);
+    EXPECT_NEAR(double(bounds.scriptNodeDepth), double(GetParam().scriptNodes), 1.0);
+    EXPECT_LE(bounds.nodeDepth, kNodes);
+}
+
+
+INSTANTIATE_TEST_SUITE_P(
+    Stacks, NestingForStack,
+    mosaic_params::Values(NestingRow{"AllTheWalksTake", kInUse, kNodes, kScriptNodes},
+                          NestingRow{"More", 4 * kInUse, kNodes, kScriptNodes},
+                          NestingRow{"Half", kInUse / 2, kNodes / 2, kScriptNodes / 2},
+                          NestingRow{"ATenth", kInUse / 10, kNodes / 10, kScriptNodes / 10},
+                          NestingRow{"Nothing", 0, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace process_start_test

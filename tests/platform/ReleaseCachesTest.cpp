@@ -10,6 +10,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,16 @@ TEST_P(ReleaseCachesRestartTest, ARestartEmptiesEveryCacheTheGameFilled) {
     for (const std::string& name : cachesInTheCode())
         EXPECT_TRUE(listed.count(name))
             << "the cache \"" << name << "\" is not reached by the game";
+    // Emptied in the order the restart needs, whatever order they were made
+    // in: what holds textures, then the textures (a holder's clear that
+    // reaches the texture cache would leave there what it touched), then
+    // the found paths (a clear that looked a file up would leave its path).
+    std::vector<std::string> order;
+    for (const ReleaseCaches::Member& member : ReleaseCaches::members())
+        order.push_back(member.name);
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order.back(), "found paths");
+    EXPECT_EQ(order[order.size() - 2], "textures");
 
     GetParam().restart();
     for (const ReleaseCaches::Member& member : ReleaseCaches::members())

@@ -509,7 +509,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ContentCost, mosaic_params::ValuesIn(costCases()
 // when it goes.
 class DrawNodeCharge : public ::testing::Test {
 protected:
-    void SetUp() override { MOSAIC_REQUIRE_SCENE_GL(harness); }
+    void SetUp() override {
+        MOSAIC_REQUIRE_SCENE_GL(harness);
+        // What earlier cases left in the pool goes before a case reads the
+        // account: its own clear must not take the account below it.
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
     testing::SceneRenderHarness harness{64, 64};
 };
 

@@ -351,6 +351,10 @@ protected:
         // Its renderers make their programs in a GL context.
         MOSAIC_REQUIRE_SCENE_GL(harness);
         mosaic::testing::clearParticleScriptCaches();
+        // What earlier cases left in the pool goes before a case reads the
+        // account: a case clearing the pool must not see it fall below
+        // what it held.
+        PoolManager::getInstance()->getCurrentPool()->clear();
     }
     mosaic::testing::SceneRenderHarness harness{64, 64};
 };

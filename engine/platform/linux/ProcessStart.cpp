@@ -122,25 +122,37 @@ __attribute__((noinline)) uint64_t mainStackHoldsBelowHere() {
 
 __attribute__((noinline)) void growMainStack() {
     const size_t wanted = ContentLimits::kMainStackInUseBytes;
-    // What start-up has used of it and the frames below this one: a margin.
-    constexpr size_t kMargin = size_t(1) << 20;
     char here = 0;
     const MainStackRoom room = mainStackRoomAt(reinterpret_cast<uintptr_t>(&here));
-    const size_t holds = room.holds > kMargin ? room.holds - kMargin : 0;
-    if (holds < wanted)
+    // A mapping not found is taken to hold what its soft limit says.
+    uint64_t holds = room.holds;
+    if (!room.found) {
+        struct rlimit limit {};
+        holds = getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                    ? limit.rlim_cur
+                    : wanted + kMainStackMarginBytes;
+    }
+    // What start-up has used of it and the frames below this one (the frame
+    // loop's, the driver's): a margin, a quarter of a small stack.
+    const size_t margin = size_t(std::min<uint64_t>(kMainStackMarginBytes, holds / 4));
+    const size_t given = size_t(std::min<uint64_t>(holds - margin, SIZE_MAX));
+    NestingBounds::fitToStack(given);
+    if (given < wanted) {
+        const NestingBounds most = NestingBounds::process();
         log("tessaro: the main stack holds %s (%s), less than the %s the deepest scenes and a "
-            "script's recursion "
-            "below them take: a script recursing deeper is stopped, a scene nested deeper ends the "
-            "process%s",
-            describeBytes(holds).c_str(),
-            !room.found        ? "its mapping not found"
+            "script's recursion below them take: a node nests at most %zu levels below its "
+            "scene, and %zu whose script class hooks entry, exit or cleanup in one line; a "
+            "script recursing deeper is stopped%s",
+            describeBytes(given).c_str(),
+            !room.found        ? "its mapping not found, by its limit"
             : room.kernelGrown ? "its limit or the mapping below it"
                                : "a tool's own mapping, sized at the process's start",
-            describeBytes(wanted).c_str(),
+            describeBytes(wanted).c_str(), most.nodeDepth, most.scriptNodeDepth,
             room.found && !room.kernelGrown ? " (under valgrind, --main-stacksize=N gives scenes N)"
                                             : "");
-    const size_t bytes = std::min(wanted, room.grantable > kMargin ? room.grantable - kMargin : 0);
-    if (bytes == 0 || ProcessRoom::read().addressSpace < bytes + (size_t(64) << 20)) return;
+    }
+    const size_t bytes = std::min(wanted, room.grantable > margin ? room.grantable - margin : 0);
+    if (bytes == 0 || ProcessRoom::read().addressSpace < bytes + kMainStackGrowthRoomBytes) return;
     volatile char* lowest = static_cast<volatile char*>(alloca(bytes));
     lowest[0] = 0;
 }

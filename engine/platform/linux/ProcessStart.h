@@ -27,7 +27,16 @@ void raiseMainStack();
 // kernel would grant is touched (a tool such as valgrind maps the stack its
 // own way; a raised limit may reach a mapping below the stack): where that
 // is less than the deepest walks take, one line says so.
+// The nesting bounds (NestingBounds) follow what the stack holds, less the
+// margin, and the line says them.
 void growMainStack();
+
+// What start-up and the frames above the walks (the frame loop's, the
+// driver's) keep of the main stack: at most this, a quarter of a small one.
+constexpr uint64_t kMainStackMarginBytes = uint64_t(1) << 20;
+// The address space growMainStack leaves beside the stack it maps: where
+// less would be left, the stack is not grown at start.
+constexpr uint64_t kMainStackGrowthRoomBytes = uint64_t(64) << 20;
 
 // The kernel's guard gap below a growing stack (stack_guard_gap, 256 pages):
 // the stack never grows within it of the mapping below.

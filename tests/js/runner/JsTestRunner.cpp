@@ -23,7 +23,8 @@
 // none) and allocationFailed() answers whether it has failed since,
 // blockFailed() whether that one was an engine block; accountBytes()
 // answers what the account holds, narrowAccount(bytes) sets its limit (0:
-// the constant's again), and settle() lets go of everything no one
+// the constant's again), chargeFloors() answers the least a making charges
+// its object ({node: bytes, object: bytes}), and settle() lets go of everything no one
 // holds (the script heap collected and the objects waiting in the
 // autorelease pool released, twice: a release may leave script objects to
 // collect); sourceDir is the source tree's folder, ending in "/".
@@ -377,6 +378,18 @@ bool jsTestNarrowAccount(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+bool jsTestChargeFloors(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::RootedObject floors(cx, JS_NewPlainObject(cx));
+    if (!floors) return false;
+    JS::RootedValue node(cx, JS::NumberValue(double(ContentCosts::kScriptNodeBytes)));
+    JS::RootedValue object(cx, JS::NumberValue(double(ContentCosts::kScriptObjectBytes)));
+    if (!JS_DefineProperty(cx, floors, "node", node, JSPROP_ENUMERATE) ||
+        !JS_DefineProperty(cx, floors, "object", object, JSPROP_ENUMERATE))
+        return false;
+    JS::CallArgsFromVp(argc, vp).rval().setObject(*floors);
+    return true;
+}
+
 bool jsTestSettle(JSContext* cx, unsigned argc, JS::Value* vp) {
     for (int round = 0; round < 2; ++round) {
         JS_GC(cx);
@@ -409,6 +422,7 @@ void jsTestRegister(JSContext* cx, JS::HandleObject global) {
         JS_FN("accountBytes", jsTestAccountBytes, 0, kFixed),
         JS_FN("boundToNative", jsTestBoundToNative, 1, kFixed),
         JS_FN("narrowAccount", jsTestNarrowAccount, 1, kFixed),
+        JS_FN("chargeFloors", jsTestChargeFloors, 0, kFixed),
         JS_FN("settle", jsTestSettle, 0, kFixed),
         JS_FS_END,
     };

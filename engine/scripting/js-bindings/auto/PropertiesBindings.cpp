@@ -57,6 +57,8 @@ V* propertiesBindingsOut(V* given, V& scratch) {
 struct PropertiesBindingsTrees {
     std::vector<std::unique_ptr<Properties>> trees;
     bool hooked = false;
+    // Times the list took more room, for js_mosaic_Properties_treeListGrowths.
+    size_t growths = 0;
 };
 
 PropertiesBindingsTrees& propertiesBindingsTrees() {
@@ -76,7 +78,8 @@ void propertiesBindingsDropTrees() {
     for (auto& tree : state.trees) {
         if (cx) propertiesBindingsUnbind(cx, tree.get());
     }
-    state.trees.clear();
+    // Its room goes with them: a host started again grows it from nothing.
+    std::vector<std::unique_ptr<Properties>>().swap(state.trees);
     state.hooked = false;
 }
 
@@ -101,14 +104,18 @@ struct JsbRet<PropertiesBindingsNewTree> {
             ScriptingCore::getInstance()->addCleanupHook(propertiesBindingsDropTrees);
             state.hooked = true;
         }
-        if (state.trees.size() == state.trees.capacity())
+        if (state.trees.size() == state.trees.capacity()) {
             state.trees.reserve(std::max<size_t>(16, state.trees.size() * 2));
+            ++state.growths;
+        }
         JSObject* obj = js_get_or_create_jsobject(cx, tree.get());
         if (!obj) return JS::NullValue();
         state.trees.push_back(std::move(tree));
         return JS::ObjectValue(*obj);
     }
 };
+
+size_t js_mosaic_Properties_treeListGrowths() { return propertiesBindingsTrees().growths; }
 
 void js_mosaic_Properties_register(BindingContext& ctx) {
     const PropertiesBindingsText none;
