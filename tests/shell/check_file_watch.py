@@ -94,10 +94,9 @@ def main():
     tessaro, work = args.TESSARO, args.WORK_DIR
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
-    if not play_watch.available():
-        print("SKIP: strace is not installed (tools/debian-packages.txt names it)")
-        return 0
-    problems = watch_sees_a_read_outside(tessaro, work)
+    # Without a watch (strace missing, MOSAIC_PLAY_WATCH=0, a leak checker)
+    # the game still plays, its refusals said.
+    problems = watch_sees_a_read_outside(tessaro, work) if play_watch.available() else []
     game = os.path.join(work, "game")
     make_game(game)
     # run_headless plays it under the watch: an outside open fails here.

@@ -7,7 +7,8 @@ read; or when the threads or descriptors it holds as it ends pass what it
 held once the game's main.js was opened by more than the engine's named
 pools.
 
-MOSAIC_PLAY_WATCH=0 plays without the watch (a run under another tracer)."""
+MOSAIC_PLAY_WATCH=0 plays without the watch (a run under another tracer);
+so does the sanitizers' run, whose leak checker cannot run under a tracer."""
 
 import os
 import re
@@ -58,8 +59,14 @@ def named_pools():
     return threads, 2 * threads
 
 
-def available():
-    return os.environ.get("MOSAIC_PLAY_WATCH", "1") != "0" and shutil.which("strace") is not None
+def available(env=None):
+    """Whether plays go under the watch: strace is there, it is not turned
+    off, and no leak checker runs (LeakSanitizer does not work under a
+    tracer: the sanitizers' run checks memory, the main run files)."""
+    env = env if env is not None else os.environ
+    if "detect_leaks=0" not in env.get("ASAN_OPTIONS", "detect_leaks=0"):
+        return False
+    return env.get("MOSAIC_PLAY_WATCH", "1") != "0" and shutil.which("strace") is not None
 
 
 def wrap(args, trace):
@@ -195,7 +202,7 @@ def problems(trace_path, cwd, tessaro, game, writable, extra, env):
 def watched(args, tessaro, game, writable, extra, env, run):
     """Runs run(command) for the play under the watch when it is available:
     run's result, and the watch's findings (empty without a watch)."""
-    if not available():
+    if not available(env):
         return run(args), []
     handle, trace = tempfile.mkstemp(prefix="play-watch-", suffix=".trace")
     os.close(handle)
