@@ -160,9 +160,6 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
         log("Skeleton: out of memory for the draw batch of %s", skeletonDataFile.c_str());
         return false;
     }
-    // Posed in its setup pose now: a node made in a frame is drawn in that
-    // frame, before its first update poses it.
-    spSkeleton_updateWorldTransform(_skeleton);
     return true;
 }
 

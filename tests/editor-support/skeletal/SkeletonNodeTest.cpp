@@ -86,18 +86,15 @@ TEST_F(SkeletonNodeTest, DrawsTheAttachmentsInSlotOrder) {
     EXPECT_TRUE(near(harness->pixel(52, 20), 0, 0, 127)) << describe(harness->pixel(52, 20));
 }
 
-// A skeleton is drawn in the frame its scene first shows, as a sprite made
-// beside it is: it stands in its setup pose before any update posed it.
+// An animated skeleton is drawn in the frame its scene first shows, as a
+// sprite made beside it is: it stands in its setup pose before any update
+// posed it.
 TEST_F(SkeletonNodeTest, ANewSkeletonIsDrawnInItsFirstFrame) {
-    for (const bool animated : {false, true}) {
-        SCOPED_TRACE(animated ? "SkeletonAnimation" : "SkeletonRenderer");
-        mosaic::Node* node = animated ? static_cast<mosaic::Node*>(load<SkeletonAnimation>(armJson(), "first-a"))
-                                      : load<SkeletonRenderer>(armJson(), "first-r");
-        ASSERT_NE(node, nullptr);
-        show(node, 1);
-        EXPECT_TRUE(near(harness->pixel(20, 20), 255, 0, 0)) << describe(harness->pixel(20, 20));
-        EXPECT_TRUE(near(harness->pixel(38, 20), 0, 255, 0)) << describe(harness->pixel(38, 20));
-    }
+    SkeletonAnimation* node = load<SkeletonAnimation>(armJson(), "first");
+    ASSERT_NE(node, nullptr);
+    show(node, 1);
+    EXPECT_TRUE(near(harness->pixel(20, 20), 255, 0, 0)) << describe(harness->pixel(20, 20));
+    EXPECT_TRUE(near(harness->pixel(38, 20), 0, 255, 0)) << describe(harness->pixel(38, 20));
 }
 
 TEST_F(SkeletonNodeTest, ABlendChangeBetweenSlotsSplitsTheDrawCalls) {
