@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/foundation/ContentBudget.h"
@@ -76,11 +77,8 @@ bool fileUtilsWriteWhole(const std::string& path, const unsigned char* bytes, si
     std::string target = path;
     struct stat lst;
     if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        char* real = realpath(path.c_str(), nullptr);
-        if (real != nullptr) {
-            target = real;
-            std::free(real);
-        }
+        std::unique_ptr<char, void (*)(void*)> real(realpath(path.c_str(), nullptr), std::free);
+        if (real) target = real.get();
     }
 
     // Only a regular file (or a new one) is replaced; a device or a pipe is
@@ -470,10 +468,10 @@ namespace {
 
 // The path with every link followed; empty when some part of it is missing.
 std::string fileUtilsRealPath(const std::string& path) {
-    char* real = realpath(path.c_str(), nullptr);
-    if (real == nullptr) return std::string();
-    std::string resolved = real;
-    std::free(real);
+    // Freed however the copy ends: it may run out of memory.
+    std::unique_ptr<char, void (*)(void*)> real(realpath(path.c_str(), nullptr), std::free);
+    if (!real) return std::string();
+    std::string resolved = real.get();
     if (resolved.back() != '/') resolved += '/';
     return resolved;
 }

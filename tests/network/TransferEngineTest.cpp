@@ -632,8 +632,15 @@ TEST_P(XhrStormTest, RequestsAbortedBeforeTheyWereSentCostNothingAfter) {
     ASSERT_EQ(next.size(), 1u);
     EXPECT_LT(next[0].start - sent, 1.0);
     // None to the held host; to the one that answers, those the engine began
-    // and drove before their abort came (80 to 150 of 20,000 measured).
-    EXPECT_LE(PeerLog::of(peer->port()).with("storm=").size(), c.hostHeld ? 0u : kStorm / 50u);
+    // and drove before their abort came (80 to 150 of 20,000 measured; 572
+    // once under the sanitizers, whose engine thread runs ahead of the
+    // slowed script less).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr size_t kReachedAtMost = kStorm / 20u;
+#else
+    constexpr size_t kReachedAtMost = kStorm / 50u;
+#endif
+    EXPECT_LE(PeerLog::of(peer->port()).with("storm=").size(), c.hostHeld ? 0u : kReachedAtMost);
     if (c.hostHeld) eval("held.forEach(function (h) { h.abort(); })");
 }
 

@@ -785,7 +785,9 @@ def check(plan, lines, ready, most, logs, weigh_memory=True):
                 if entry["end"] is None or entry["end"] - heard[0][1] > WITHIN:
                     problems.append("%s timed out at %.3f was closed at the peer at %s" %
                                     (sid, heard[0][1], entry["end"]))
-        if step.get("fast"):
+        # A crowd's probe is held to its own times, scaled under the
+        # sanitizers (check_crowds).
+        if step.get("fast") and not step.get("probe"):
             reached = seen.get(sid, [])
             if not reached or reached[0][1]["start"] - sent[sid] > WITHIN:
                 problems.append("%s to the fast peer reached it %s after it was sent" %

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -153,10 +155,8 @@ bool FileUtilsLinux::removeDirectory(const std::string& path) {
     if (path.empty() || path.back() != '/' || path.find('\0') != std::string::npos) return false;
     // Removing "/" (however many slashes spell it) would wipe the machine.
     if (path.find_first_not_of('/') == std::string::npos) return false;
-    char* real = realpath(path.c_str(), nullptr);
-    const bool isRoot = real != nullptr && std::string(real) == "/";
-    std::free(real);
-    if (isRoot) return false;
+    std::unique_ptr<char, void (*)(void*)> real(realpath(path.c_str(), nullptr), std::free);
+    if (real && std::strcmp(real.get(), "/") == 0) return false;
     // 64 directories open at once at most; FTW_DEPTH visits children before
     // their directory, FTW_PHYS removes links instead of their targets.
     return nftw(path.c_str(), fileUtilsLinuxRemoveEntry, 64, FTW_DEPTH | FTW_PHYS) == 0;
