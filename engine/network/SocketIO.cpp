@@ -74,7 +74,7 @@ SIOClient* SocketIO::connect(const std::string& uri, SIODelegate& delegate) {
         auto* client = new (std::nothrow) SIOClient(host, port, path, socket, delegate);
         if (!client) return nullptr;
         socket->addClient(path, client);
-        socket->joinEndpoint(path);
+        if (path != "/" || socket->defaultJoined()) socket->joinEndpoint(path);
         return client;
     }
     socket = SIOClientImpl::create(host, port);
@@ -439,6 +439,7 @@ void SIOClientImpl::onTextMessage(const std::string& text) {
                 if (client) client->fireEvent("disconnect", frame.data);
                 break;
             case 1:
+                if (frame.endpoint == "/") _defaultJoined = true;
                 if (client) {
                     client->onConnect();
                     client->fireEvent("connect", frame.data);
@@ -471,6 +472,7 @@ void SIOClientImpl::onTextMessage(const std::string& text) {
             case 4:
                 switch (frame.messageType) {
                     case 0:
+                        if (frame.endpoint == "/") _defaultJoined = true;
                         if (client) {
                             client->onConnect();
                             client->fireEvent("connect", frame.data);

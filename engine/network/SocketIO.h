@@ -92,6 +92,8 @@ public:
 
     void addClient(const std::string& endpoint, SIOClient* client);
     SIOClient* getClient(const std::string& endpoint);
+    // Whether the server has said the default namespace is connected.
+    bool defaultJoined() const { return _defaultJoined; }
 
     // Narrows the bounds of a binary event's attachments (count, bytes);
     // zeros restore ContentLimits'.
@@ -154,6 +156,10 @@ private:
     std::string _uri;
     bool _connected = false;
     bool _registered = false;
+    // The server connects the default namespace by itself as the transport
+    // opens; a client of it added before that connect arrives must not ask
+    // for it again, or it hears connect twice.
+    bool _defaultJoined = false;
     SocketIOPacket::Version _version = SocketIOPacket::Version::V10x;
     WebSocket* _ws = nullptr;
     Map<std::string, SIOClient*> _clients;

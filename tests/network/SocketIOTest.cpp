@@ -155,6 +155,39 @@ TEST_F(SocketIOTest, JoinsANamespaceOnTheSameConnection) {
     a->disconnect();
 }
 
+// The server connects the default namespace by itself once the transport
+// is open: a client of it added while that connect is on its way, and one
+// added after it, each hear connect once.
+TEST_F(SocketIOTest, TheDefaultNamespaceJoinedBesideAnotherConnectsOnce) {
+    for (const bool early : {true, false}) {
+        SCOPED_TRACE(early ? "added as the transport opens" : "added once the room is in");
+        Recorder room, main;
+        SIOClient* b = connect(room, "/room");
+        ASSERT_NE(b, nullptr);
+        const std::string key = "127.0.0.1:" + std::to_string(peer->port());
+        if (early) {
+            ASSERT_TRUE(
+                pumpUntil([&] { return SocketIO::getInstance()->getSocket(key) != nullptr; }));
+        } else {
+            ASSERT_TRUE(pumpUntil([&] { return room.hasPrefix("connect:"); })) << room.joined();
+        }
+        SIOClient* a = connect(main);
+        ASSERT_TRUE(pumpUntil(
+            [&] { return main.hasPrefix("connect:") && room.hasPrefix("connect:"); }))
+            << main.joined() << " / " << room.joined();
+        network_test_support::pumpFor(0.3);
+        const auto connects = [](const Recorder& r) {
+            return std::count_if(r.events.begin(), r.events.end(),
+                                 [](const std::string& e) { return e.rfind("connect:", 0) == 0; });
+        };
+        EXPECT_EQ(connects(main), 1) << main.joined();
+        EXPECT_EQ(connects(room), 1) << room.joined();
+        b->disconnect();
+        a->disconnect();
+        network_test_support::pumpFor(0.1);
+    }
+}
+
 TEST_F(SocketIOTest, TransportCloseReleasesAndUnregisters) {
     Recorder first;
     SIOClient* a = connect(first);

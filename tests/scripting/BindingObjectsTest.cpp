@@ -329,6 +329,31 @@ TEST_F(BindingObjectsTest, OneRecordPerNative) {
     EXPECT_EQ(jsb_proxy_count(), 0u);
 }
 
+// A rooted native that is no Ref, made by a script's making with no room
+// left for its object: refused, and no record is left naming the native its
+// caller then frees (the next native at that address would be handed it).
+TEST_F(BindingObjectsTest, ARefusedRootedNonRefLeavesNoRecord) {
+    ContentAccount& account = ContentAccount::process();
+    const size_t limit = account.limit();
+    js_type_class* typeClass = js_get_type_class<BkProfile>();
+    ASSERT_NE(typeClass, nullptr);
+    auto* native = new BkProfile();
+    const size_t records = jsb_proxy_count();
+    account.setLimitForTesting(account.bytes());
+    JSObject* made = nullptr;
+    {
+        RefusableMaking making;
+        made = jsb_non_ref_create_jsobject_typed(cx, native, &typeid(BkProfile), typeClass,
+                                                 "a refused profile");
+    }
+    account.setLimitForTesting(limit);
+    JS_ClearPendingException(cx);
+    EXPECT_EQ(made, nullptr) << "made with no room left";
+    EXPECT_EQ(jsb_get_native_proxy(native), nullptr) << "a record names the refused native";
+    EXPECT_EQ(jsb_proxy_count(), records);
+    delete native;
+}
+
 TEST_F(BindingObjectsTest, RebindingAScriptObjectFreesItsOldRecord) {
     auto* n1 = new BkNode();
     auto* n2 = new BkNode();
