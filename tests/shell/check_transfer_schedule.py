@@ -295,7 +295,8 @@ def crowd_steps(seed, crowd, fast):
                 sid = "c%s%d-%d" % (kind[0], h, r)
                 steps.append({"t": t, "road": "xhr", "id": sid, "abortAfter": -1,
                               "url": "http://127.0.0.1:%d/c?id=%s" % (port, sid),
-                              "held": kind != "fail", "thousands": size == "thousands"})
+                              "held": kind != "fail", "thousands": size == "thousands",
+                              "hundreds": size == "hundreds"})
         if kind == "hold":
             for h, port in enumerate(crowd["hold"][1:4]):
                 steps.append({"t": t, "road": "sio", "id": "ch%d" % h, "held": True,
@@ -320,8 +321,12 @@ def check_crowds(plan, lines, logs, handshakes_held, fast, slowdown=1):
     places of handshakes, all of them when asked for more; a refused
     heartbeat is one error within a second."""
     problems = []
-    thousands = any(s["id"].startswith("c") and s.get("thousands") for s in plan)
-    started_within = (STARTED_WITHIN_THOUSANDS if thousands else STARTED_WITHIN) * slowdown
+    # The sanitizers' engine walks a crowd of hundreds as slowly as the
+    # release build walks thousands.
+    crowded = any(s["id"].startswith("c") and (s.get("thousands") or
+                                               (slowdown > 1 and s.get("hundreds")))
+                  for s in plan)
+    started_within = (STARTED_WITHIN_THOUSANDS if crowded else STARTED_WITHIN) * slowdown
     loaded_within = LOADED_WITHIN * slowdown
     sent, ends = {}, {}
     for words in (line.split() for line in lines if line.startswith("transfer: ")):
