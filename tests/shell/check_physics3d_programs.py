@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Seeded programs of 3D physics (bodies of every shape the binding tables
-make, joints of every kind, gravity, steps of changing length) played through the real
-`tessaro` and run on Bullet alone by the oracle program the tests build:
-every position printed after every step is the oracle's, bit for bit once
-narrowed to float as the binding narrows.
+make, joints of every kind, gravity, steps of changing length, a body carried
+from one scene's world to another's and one refused by the world it is not
+in) played through the real `tessaro` and run on Bullet alone by the oracle
+program the tests build: every position printed after every step, and every
+refusal, is the oracle's, bit for bit once narrowed to float as the binding
+narrows.
 
     check_physics3d_programs.py TESSARO DEMO_DIR ORACLE WORK_DIR [SEEDS [FIRST]]
 
@@ -90,9 +92,14 @@ function reach(m) {
     if (!reached[m]) cc.log("programs check: reached " + m);
     reached[m] = true;
 }
+// What the generator makes of two worlds: a body moved from the first to the
+// second in one frame, and one offered to the world it is not in.
+cc.log("programs check: maker world-move");
+cc.log("programs check: maker world-refusal");
 var scene = new cc.Scene(); scene.initWithPhysics(); scene.retain();
-var world = scene.getPhysics3DWorld();
-var bodies = [];
+var second = new cc.Scene(); second.initWithPhysics(); second.retain();
+var world = scene.getPhysics3DWorld(), world2 = second.getPhysics3DWorld();
+var bodies = [], holder = [];
 function at(x, y, z) { return [1,0,0,0, 0,1,0,0, 0,0,1,0, x,y,z,1]; }
 function v3(x, y, z) { return {x: x, y: y, z: z}; }
 function points(n) {
@@ -126,9 +133,26 @@ function joint(k, a, b, n) {
 }
 lines.forEach(function (line) {
     var w = line.split(" "), k = w[0], n = w.slice(1).map(Number);
-    if (k === "gravity") world.setGravity(v3(n[0], n[1], n[2]));
-    else if (k === "step") {
+    if (k === "gravity") {
+        world.setGravity(v3(n[0], n[1], n[2]));
+        world2.setGravity(v3(n[0], n[1], n[2]));
+    } else if (k === "move") {
+        world.removePhysics3DObject(bodies[n[0]]);
+        world2.addPhysics3DObject(bodies[n[0]]);
+        holder[n[0]] = world2;
+        reach("world-move");
+    } else if (k === "twice") {
+        try {
+            (holder[n[0]] === world ? world2 : world).addPhysics3DObject(bodies[n[0]]);
+            cc.log("programs check: a body taken by two worlds");
+        } catch (e) {
+            if (/in another world/.test(String(e))) cc.log("refused " + n[0]);
+            else cc.log("programs check: refused otherwise: " + e);
+        }
+        reach("world-refusal");
+    } else if (k === "step") {
         world.stepSimulate(n[0]);
+        world2.stepSimulate(n[0]);
         bodies.forEach(function (b, i) {
             var m = b.getWorldTransform();
             cc.log("body " + i + " " + m[12] + " " + m[13] + " " + m[14]);
@@ -141,6 +165,7 @@ lines.forEach(function (line) {
                                                originalTransform: at(n[1], n[2], n[3])});
         world.addPhysics3DObject(b);
         bodies.push(b);
+        holder.push(world);
         reach(made[k]);
     }
 });
@@ -175,8 +200,18 @@ def program(seed):
         half = [(pb[i] - pa[i]) / 2 for i in range(3)]
         words = [kind, first + a, first + b] + half + [-h for h in half] + JOINTS[kind](r)
         out.append(" ".join(str(v) for v in words))
-    for _ in range(r.randint(20, 40)):
-        out.append("step %s" % r.choice([1 / 60, 1 / 30, 0.1, 0.25, 0.5, 0.004]))
+    steps = ["step %s" % r.choice([1 / 60, 1 / 30, 0.1, 0.25, 0.5, 0.004])
+             for _ in range(r.randint(20, 40))]
+    # A dynamic body carried to the second world between two steps (its
+    # joints go with its leaving), and one offered to the world it is not in.
+    moved = first + r.randrange(len(kinds))
+    at_move = r.randrange(len(steps))
+    at_twice = r.randrange(len(steps))
+    extra = {at_move: ["move %d" % moved]}
+    offered = r.choice([moved, first + r.randrange(len(kinds))])
+    extra.setdefault(at_twice, []).append("twice %d" % offered)
+    for i, step in enumerate(steps):
+        out += extra.get(i, []) + [step]
     return "\n".join(out) + "\n"
 
 
@@ -190,6 +225,8 @@ def positions(out):
         w = line.split()
         if len(w) == 5 and w[0] == "body":
             rows.append((int(w[1]),) + tuple(narrowed(v) for v in w[2:]))
+        elif len(w) == 2 and w[0] == "refused":
+            rows.append(("refused", int(w[1])))
     return rows
 
 
@@ -221,6 +258,8 @@ def main():
             found.append("exit status %d" % code)
         if "programs check: played" not in out:
             found.append("the program did not play to its end")
+        found += [l for l in out.splitlines()
+                  if "a body taken by two" in l or "refused otherwise" in l]
         for line in out.splitlines():
             w = line.split()
             if len(w) == 4 and w[:3] == ["programs", "check:", "maker"]:

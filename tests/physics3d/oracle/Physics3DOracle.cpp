@@ -13,7 +13,9 @@
 // "KIND A B AX AY AZ BX BY BZ ..." a joint of bodies A and B at those points
 // of each (frames of those origins): "pin", "hinge" (then its axis, the same
 // in both), "slider" and "dof" (then 1 for the frame of A), "cone",
-// "step DT".
+// "move I" (body I to the second world, its joints out of the first),
+// "twice I" (body I offered to the world it is not in: printed refused),
+// "step DT" (both worlds).
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -26,19 +28,28 @@
 #include <string>
 #include <vector>
 
+// A world built as the engine builds a scene's.
+struct World {
+    btDefaultCollisionConstructionInfo info = [] {
+        btDefaultCollisionConstructionInfo made;
+        made.m_defaultMaxPersistentManifoldPoolSize = 4096;
+        made.m_defaultMaxCollisionAlgorithmPoolSize = 4096;
+        made.m_useEpaPenetrationAlgorithm = true;
+        return made;
+    }();
+    btDefaultCollisionConfiguration configuration{info};
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    World() { world.setGravity(btVector3(0.0f, -9.8f, 0.0f)); }
+};
+
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     std::ifstream in(argv[1]);
-    btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 4096;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 4096;
-    info.m_useEpaPenetrationAlgorithm = true;
-    btDefaultCollisionConfiguration configuration(info);
-    btCollisionDispatcher dispatcher(&configuration);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-    world.setGravity(btVector3(0.0f, -9.8f, 0.0f));
+    World first, second;
+    btDiscreteDynamicsWorld& world = first.world;
     // What the shapes read from outlives them.
     std::vector<std::unique_ptr<btTriangleMesh>> meshes;
     std::vector<std::vector<float>> heights;
@@ -46,6 +57,8 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btDefaultMotionState>> states;
     std::vector<std::unique_ptr<btTypedConstraint>> joints;
+    std::vector<bool> jointIn;                      // still in the first world
+    std::vector<btDiscreteDynamicsWorld*> bodyIn;  // the world each body is in
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
@@ -55,10 +68,32 @@ int main(int argc, char** argv) {
             float x, y, z;
             words >> x >> y >> z;
             world.setGravity(btVector3(x, y, z));
+            second.world.setGravity(btVector3(x, y, z));
+        } else if (kind == "move") {
+            // The body's joints leave the first world with it, in the order they were added.
+            size_t i;
+            words >> i;
+            for (size_t j = 0; j < joints.size(); ++j) {
+                btTypedConstraint* joint = joints[j].get();
+                if (jointIn[j] && (&joint->getRigidBodyA() == bodies[i].get() ||
+                                   &joint->getRigidBodyB() == bodies[i].get())) {
+                    world.removeConstraint(joint);
+                    jointIn[j] = false;
+                }
+            }
+            world.removeRigidBody(bodies[i].get());
+            second.world.addRigidBody(bodies[i].get());
+            bodyIn[i] = &second.world;
+        } else if (kind == "twice") {
+            // The engine refuses a body a second world: the world's state is untouched.
+            size_t i;
+            words >> i;
+            std::printf("refused %zu\n", i);
         } else if (kind == "step") {
             float dt;
             words >> dt;
             world.stepSimulation(dt, 120, 1.0f / 60.0f);
+            second.world.stepSimulation(dt, 120, 1.0f / 60.0f);
             for (size_t i = 0; i < bodies.size(); ++i) {
                 const btVector3& p = bodies[i]->getWorldTransform().getOrigin();
                 std::printf("body %zu %.9g %.9g %.9g\n", i, double(p.x()), double(p.y()), double(p.z()));
@@ -89,6 +124,7 @@ int main(int argc, char** argv) {
             }
             joints.emplace_back(joint);
             world.addConstraint(joint, true);
+            jointIn.push_back(true);
         } else if (!kind.empty()) {
             float mass, x, y, z;
             words >> mass >> x >> y >> z;
@@ -139,9 +175,11 @@ int main(int argc, char** argv) {
             btRigidBody::btRigidBodyConstructionInfo construction(mass, states.back().get(), shape, inertia);
             bodies.emplace_back(new btRigidBody(construction));
             world.addRigidBody(bodies.back().get());
+            bodyIn.push_back(&world);
         }
     }
-    for (auto& joint : joints) world.removeConstraint(joint.get());
-    for (auto& body : bodies) world.removeRigidBody(body.get());
+    for (size_t j = 0; j < joints.size(); ++j)
+        if (jointIn[j]) world.removeConstraint(joints[j].get());
+    for (size_t i = 0; i < bodies.size(); ++i) bodyIn[i]->removeRigidBody(bodies[i].get());
     return 0;
 }
