@@ -2,10 +2,11 @@
 """Seeded programs of 3D physics (bodies of every shape the binding tables
 make, joints of every kind, gravity, steps of changing length, a body carried
 from one scene's world to another's and one refused by the world it is not
-in) played through the real `tessaro` and run on Bullet alone by the oracle
-program the tests build: every position printed after every step, and every
-refusal, is the oracle's, bit for bit once narrowed to float as the binding
-narrows.
+in, collision callbacks that count) played through the real `tessaro` and run
+on Bullet alone by the oracle program the tests build: every position printed
+after every step, every collision callback's count of calls and points, and
+every refusal, is the oracle's, bit for bit once narrowed to float as the
+binding narrows.
 
     check_physics3d_programs.py TESSARO DEMO_DIR ORACLE WORK_DIR [SEEDS [FIRST]]
 
@@ -96,10 +97,11 @@ function reach(m) {
 // second in one frame, and one offered to the world it is not in.
 cc.log("programs check: maker world-move");
 cc.log("programs check: maker world-refusal");
+cc.log("programs check: maker collision-callback");
 var scene = new cc.Scene(); scene.initWithPhysics(); scene.retain();
 var second = new cc.Scene(); second.initWithPhysics(); second.retain();
 var world = scene.getPhysics3DWorld(), world2 = second.getPhysics3DWorld();
-var bodies = [], holder = [];
+var bodies = [], holder = [], heard = [];
 function at(x, y, z) { return [1,0,0,0, 0,1,0,0, 0,0,1,0, x,y,z,1]; }
 function v3(x, y, z) { return {x: x, y: y, z: z}; }
 function points(n) {
@@ -150,12 +152,23 @@ lines.forEach(function (line) {
             else cc.log("programs check: refused otherwise: " + e);
         }
         reach("world-refusal");
+    } else if (k === "listen") {
+        // Its calls and the contact points they carried, counted.
+        var count = heard[n[0]] = {calls: 0, points: 0};
+        bodies[n[0]].setCollisionCallback(function (info) {
+            count.calls += 1;
+            count.points += info.collisionPointList.length;
+            reach("collision-callback");
+        }, null);
     } else if (k === "step") {
         world.stepSimulate(n[0]);
         world2.stepSimulate(n[0]);
         bodies.forEach(function (b, i) {
             var m = b.getWorldTransform();
             cc.log("body " + i + " " + m[12] + " " + m[13] + " " + m[14]);
+        });
+        heard.forEach(function (c, i) {
+            cc.log("contacts " + i + " " + c.calls + " " + c.points);
         });
     } else if (joined[k]) {
         world.addPhysics3DConstraint(joint(k, bodies[n[0]], bodies[n[1]], n.slice(2)), true);
@@ -200,6 +213,9 @@ def program(seed):
         half = [(pb[i] - pa[i]) / 2 for i in range(3)]
         words = [kind, first + a, first + b] + half + [-h for h in half] + JOINTS[kind](r)
         out.append(" ".join(str(v) for v in words))
+    # Bodies whose collision callbacks count what they are told.
+    for i in sorted(r.sample(range(len(kinds)), r.randint(1, 3))):
+        out.append("listen %d" % (first + i))
     steps = ["step %s" % r.choice([1 / 60, 1 / 30, 0.1, 0.25, 0.5, 0.004])
              for _ in range(r.randint(20, 40))]
     # A dynamic body carried to the second world between two steps (its
@@ -225,6 +241,8 @@ def positions(out):
         w = line.split()
         if len(w) == 5 and w[0] == "body":
             rows.append((int(w[1]),) + tuple(narrowed(v) for v in w[2:]))
+        elif len(w) == 4 and w[0] == "contacts":
+            rows.append(tuple(w))
         elif len(w) == 2 and w[0] == "refused":
             rows.append(("refused", int(w[1])))
     return rows
@@ -269,7 +287,7 @@ def main():
         if got != expected:
             first = next((i for i, (g, e) in enumerate(zip(got, expected)) if g != e),
                          min(len(got), len(expected)))
-            found.append("positions differ from Bullet's at row %d of %d/%d: %r against %r" % (
+            found.append("rows differ from Bullet's at row %d of %d/%d: %r against %r" % (
                 first, len(got), len(expected), got[first:first + 1], expected[first:first + 1]))
         if found:
             logs.append("== seed %d\n%s\n%s" % (seed, text, out[-2000:]))

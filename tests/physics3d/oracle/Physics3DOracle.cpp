@@ -15,7 +15,8 @@
 // in both), "slider" and "dof" (then 1 for the frame of A), "cone",
 // "move I" (body I to the second world, its joints out of the first),
 // "twice I" (body I offered to the world it is not in: printed refused),
-// "step DT" (both worlds).
+// "listen I" (body I's collision calls and their points counted, printed
+// after each step), "step DT" (both worlds).
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -59,6 +60,28 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<btTypedConstraint>> joints;
     std::vector<bool> jointIn;                      // still in the first world
     std::vector<btDiscreteDynamicsWorld*> bodyIn;  // the world each body is in
+    // A listened body's collision callback is called after each step of its
+    // world once for each manifold it is in that holds contact points.
+    struct Heard {
+        bool listened = false;
+        int calls = 0, points = 0;
+    };
+    std::vector<Heard> heard;
+    auto hear = [&](btCollisionDispatcher& dispatcher) {
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+            btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+            const int points = manifold->getNumContacts();
+            if (points <= 0) continue;
+            for (const btCollisionObject* object : {manifold->getBody0(), manifold->getBody1()}) {
+                for (size_t i = 0; i < heard.size(); ++i) {
+                    if (heard[i].listened && bodies[i].get() == object) {
+                        heard[i].calls += 1;
+                        heard[i].points += points;
+                    }
+                }
+            }
+        }
+    };
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
@@ -89,15 +112,24 @@ int main(int argc, char** argv) {
             size_t i;
             words >> i;
             std::printf("refused %zu\n", i);
+        } else if (kind == "listen") {
+            size_t i;
+            words >> i;
+            heard.resize(std::max(heard.size(), i + 1));
+            heard[i].listened = true;
         } else if (kind == "step") {
             float dt;
             words >> dt;
             world.stepSimulation(dt, 120, 1.0f / 60.0f);
+            hear(first.dispatcher);
             second.world.stepSimulation(dt, 120, 1.0f / 60.0f);
+            hear(second.dispatcher);
             for (size_t i = 0; i < bodies.size(); ++i) {
                 const btVector3& p = bodies[i]->getWorldTransform().getOrigin();
                 std::printf("body %zu %.9g %.9g %.9g\n", i, double(p.x()), double(p.y()), double(p.z()));
             }
+            for (size_t i = 0; i < heard.size(); ++i)
+                if (heard[i].listened) std::printf("contacts %zu %d %d\n", i, heard[i].calls, heard[i].points);
         } else if (kind == "pin" || kind == "hinge" || kind == "slider" || kind == "cone" || kind == "dof") {
             size_t a, b;
             float ax, ay, az, bx, by, bz;
