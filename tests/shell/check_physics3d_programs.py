@@ -218,6 +218,9 @@ def program(seed):
         out.append("listen %d" % (first + i))
     steps = ["step %s" % r.choice([1 / 60, 1 / 30, 0.1, 0.25, 0.5, 0.004])
              for _ in range(r.randint(20, 40))]
+    # One step past what the world covers in one call (120 sub-steps of 1/60
+    # s): the rest of it dropped as Bullet drops it.
+    steps.insert(r.randrange(len(steps) + 1), "step 2.5")
     # A dynamic body carried to the second world between two steps (its
     # joints go with its leaving), and one offered to the world it is not in.
     moved = first + r.randrange(len(kinds))
