@@ -62,13 +62,17 @@ tiled-soak: build
 
 # SEEDS generated 2D physics programs (from seed SEEDS_FROM) played by
 # tessaro and by the Chipmunk oracle; a failing seed is added to the CTest
-# table in tests/physics2d/seeds.txt.
+# table in tests/physics2d/seeds.txt. Then as many 3D programs against the
+# Bullet oracle; a failing one prints its seed for the table of
+# tests/shell/check_physics3d_programs.py.
 physics-soak: SEEDS ?= 200
 physics-soak: SEEDS_FROM ?= 1000
 physics-soak: build
 	python3 -S tests/physics2d/gen_physics2d.py $(BUILD)/tessaro $(BUILD)/tests/physics2d_oracle \
 	  $(BUILD)/tests/tmp/physics-soak --count $(SEEDS) --first $(SEEDS_FROM) \
 	  --record tests/physics2d/seeds.txt
+	python3 -S tests/shell/check_physics3d_programs.py $(BUILD)/tessaro samples/demo \
+	  $(BUILD)/tests/physics3d_oracle $(BUILD)/tests/tmp/physics3d-soak $(SEEDS) $(SEEDS_FROM)
 
 # Every kind a script makes, and every bound class's makings, grown to the
 # engine's line under 1, 2 and 4 GB of address space and a thread limit and
