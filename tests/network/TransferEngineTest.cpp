@@ -671,11 +671,25 @@ TEST_P(XhrEndsOnceTest, ARequestIsHeardToEndOnce) {
     eval("var a = make('a', '" + peer->url(c.path) + "', " + std::to_string(c.timeoutMs) + ");");
     ASSERT_TRUE(pumpUntilTrue(c.abortWhen, 10)) << heard("a");
     eval("a.abort();");
-    // A frame past the time-out at once, before the transfer's own end (the
-    // stopped transfer's) can come back: a time-out left running fires in it.
-    mosaic::Director::getInstance()->getScheduler()->update(c.timeoutMs / 1000.0f + 0.1f);
-    pumpFor(0.3);
+    // Frames past the time-out: a time-out left running fires in them.
+    pumpFor(c.timeoutMs / 1000.0 + 0.3);
     EXPECT_EQ(heard("a"), c.heard);
+}
+
+// A time-out is the network's time from the send: frames that claim more
+// time than passes (a fixed step drawn fast, as the test's pump claims 16 ms
+// a frame every 5 ms) do not bring it sooner, and it is heard once past it.
+TEST_F(XhrPeerScriptTest, ATimeOutIsTheNetworksTimeNotTheFrames) {
+    constexpr int kTimeoutMs = 300;
+    eval("var a = make('a', '" + peer->url("/slow?ms=5000&t=1") + "', " +
+         std::to_string(kTimeoutMs) + ");");
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(pumpUntilTrue("logs.a.length == 3", 10)) << heard("a");
+    const double heardAfter =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    EXPECT_EQ(heard("a"), "loadstart,timeout,loadend");
+    EXPECT_GE(heardAfter, kTimeoutMs / 1000.0) << "heard before its time";
+    EXPECT_LT(heardAfter, kTimeoutMs / 1000.0 + 1.0) << "heard long after its time";
 }
 
 INSTANTIATE_TEST_SUITE_P(

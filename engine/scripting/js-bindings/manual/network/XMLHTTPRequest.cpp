@@ -558,13 +558,12 @@ bool MinXmlHttpRequest::sendRequest(JSContext* cx, JS::HandleObject self) {
 }
 
 void MinXmlHttpRequest::watchTimeout() {
-    _elapsedTime = 0;
+    _sentAt = std::chrono::steady_clock::now();
     if (_timeout == 0 || !_scheduler) return;
     _scheduler->schedulePerFrame([this](float dt) { update(dt); }, this, 0, false);
 }
 
 void MinXmlHttpRequest::endTimeoutWatch() {
-    _elapsedTime = 0;
     if (_scheduler) _scheduler->unscheduleUpdate(this);
 }
 
@@ -600,8 +599,8 @@ void MinXmlHttpRequest::update(float dt) {
         endTimeoutWatch();
         return;
     }
-    _elapsedTime += dt;
-    if (static_cast<float>(_elapsedTime * 1000.0f) < static_cast<float>(_timeout)) return;
+    (void)dt;
+    if (std::chrono::steady_clock::now() - _sentAt < std::chrono::milliseconds(_timeout)) return;
     _running = false;
     stopTransfer();
     endTimeoutWatch();

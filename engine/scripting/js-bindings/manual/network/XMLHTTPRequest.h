@@ -2,6 +2,7 @@
 
 #include <jsapi.h>
 
+#include <chrono>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -78,7 +79,9 @@ public:
     std::string _statusText;
     ResponseType _responseType = ResponseType::TEXT;
     uint64_t _timeout = 0;
-    float _elapsedTime = 0;
+    // When the running exchange was sent: its time-out is the network's
+    // time, not the frames' (a fixed step's frames come faster or slower).
+    std::chrono::steady_clock::time_point _sentAt;
     network::HttpRequest* _httpRequest = nullptr;
     bool _withCredentialsValue = true;
     bool _errorFlag = false;
