@@ -459,11 +459,14 @@ struct ContentCosts {
     // (charged as a script's listeners are, where a script makes the label).
     static constexpr size_t kLabelBytes = 28 << 10;
     // A label of a system font that holds text, beside its texture's
-    // pixels: its node with its script object, the sprite that shows the
-    // texture and what rendering the text leaves held, most of it made at
-    // its first draw (measured in the shell, resident: 22.2 KB a label of
-    // six letters of 5,000, 4.4 KB of it at its making).
-    static constexpr size_t kSystemFontLabelBytes = 24 << 10;
+    // pixels (charged as the texture is made, with what the driver keeps of
+    // it): its node with its script object, the sprite that shows the
+    // texture and what drawing it leaves held (measured in the shell,
+    // resident, a ccui.Text of 10 letters with its texture: 23 KB of 20,000
+    // to 30,000 in a list view, most never drawn, 32 KB drawn in the scene;
+    // a charge of 24 KiB took 51 KiB each with the texture's, and refused a
+    // list of them at 0.45 of the account held).
+    static constexpr size_t kSystemFontLabelBytes = 8 << 10;
     // A sprite drawn on its own: the object with its node, quad, mesh and
     // command, and the copies of its quad in the renderer's run of quads, in
     // the render thread's queue and in the driver's vertex buffer (measured

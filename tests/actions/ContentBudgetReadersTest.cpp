@@ -718,8 +718,11 @@ INSTANTIATE_TEST_SUITE_P(
                              return static_cast<Node*>(
                                  Label::createWithSystemFont("old", "DejaVu Sans", 12));
                          },
+                         // One label of a system font fits the room of ten
+                         // letters: the second is refused.
                          [](Node*) {
-                             return Label::createWithSystemFont("A", "DejaVu Sans", 12) != nullptr;
+                             return Label::createWithSystemFont("A", "DejaVu Sans", 12) &&
+                                    Label::createWithSystemFont("B", "DejaVu Sans", 12);
                          },
                          holdsOld},
         // A map's layer holds more than ten letters do once drawn: the map

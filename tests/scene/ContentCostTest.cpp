@@ -41,9 +41,11 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/ScrollViewBar.h"
+#include "engine/ui/Text.h"
 #include "scene/LabelTestSupport.h"
 #include "support/HeapInUse.h"
 #include "support/SceneRenderHarness.h"
@@ -313,6 +315,30 @@ bool addRichTexts(Scene* scene, int count, int) {
                       [](const std::string&) -> Node* { return ui::RichText::create(); });
 }
 
+// A leaderboard: texts of `units` letters of the system font in a list view
+// (made as a script makes them), the most of them past its view, never drawn.
+bool addTextsInList(Scene* scene, int count, int units) {
+    ui::ListView* list = nullptr;
+    {
+        ScriptMaking making;
+        RefusableMaking refusable;
+        list = ui::ListView::create();
+    }
+    if (!list) return false;
+    list->setContentSize(Size(64, 64));
+    scene->addChild(list);
+    for (int i = 0; i < count; ++i) {
+        std::string text;
+        for (int c = 0; c < units; ++c) text += char('A' + (c + i) % 26);
+        ScriptMaking making;
+        RefusableMaking refusable;
+        ui::Text* made = ui::Text::create(text, "Arial", 20);
+        if (!made || made->getString() != text) return false;
+        list->pushBackCustomItem(made);
+    }
+    return true;
+}
+
 // Draw nodes of `units` shapes each, drawn by `draw(node, index)`.
 bool addDrawNodes(Scene* scene, int count, int units,
                   const std::function<void(DrawNode*, int)>& draw) {
@@ -486,6 +512,10 @@ std::vector<CostCase> costCases() {
         {"scroll_bars", addScrollBars, 3000, 1, 0.55, 1.30},
         // 0.88.
         {"rich_texts", addRichTexts, 4000, 1, 0.55, 0.97},
+        // Texts of ten letters in a list view, charged their texture and
+        // what the label holds beside it: 0.82 to 0.83 (0.54 at the charge
+        // of a drawn label, which halved the list a game could hold).
+        {"texts_in_list", addTextsInList, 1000, 10, 0.55, 0.92},
     };
     std::vector<CostCase> cases;
     for (const CostCase& kind : kinds) {

@@ -220,6 +220,12 @@ KINDS = {
     "sockets": ("var w = new WebSocket('ws://PEER/'); w.onerror = function () {}; made.push(w);",
                 None),
     "local_storage": ("sys.localStorage.setItem('k' + i, 'v'.repeat(10000)); made.push(i);", None),
+    # A leaderboard: texts of ten letters of the system font in a list
+    # view, the most of them past its view.
+    "texts_in_list": ("if (!made.list) { made.list = new ccui.ListView(); made.list.setContentSize("
+                      "cc.size(400, 600)); scene.addChild(made.list); } var t = new ccui.Text("
+                      "'Player' + (1000 + i % 9000), 'Arial', 20); made.list.pushBackCustomItem(t);"
+                      " made.push(t);", None),
 }
 
 # The loopback peer a kind's game talks to (tests/network/peers), started
@@ -244,6 +250,13 @@ try {
 cc.log("room: %s stopped at " + made.length + ": " + refusal);
 """
 
+# What the engine says when the account of all content refuses a kind.
+ACCOUNT_LINE = "for all content; left out"
+# Rows whose content holds less than half the account where it refuses
+# them, each with what was seen: their charge is still to be measured again.
+UNDER_HALF = {
+    "draw_node.drawPoint": "0.48: 81 MiB resident beside an empty game, 169 MiB charged, 1 GB",
+}
 # What the engine says when it refuses a kind, and what the script is told.
 LINES = ("past the limit of", "past the most of", "script heap ran out of memory")
 TOLD = ("Refused:", "out of memory")
@@ -253,7 +266,7 @@ TOLD = ("Refused:", "out of memory")
 SHORT_KINDS = ("nodes", "nesting_depth", "sprites", "draw_node.drawSegment",
                "draw_node.drawTriangle",
                "draw_node.drawPoint", "label_letters.setString", "actions", "listeners", "timers",
-               "render_textures", "armatures", "sockets", "local_storage")
+               "render_textures", "armatures", "sockets", "local_storage", "texts_in_list")
 # Threads the game's user may start beyond those it runs now, a game: the
 # engine's own threads (the GL driver's, the audio's, the network's) fit it.
 THREAD_ROOM = 256
@@ -683,6 +696,13 @@ def row_problems(row, kind, room, code, out, resident, baseline):
     if resident > allowed:
         problems.append("%s: %d MiB resident, past 1.5 times the account beside the %d MiB "
                         "of an empty game" % (where, resident >> 20, baseline >> 20))
+    # The other side: refused at the account, a kind's content holds half of
+    # it at least, or its charge takes room the game could have used.
+    if kind != MAKINGS and row not in UNDER_HALF and ACCOUNT_LINE in out \
+            and resident < baseline + account_bytes(out) // 2:
+        problems.append("%s: refused at the account with %d MiB resident, less than half of it "
+                        "beside the %d MiB of an empty game: its charge is past twice its cost"
+                        % (where, resident >> 20, baseline >> 20))
     return problems
 
 
