@@ -42,11 +42,12 @@ void benchAddBodies(benchmark::State& state, bool onePlace) {
         state.ResumeTiming();
     }
     state.counters["pairs"] = double(pairs);
-    state.counters["per_body"] =
-        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_body"] = benchmark::Counter(
+        double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     if (pairs)
-        state.counters["per_pair"] = benchmark::Counter(
-            double(pairs), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        state.counters["per_pair"] =
+            benchmark::Counter(double(pairs), benchmark::Counter::kIsIterationInvariantRate |
+                                                  benchmark::Counter::kInvert);
 }
 
 void BM_Physics3DAddApart(benchmark::State& state) { benchAddBodies(state, false); }

@@ -350,10 +350,10 @@ std::string& navMeshRefusal() {
 }
 
 const char* navMeshInAnother(const char* member, const char* remove, const NavMesh* other) {
-    navMeshRefusal() = std::string("the ") + member + " is in another navigation mesh (the one of \"" +
-                       other->getNavMeshFilePath() +
-                       "\"): it is in one mesh at a time; take it out of that one first (" + remove +
-                       ")";
+    navMeshRefusal() =
+        std::string("the ") + member + " is in another navigation mesh (the one of \"" +
+        other->getNavMeshFilePath() +
+        "\"): it is in one mesh at a time; take it out of that one first (" + remove + ")";
     return navMeshRefusal().c_str();
 }
 
@@ -362,8 +362,9 @@ const char* navMeshFull(const char* members, size_t count, const std::string& fi
         navMeshRefusal() = std::string("the navigation mesh has no mesh loaded, so it takes no ") +
                            members + " (jsb.NavMesh.create(navFile, geomFile) loads one)";
     else
-        navMeshRefusal() = "the navigation mesh of \"" + file + "\" holds " + std::to_string(count) +
-                           " " + members + " already, all it has room for: take one out first";
+        navMeshRefusal() = "the navigation mesh of \"" + file + "\" holds " +
+                           std::to_string(count) + " " + members +
+                           " already, all it has room for: take one out first";
     mosaic::log("NavMesh: %s", navMeshRefusal().c_str());
     return navMeshRefusal().c_str();
 }

@@ -25,7 +25,8 @@ void* physics3dAllocate(size_t size) {
         std::free(g_reserve);
         g_reserve = nullptr;
         g_reserveSpent = true;
-        log("3D physics: out of memory in Bullet; its reserve of %s is spent, and the worlds make no new "
+        log("3D physics: out of memory in Bullet; its reserve of %s is spent, and the worlds make "
+            "no new "
             "pair of bodies until it is taken again",
             describeBytes(ContentLimits::kPhysics3DReserveBytes).c_str());
         block = MemoryRanOut::allocate(size);

@@ -113,7 +113,8 @@ void Physics3DComponent::onEnter() {
     if (world == nullptr) return;
     const std::string refusal = refusalOf(world);
     if (!refusal.empty()) {
-        log("Physics3DComponent: not added to the scene's %s: %s", world->describe().c_str(), refusal.c_str());
+        log("Physics3DComponent: not added to the scene's %s: %s", world->describe().c_str(),
+            refusal.c_str());
         return;
     }
     addToPhysicsWorld(world);
@@ -123,7 +124,8 @@ void Physics3DComponent::onExit() {
     Component::onExit();
     setEnabled(false);
     if (_physics3DObj == nullptr) return;
-    for (Physics3DWorld* world : {_physics3DObj->getPhysicsWorld(), Physics3DWorld::isAlive(_listedIn) ? _listedIn : nullptr}) {
+    for (Physics3DWorld* world : {_physics3DObj->getPhysicsWorld(),
+                                  Physics3DWorld::isAlive(_listedIn) ? _listedIn : nullptr}) {
         if (world == nullptr) continue;
         std::vector<Physics3DComponent*>& list = world->getPhysics3DComponents();
         list.erase(std::remove(list.begin(), list.end(), this), list.end());

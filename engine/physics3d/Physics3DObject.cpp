@@ -73,7 +73,8 @@ bool Physics3DRigidBody::init(Physics3DRigidBodyDes* info) {
     // not left behind by a body that could not be made.
     std::unique_ptr<btDefaultMotionState> motionState(
         new btDefaultMotionState(mat4ToBtTransform(info->originalTransform)));
-    btRigidBody::btRigidBodyConstructionInfo construction(info->mass, motionState.get(), shape, inertia);
+    btRigidBody::btRigidBodyConstructionInfo construction(info->mass, motionState.get(), shape,
+                                                          inertia);
     _btRigidBody = new btRigidBody(construction);
     motionState.release();
     _type = RIGID_BODY;

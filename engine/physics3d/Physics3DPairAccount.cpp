@@ -11,7 +11,8 @@ Physics3DPairAccount::~Physics3DPairAccount() {
     ContentAccount::process().release(_charged);
 }
 
-bool Physics3DPairAccount::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+bool Physics3DPairAccount::needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                                                   btBroadphaseProxy* proxy1) const {
     // Bullet's own test first: the filter replaces it.
     const bool collides = (proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) != 0 &&
                           (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) != 0;
@@ -25,8 +26,10 @@ bool Physics3DPairAccount::needBroadphaseCollision(btBroadphaseProxy* proxy0, bt
         ++_refused;
         if (!_saying) {
             _saying = true;
-            log("%s: a pair of bodies in contact would take %s beside the %s of content already loaded, past "
-                "the limit of %s for all content; left out: the two pass through each other (and so do the "
+            log("%s: a pair of bodies in contact would take %s beside the %s of content already "
+                "loaded, past "
+                "the limit of %s for all content; left out: the two pass through each other (and "
+                "so do the "
                 "pairs after it, until content is given back)",
                 _owner.c_str(), describeBytes(ContentCosts::kPhysics3DPairBytes).c_str(),
                 describeBytes(account.bytes()).c_str(), describeBytes(account.limit()).c_str());
@@ -40,12 +43,14 @@ bool Physics3DPairAccount::needBroadphaseCollision(btBroadphaseProxy* proxy0, bt
     return true;
 }
 
-btBroadphasePair* Physics3DPairAccount::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {
+btBroadphasePair* Physics3DPairAccount::addOverlappingPair(btBroadphaseProxy* proxy0,
+                                                           btBroadphaseProxy* proxy1) {
     ++_pairs;
     return _ghosts ? _ghosts->addOverlappingPair(proxy0, proxy1) : nullptr;
 }
 
-void* Physics3DPairAccount::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+void* Physics3DPairAccount::removeOverlappingPair(btBroadphaseProxy* proxy0,
+                                                  btBroadphaseProxy* proxy1,
                                                   btDispatcher* dispatcher) {
     if (_pairs > 0) --_pairs;
     if (_charged >= ContentCosts::kPhysics3DPairBytes) {

@@ -60,7 +60,8 @@ bool Physics3DWorld::init(Physics3DWorldDes* info) {
     try {
         return initBullet(info);
     } catch (const std::bad_alloc&) {
-        log("%s: out of memory as its Bullet world was made; the scene has no 3D physics", describe().c_str());
+        log("%s: out of memory as its Bullet world was made; the scene has no 3D physics",
+            describe().c_str());
         return false;
     }
 }
@@ -165,7 +166,9 @@ btCollisionObject* Physics3DWorld::bulletObjectOf(Physics3DObject* physicsObj) {
     return nullptr;
 }
 
-std::string Physics3DWorld::describe() const { return "3D physics world " + std::to_string(_serial); }
+std::string Physics3DWorld::describe() const {
+    return "3D physics world " + std::to_string(_serial);
+}
 
 std::string Physics3DWorld::refusalOf(const Physics3DObject* physicsObj) const {
     if (!physicsObj) return "no object";
@@ -177,8 +180,9 @@ std::string Physics3DWorld::refusalOf(const Physics3DObject* physicsObj) const {
              static_cast<const Physics3DRigidBody*>(physicsObj)->getConstraintList()) {
             Physics3DWorld* solver = constraint->getHoldingWorld();
             if (solver && solver != this)
-                return "a constraint of the body is in another world (" + solver->describe() + ", this is " +
-                       describe() + "): take it out there first with removePhysics3DConstraint";
+                return "a constraint of the body is in another world (" + solver->describe() +
+                       ", this is " + describe() +
+                       "): take it out there first with removePhysics3DConstraint";
         }
     }
     return std::string();
@@ -199,7 +203,8 @@ bool Physics3DWorld::addPhysics3DObject(Physics3DObject* physicsObj) {
         if (physicsObj->getObjType() == Physics3DObject::RIGID_BODY) {
             _btWorld->addRigidBody(static_cast<btRigidBody*>(btObj));
         } else {
-            _btWorld->addCollisionObject(btObj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            _btWorld->addCollisionObject(btObj, btBroadphaseProxy::DefaultFilter,
+                                         btBroadphaseProxy::AllFilter);
         }
     } catch (const std::bad_alloc&) {
         // Taken out again whatever part of it Bullet had made.
@@ -277,7 +282,8 @@ Physics3DObject* Physics3DWorld::getPhysicsObject(const btCollisionObject* btObj
     if (!btObj) return nullptr;
     // Set as the object joined this world, cleared as it left.
     auto* object = static_cast<Physics3DObject*>(btObj->getUserPointer());
-    return object && object->_holdingWorld == this && bulletObjectOf(object) == btObj ? object : nullptr;
+    return object && object->_holdingWorld == this && bulletObjectOf(object) == btObj ? object
+                                                                                      : nullptr;
 }
 
 // ---------------------------------------------------------------- constraints
@@ -285,18 +291,19 @@ Physics3DObject* Physics3DWorld::getPhysicsObject(const btCollisionObject* btObj
 std::string Physics3DWorld::refusalOf(const Physics3DConstraint* constraint) const {
     if (!constraint) return "no constraint";
     if (Physics3DWorld* holder = constraint->getHoldingWorld(); holder && holder != this)
-        return "the constraint is in another world (" + holder->describe() + ", this is " + describe() +
-               "): take it out there first with removePhysics3DConstraint";
+        return "the constraint is in another world (" + holder->describe() + ", this is " +
+               describe() + "): take it out there first with removePhysics3DConstraint";
     for (const Physics3DRigidBody* body : {constraint->getBodyA(), constraint->getBodyB()}) {
         Physics3DWorld* holder = body ? body->getHoldingWorld() : nullptr;
         if (holder && holder != this)
-            return "a body of the constraint is in another world (" + holder->describe() + ", this is " +
-                   describe() + "): constraints join bodies of one world";
+            return "a body of the constraint is in another world (" + holder->describe() +
+                   ", this is " + describe() + "): constraints join bodies of one world";
     }
     return std::string();
 }
 
-bool Physics3DWorld::addPhysics3DConstraint(Physics3DConstraint* constraint, bool disableCollisionsBetweenLinkedObjs) {
+bool Physics3DWorld::addPhysics3DConstraint(Physics3DConstraint* constraint,
+                                            bool disableCollisionsBetweenLinkedObjs) {
     if (!constraint || !constraint->getbtContraint() || !_btWorld || !refusalOf(constraint).empty())
         return false;
     if (Physics3DRigidBody* bodyA = constraint->getBodyA()) bodyA->addConstraint(constraint);
@@ -307,9 +314,11 @@ bool Physics3DWorld::addPhysics3DConstraint(Physics3DConstraint* constraint, boo
         constraint->_worldIndex = _constraints.size();
         _constraints.push_back(constraint);
         try {
-            _btWorld->addConstraint(constraint->getbtContraint(), disableCollisionsBetweenLinkedObjs);
+            _btWorld->addConstraint(constraint->getbtContraint(),
+                                    disableCollisionsBetweenLinkedObjs);
         } catch (const std::bad_alloc&) {
-            log("%s: out of memory as a constraint was added; it is not in the world", describe().c_str());
+            log("%s: out of memory as a constraint was added; it is not in the world",
+                describe().c_str());
             removePhysics3DConstraint(constraint);
             return false;
         }
@@ -326,7 +335,8 @@ void Physics3DWorld::dropConstraint(Physics3DConstraint* constraint) {
         _constraints.pop_back();
     }
     constraint->_holdingWorld = nullptr;
-    if (_btWorld && constraint->getbtContraint()) _btWorld->removeConstraint(constraint->getbtContraint());
+    if (_btWorld && constraint->getbtContraint())
+        _btWorld->removeConstraint(constraint->getbtContraint());
 }
 
 void Physics3DWorld::forgetConstraint(Physics3DConstraint* constraint) {
@@ -390,8 +400,10 @@ void Physics3DWorld::stepHeld(float dt) {
 #endif
     if (dt > float(MAX_SUB_STEPS) * FIXED_TIME_STEP && !_droppedTimeSaid) {
         _droppedTimeSaid = true;
-        log("%s: a step of %.3f s passes the %.1f s one step covers (%d steps of 1/60 s); the rest is dropped",
-            describe().c_str(), double(dt), double(float(MAX_SUB_STEPS) * FIXED_TIME_STEP), MAX_SUB_STEPS);
+        log("%s: a step of %.3f s passes the %.1f s one step covers (%d steps of 1/60 s); the rest "
+            "is dropped",
+            describe().c_str(), double(dt), double(float(MAX_SUB_STEPS) * FIXED_TIME_STEP),
+            MAX_SUB_STEPS);
     }
     _btWorld->stepSimulation(dt, MAX_SUB_STEPS, FIXED_TIME_STEP);
 #if MOSAIC_PHYSICS3D_WORLD_HAS_COMPONENT

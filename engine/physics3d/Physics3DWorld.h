@@ -120,7 +120,8 @@ public:
     // bodies do not collide. A constraint already in the world is not added
     // to Bullet again; one in another world, or with a body another world
     // holds, is not added (false; refusalOf says why).
-    bool addPhysics3DConstraint(Physics3DConstraint* constraint, bool disableCollisionsBetweenLinkedObjs);
+    bool addPhysics3DConstraint(Physics3DConstraint* constraint,
+                                bool disableCollisionsBetweenLinkedObjs);
     void removePhysics3DConstraint(Physics3DConstraint* constraint);
     void removeAllPhysics3DConstraints();
     std::string refusalOf(const Physics3DConstraint* constraint) const;

@@ -435,9 +435,10 @@ TEST_F(NavMeshLoadTest, AMemberIsInOneMeshAtATime) {
                   "(removeNavMeshAgent)");
     const char* obstacleWhy = second->addNavMeshObstacle(ob);
     ASSERT_NE(obstacleWhy, nullptr);
-    EXPECT_NE(std::string(obstacleWhy).find("the obstacle is in another navigation mesh (the one of \"" +
-                                            _navPath + "\")"),
-              std::string::npos)
+    EXPECT_NE(
+        std::string(obstacleWhy)
+            .find("the obstacle is in another navigation mesh (the one of \"" + _navPath + "\")"),
+        std::string::npos)
         << obstacleWhy;
     EXPECT_EQ(a->getCrowd(), first->getCrowd());
     EXPECT_EQ(a->getCrowdAgentIndex(), index);

@@ -34,7 +34,8 @@ static void later(cpSpace* space, void* key, void* data) {
     struct Counts* c = data;
     ++c->later;
     cpShape* gone = (cpShape*)((void**)key)[1];
-    if (cpShapeGetSpace(gone) == space && cpBodyGetType(cpShapeGetBody(gone)) == CP_BODY_TYPE_DYNAMIC)
+    if (cpShapeGetSpace(gone) == space &&
+        cpBodyGetType(cpShapeGetBody(gone)) == CP_BODY_TYPE_DYNAMIC)
         cpSpaceRemoveShape(space, gone);
     free(key);
 }
@@ -96,7 +97,9 @@ static cpBool pre(cpArbiter* arb, cpSpace* space, cpDataPointer data) {
     ++((struct Counts*)data)->pre;
     return cpTrue;
 }
-static void post(cpArbiter* arb, cpSpace* space, cpDataPointer data) { ++((struct Counts*)data)->post; }
+static void post(cpArbiter* arb, cpSpace* space, cpDataPointer data) {
+    ++((struct Counts*)data)->post;
+}
 static void separate(cpArbiter* arb, cpSpace* space, cpDataPointer data) {
     ++((struct Counts*)data)->separate;
 }

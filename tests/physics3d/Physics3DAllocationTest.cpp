@@ -74,8 +74,9 @@ P3aRun p3aPlay(size_t failAt, bool withWorld = true, bool failRest = false) {
             if (!body) continue;
             if (world) world->addPhysics3DObject(body);
             if (previous) {
-                auto* hinge = Physics3DHingeConstraint::create(previous, body, Vec3(0, 0.5f, 0), Vec3(0, -0.5f, 0),
-                                                               Vec3(1, 0, 0), Vec3(1, 0, 0));
+                auto* hinge = Physics3DHingeConstraint::create(previous, body, Vec3(0, 0.5f, 0),
+                                                               Vec3(0, -0.5f, 0), Vec3(1, 0, 0),
+                                                               Vec3(1, 0, 0));
                 if (hinge && world) world->addPhysics3DConstraint(hinge, true);
             }
             previous = body;
@@ -83,7 +84,8 @@ P3aRun p3aPlay(size_t failAt, bool withWorld = true, bool failRest = false) {
         if (world && ground) {
             Physics3DRigidBodyDes des;
             des.shape = ground;
-            if (Physics3DRigidBody* floor = Physics3DRigidBody::create(&des)) world->addPhysics3DObject(floor);
+            if (Physics3DRigidBody* floor = Physics3DRigidBody::create(&des))
+                world->addPhysics3DObject(floor);
         }
         for (int i = 0; world && i < 3; ++i) world->stepSimulate(1.0f / 60.0f);
         Physics3DWorld::HitResult hit;
@@ -109,7 +111,8 @@ TEST(Physics3DAllocation, ABlockBulletCannotHaveComesFromTheReserve) {
     for (size_t k = 1; k <= whole.blocks; ++k) {
         const P3aRun run = p3aPlay(k);
         EXPECT_FALSE(run.thrown) << "block " << k;
-        EXPECT_EQ(run.blocks, whole.blocks + 1) << "block " << k << " was made again, the rest as before";
+        EXPECT_EQ(run.blocks, whole.blocks + 1)
+            << "block " << k << " was made again, the rest as before";
     }
 }
 

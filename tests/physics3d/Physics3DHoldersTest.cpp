@@ -37,7 +37,8 @@ struct P3hScene {
         ground = p3hBox(0.0f, -0.5f);
         a = p3hBox(1.0f, 0.5f);
         b = p3hBox(1.0f, 2.0f);
-        joint = Physics3DPointToPointConstraint::create(a, b, Vec3(0, 0.75f, 0), Vec3(0, -0.75f, 0));
+        joint =
+            Physics3DPointToPointConstraint::create(a, b, Vec3(0, 0.75f, 0), Vec3(0, -0.75f, 0));
         for (Ref* r : std::initializer_list<Ref*>{first, second, ground, a, b, joint}) r->retain();
         first->addPhysics3DObject(ground);
         first->addPhysics3DObject(a);
@@ -85,74 +86,86 @@ TEST_P(Physics3DSecondWorld, IsRefusedNamingTheFirst) {
     // here), and the joined boxes fall together in the first.
     s.stepBoth(30);
     EXPECT_LT(s.b->getWorldTransform().m[13], 2.0f);
-    for (Ref* r : std::initializer_list<Ref*>{s.first, s.second, s.ground, s.a, s.b, s.joint}) r->release();
+    for (Ref* r : std::initializer_list<Ref*>{s.first, s.second, s.ground, s.a, s.b, s.joint})
+        r->release();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, Physics3DSecondWorld,
-    ::testing::Values(
-        SecondWorldCase{"Body", [](P3hScene& s) { return s.second->addPhysics3DObject(s.a); },
-                        [](P3hScene& s) { return s.second->refusalOf(static_cast<Physics3DObject*>(s.a)); },
-                        "the object is in another world"},
-        SecondWorldCase{"Constraint",
-                        [](P3hScene& s) { return s.second->addPhysics3DConstraint(s.joint, false); },
-                        [](P3hScene& s) { return s.second->refusalOf(s.joint); },
-                        "the constraint is in another world"},
-        SecondWorldCase{"ConstraintOfBodiesThere",
-                        [](P3hScene& s) {
-                            s.first->removePhysics3DConstraint(s.joint);
-                            return s.second->addPhysics3DConstraint(s.joint, false);
-                        },
-                        [](P3hScene& s) {
-                            s.first->removePhysics3DConstraint(s.joint);
-                            const std::string why = s.second->refusalOf(s.joint);
-                            s.first->addPhysics3DConstraint(s.joint, true);
-                            return why;
-                        },
-                        "a body of the constraint is in another world"},
-        SecondWorldCase{"BodyWhoseConstraintIsThere",
-                        [](P3hScene& s) {
-                            // b leaves the first world, its joint stays solved there
-                            // through a listed by hand.
-                            Physics3DRigidBody* loose = p3hBox(1.0f, 5.0f);
-                            loose->addConstraint(s.joint);
-                            const bool added = s.second->addPhysics3DObject(loose);
-                            loose->removeConstraint(s.joint);
-                            return added;
-                        },
-                        [](P3hScene& s) {
-                            Physics3DRigidBody* loose = p3hBox(1.0f, 5.0f);
-                            loose->addConstraint(s.joint);
-                            const std::string why = s.second->refusalOf(static_cast<Physics3DObject*>(loose));
-                            loose->removeConstraint(s.joint);
-                            return why;
-                        },
-                        "a constraint of the body is in another world"},
-        SecondWorldCase{"Component",
-                        [](P3hScene& s) {
-                            Physics3DComponent* c = Physics3DComponent::create(s.a, Vec3(), Quaternion());
-                            return c->addToPhysicsWorld(s.second);
-                        },
-                        [](P3hScene& s) {
-                            Physics3DComponent* c = Physics3DComponent::create(s.a, Vec3(), Quaternion());
-                            return c->refusalOf(s.second);
-                        },
-                        "the object is in another world"},
-        SecondWorldCase{"ListedComponent",
-                        [](P3hScene& s) {
-                            Physics3DComponent* c = Physics3DComponent::create(s.a, Vec3(), Quaternion());
-                            c->addToPhysicsWorld(s.first);
-                            c->setPhysics3DObject(p3hBox(1.0f, 9.0f));
-                            return c->addToPhysicsWorld(s.second);
-                        },
-                        [](P3hScene& s) {
-                            Physics3DComponent* c = Physics3DComponent::create(s.a, Vec3(), Quaternion());
-                            c->addToPhysicsWorld(s.first);
-                            c->setPhysics3DObject(p3hBox(1.0f, 9.0f));
-                            return c->refusalOf(s.second);
-                        },
-                        "the component is in another world"}),
-    [](const ::testing::TestParamInfo<SecondWorldCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(SecondWorldCase{
+                          "Body", [](P3hScene& s) { return s.second->addPhysics3DObject(s.a); },
+                          [](P3hScene& s) {
+                              return s.second->refusalOf(static_cast<Physics3DObject*>(s.a));
+                          },
+                          "the object is in another world"},
+                      SecondWorldCase{"Constraint",
+                                      [](P3hScene& s) {
+                                          return s.second->addPhysics3DConstraint(s.joint, false);
+                                      },
+                                      [](P3hScene& s) { return s.second->refusalOf(s.joint); },
+                                      "the constraint is in another world"},
+                      SecondWorldCase{"ConstraintOfBodiesThere",
+                                      [](P3hScene& s) {
+                                          s.first->removePhysics3DConstraint(s.joint);
+                                          return s.second->addPhysics3DConstraint(s.joint, false);
+                                      },
+                                      [](P3hScene& s) {
+                                          s.first->removePhysics3DConstraint(s.joint);
+                                          const std::string why = s.second->refusalOf(s.joint);
+                                          s.first->addPhysics3DConstraint(s.joint, true);
+                                          return why;
+                                      },
+                                      "a body of the constraint is in another world"},
+                      SecondWorldCase{"BodyWhoseConstraintIsThere",
+                                      [](P3hScene& s) {
+                                          // b leaves the first world, its joint stays solved there
+                                          // through a listed by hand.
+                                          Physics3DRigidBody* loose = p3hBox(1.0f, 5.0f);
+                                          loose->addConstraint(s.joint);
+                                          const bool added = s.second->addPhysics3DObject(loose);
+                                          loose->removeConstraint(s.joint);
+                                          return added;
+                                      },
+                                      [](P3hScene& s) {
+                                          Physics3DRigidBody* loose = p3hBox(1.0f, 5.0f);
+                                          loose->addConstraint(s.joint);
+                                          const std::string why = s.second->refusalOf(
+                                              static_cast<Physics3DObject*>(loose));
+                                          loose->removeConstraint(s.joint);
+                                          return why;
+                                      },
+                                      "a constraint of the body is in another world"},
+                      SecondWorldCase{"Component",
+                                      [](P3hScene& s) {
+                                          Physics3DComponent* c =
+                                              Physics3DComponent::create(s.a, Vec3(), Quaternion());
+                                          return c->addToPhysicsWorld(s.second);
+                                      },
+                                      [](P3hScene& s) {
+                                          Physics3DComponent* c =
+                                              Physics3DComponent::create(s.a, Vec3(), Quaternion());
+                                          return c->refusalOf(s.second);
+                                      },
+                                      "the object is in another world"},
+                      SecondWorldCase{"ListedComponent",
+                                      [](P3hScene& s) {
+                                          Physics3DComponent* c =
+                                              Physics3DComponent::create(s.a, Vec3(), Quaternion());
+                                          c->addToPhysicsWorld(s.first);
+                                          c->setPhysics3DObject(p3hBox(1.0f, 9.0f));
+                                          return c->addToPhysicsWorld(s.second);
+                                      },
+                                      [](P3hScene& s) {
+                                          Physics3DComponent* c =
+                                              Physics3DComponent::create(s.a, Vec3(), Quaternion());
+                                          c->addToPhysicsWorld(s.first);
+                                          c->setPhysics3DObject(p3hBox(1.0f, 9.0f));
+                                          return c->refusalOf(s.second);
+                                      },
+                                      "the component is in another world"}),
+    [](const ::testing::TestParamInfo<SecondWorldCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(Physics3DHolders, ABodyTakenOutOfOneWorldEntersAnother) {
     P3hScene s;
@@ -165,8 +178,10 @@ TEST(Physics3DHolders, ABodyTakenOutOfOneWorldEntersAnother) {
     EXPECT_EQ(s.second->getPhysicsObject(s.a->getRigidBody()), s.a);
     EXPECT_EQ(s.first->getPhysicsObject(s.a->getRigidBody()), nullptr);
     s.stepBoth(30);
-    EXPECT_LT(s.a->getWorldTransform().m[13], 0.0f) << "it falls in the second world, which has no ground";
-    for (Ref* r : std::initializer_list<Ref*>{s.first, s.second, s.ground, s.a, s.b, s.joint}) r->release();
+    EXPECT_LT(s.a->getWorldTransform().m[13], 0.0f)
+        << "it falls in the second world, which has no ground";
+    for (Ref* r : std::initializer_list<Ref*>{s.first, s.second, s.ground, s.a, s.b, s.joint})
+        r->release();
 }
 
 // Every holder of the pairs let go in each order, in each state the world
@@ -225,7 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TeardownCase{"ComponentObjectsFirst", P3hState::Component, false},
                       TeardownCase{"UnlistedConstraintWorldFirst", P3hState::Unlisted, true},
                       TeardownCase{"UnlistedConstraintObjectsFirst", P3hState::Unlisted, false}),
-    [](const ::testing::TestParamInfo<TeardownCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TeardownCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // A constraint both lists gave up is freed while the world solves it: the
 // world lets go of it, and its next step does not read it.

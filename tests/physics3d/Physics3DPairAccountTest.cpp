@@ -37,7 +37,10 @@ protected:
         return body;
     }
     size_t pairsInCache() const {
-        return size_t(world->getBtWorld()->getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs());
+        return size_t(world->getBtWorld()
+                          ->getBroadphase()
+                          ->getOverlappingPairCache()
+                          ->getNumOverlappingPairs());
     }
     Physics3DWorld* world = nullptr;
     size_t base = 0;

@@ -215,18 +215,19 @@ TEST_P(Physics3DWorldSubStepTest, OneCallTakesTheFixedStepsOfItsDeltaUpToTheBoun
     EXPECT_NEAR(body->getLinearVelocity().y, expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Deltas, Physics3DWorldSubStepTest,
-                         mosaic_params::Values(P3WSubStepCase{"HalfAStep", 0.5f / 60.0f, 0},
-                                           P3WSubStepCase{"OneStep", 1.0f / 60.0f, 1},
-                                           P3WSubStepCase{"TwoAndAHalf", 2.5f / 60.0f, 2},
-                                           P3WSubStepCase{"ATenthOfASecond", 0.1f, 6},
-                                           // 1/60 s in float is a little more than
-                                           // 1/60: the last step of a second comes
-                                           // with the next call.
-                                           P3WSubStepCase{"OneSecond", 1.0f, 59},
-                                           P3WSubStepCase{"TwoSeconds", 2.0f, Physics3DWorld::MAX_SUB_STEPS - 1},
-                                           P3WSubStepCase{"TenSeconds", 10.0f, Physics3DWorld::MAX_SUB_STEPS}),
-                         [](const ::testing::TestParamInfo<P3WSubStepCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Deltas, Physics3DWorldSubStepTest,
+    mosaic_params::Values(P3WSubStepCase{"HalfAStep", 0.5f / 60.0f, 0},
+                          P3WSubStepCase{"OneStep", 1.0f / 60.0f, 1},
+                          P3WSubStepCase{"TwoAndAHalf", 2.5f / 60.0f, 2},
+                          P3WSubStepCase{"ATenthOfASecond", 0.1f, 6},
+                          // 1/60 s in float is a little more than
+                          // 1/60: the last step of a second comes
+                          // with the next call.
+                          P3WSubStepCase{"OneSecond", 1.0f, 59},
+                          P3WSubStepCase{"TwoSeconds", 2.0f, Physics3DWorld::MAX_SUB_STEPS - 1},
+                          P3WSubStepCase{"TenSeconds", 10.0f, Physics3DWorld::MAX_SUB_STEPS}),
+    [](const ::testing::TestParamInfo<P3WSubStepCase>& info) { return info.param.name; });
 
 // Two seconds of free fall fall as far whatever the frames' length (Bullet's
 // fixed steps of 1/60 s, semi-implicit: 19.76 m), where a clamp of three

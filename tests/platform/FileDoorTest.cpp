@@ -259,7 +259,8 @@ const std::map<std::string, std::regex>& readKinds() {
         {"open", std::regex(R"((^|[^.\w>:~])(::)?open\s*\()")},
         {"unzOpen", std::regex(R"(\bunzOpen(64)?\s*\()")},
         {"sf_open", std::regex(R"(\bsf_open\s*\()")},
-        {"LoadObj", std::regex(R"(\bLoadObj\s*\(.*c_str\(\)|MaterialFileReader|LoadMtl\s*\(.*c_str)")},
+        {"LoadObj",
+         std::regex(R"(\bLoadObj\s*\(.*c_str\(\)|MaterialFileReader|LoadMtl\s*\(.*c_str)")},
         {"sqlite3_open", std::regex(R"(\bsqlite3_open\w*\s*\()")},
         {"fontconfig", std::regex(R"(\b(FcConfigAppFontAddFile|FcFreeTypeQuery)\s*\()")},
         {"TIFFOpen", std::regex(R"(\bTIFFOpen\s*\()")},
@@ -375,7 +376,8 @@ TEST(FileDoorTree, TheCheckSeesEachKindOfRead) {
         const std::string code = codeOf(line);
         bool seen = false;
         for (const auto& [kind, pattern] : readKinds())
-            seen = seen || (std::regex_search(code, pattern) && !(kind == "open" && declaresOpen(code)));
+            seen = seen ||
+                   (std::regex_search(code, pattern) && !(kind == "open" && declaresOpen(code)));
         EXPECT_FALSE(seen) << line;
     }
 }

@@ -287,7 +287,8 @@ TEST(FileReferenceFolders, EveryRootsCopyInSearchOrder) {
               std::vector<std::string>{});
     const std::string out = ::testing::internal::GetCapturedStdout();
     size_t lines = 0;
-    for (size_t at = out.find("refusing a name that leaves the search paths"); at != std::string::npos;
+    for (size_t at = out.find("refusing a name that leaves the search paths");
+         at != std::string::npos;
          at = out.find("refusing a name that leaves the search paths", at + 1))
         ++lines;
     EXPECT_EQ(lines, 3u) << out;

@@ -512,10 +512,14 @@ std::string armatureNaming(const std::string& sheet, const std::string& display)
 }
 
 const std::vector<RefusalRow>& refusalRows() {
-    auto single = [](const std::string& place, std::function<std::string(const std::string&)> make) {
-        return [place, make](const std::string& ref) { return std::vector<Placed>{{place, make(ref)}}; };
+    auto single = [](const std::string& place,
+                     std::function<std::string(const std::string&)> make) {
+        return [place, make](const std::string& ref) {
+            return std::vector<Placed>{{place, make(ref)}};
+        };
     };
-    auto withSheet = [](const std::string& place, std::function<std::string(const std::string&)> make) {
+    auto withSheet = [](const std::string& place,
+                        std::function<std::string(const std::string&)> make) {
         return [place, make](const std::string& ref) {
             return std::vector<Placed>{{place, make(ref)},
                                        {"res:ui/sheet.plist", spritePlist("")},

@@ -254,8 +254,9 @@ TEST_F(ChipmunkBinding, HandlesOutliveARestart) {
     const std::string hi = eval("h[0]"), lo = eval("h[1]");
     ASSERT_NO_FATAL_FAILURE(restartHost());
     EXPECT_EQ(eval("var h2 = new Uint32Array([" + hi + ", " + lo + "]); cp.bodyGetMass(h2)"), "3");
-    EXPECT_EQ(eval("cp.bodyFree(h2); try { cp.bodyGetMass(h2); } catch (e) { e.message }"),
-              "Error processing arguments: a cp object was freed (or the handle was made by no cp call)");
+    EXPECT_EQ(
+        eval("cp.bodyFree(h2); try { cp.bodyGetMass(h2); } catch (e) { e.message }"),
+        "Error processing arguments: a cp object was freed (or the handle was made by no cp call)");
 }
 
 // Bodies, shapes and the pairs a pile of shapes makes are charged to the

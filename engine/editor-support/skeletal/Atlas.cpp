@@ -132,7 +132,8 @@ char* atlasPagePath(const char* dir, const char* name) {
     mosaic::FileUtils* files = mosaic::FileUtils::getInstance();
     std::string found = files ? files->findReference(name, joined) : std::string();
     // A page the rule refuses is named by no path at all.
-    if (found.empty() && !(files && files->referenceLeavesRoots(name, joined))) found = joined + name;
+    if (found.empty() && !(files && files->referenceLeavesRoots(name, joined)))
+        found = joined + name;
     char* path = static_cast<char*>(allocBytes(found.size() + 1));
     if (!path) return nullptr;
     std::memcpy(path, found.c_str(), found.size() + 1);

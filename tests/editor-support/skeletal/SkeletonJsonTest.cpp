@@ -102,56 +102,70 @@ INSTANTIATE_TEST_SUITE_P(
     Fatal, SkeletonJsonFatalTest,
     mosaic_params::Values(
         FatalCase{"parent_later_in_the_list", "\"parent\": \"root\", \"length\": 20, \"x\": 10",
-                  "\"parent\": \"lower\", \"length\": 20, \"x\": 10", "Parent bone not found: lower"},
+                  "\"parent\": \"lower\", \"length\": 20, \"x\": 10",
+                  "Parent bone not found: lower"},
         FatalCase{"unknown_attachment_type", "\"type\": \"mesh\"", "\"type\": \"polygon\"",
                   "Unknown attachment type: polygon"},
         FatalCase{"type_names_are_case_sensitive", "\"type\": \"mesh\"", "\"type\": \"Mesh\"",
                   "Unknown attachment type: Mesh"},
-        FatalCase{"region_not_in_atlas", "\"hand\": { \"x\": 20", "\"hand\": { \"path\": \"nowhere\", \"x\": 20",
-                  "Region not found: nowhere"},
-        FatalCase{"ik_bone", "[ \"upper\", \"lower\" ]", "[ \"upper\", \"elbow\" ]", "IK bone not found: elbow"},
-        FatalCase{"ik_without_bones", "[ \"upper\", \"lower\" ]", "[ ]", "IK constraint has no bones: reach"},
+        FatalCase{"region_not_in_atlas", "\"hand\": { \"x\": 20",
+                  "\"hand\": { \"path\": \"nowhere\", \"x\": 20", "Region not found: nowhere"},
+        FatalCase{"ik_bone", "[ \"upper\", \"lower\" ]", "[ \"upper\", \"elbow\" ]",
+                  "IK bone not found: elbow"},
+        FatalCase{"ik_without_bones", "[ \"upper\", \"lower\" ]", "[ ]",
+                  "IK constraint has no bones: reach"},
         FatalCase{"ik_bones_not_a_chain", "[ \"upper\", \"lower\" ]", "[ \"lower\", \"upper\" ]",
                   "IK bones are not a parent and child: reach"},
-        FatalCase{"ik_target", "\"target\": \"target\"", "\"target\": \"goal\"", "Target bone not found: goal"},
-        FatalCase{"slot_bone", "\"bone\": \"upper\"", "\"bone\": \"shoulder\"", "Slot bone not found: shoulder"},
+        FatalCase{"ik_target", "\"target\": \"target\"", "\"target\": \"goal\"",
+                  "Target bone not found: goal"},
+        FatalCase{"slot_bone", "\"bone\": \"upper\"", "\"bone\": \"shoulder\"",
+                  "Slot bone not found: shoulder"},
         FatalCase{"bones_missing", "\"bones\": [", "\"limbs\": [", "Missing required key: bones"},
         FatalCase{"bone_name_missing", "{ \"name\": \"root\" }", "{ \"label\": \"root\" }",
                   "Missing required key: name"},
-        FatalCase{"slot_name_not_text", "{ \"name\": \"upper\", \"bone\"", "{ \"name\": 5, \"bone\"",
-                  "Missing required key: name"},
-        FatalCase{"skeleton_hash_missing", "\"hash\": \"arm-fixture\", ", "",
-                  "Missing required key: hash (a string in the \"skeleton\" object: the file's hash, "
-                  "any string)"},
-        FatalCase{"skeleton_version_missing", "\"skeletal\": \"2.1.27\"", "\"version\": \"2.1.27\"",
-                  "Missing required key: skeletal (a string in the \"skeleton\" object: the runtime "
-                  "version the file was exported for, as \"2.1.27\")"},
-        FatalCase{"mesh_without_uvs", "\"uvs\": [ 0, 1, 0, 0, 1, 0, 1, 1 ], ", "", "Missing required key: uvs"},
+        FatalCase{"slot_name_not_text", "{ \"name\": \"upper\", \"bone\"",
+                  "{ \"name\": 5, \"bone\"", "Missing required key: name"},
+        FatalCase{
+            "skeleton_hash_missing", "\"hash\": \"arm-fixture\", ", "",
+            "Missing required key: hash (a string in the \"skeleton\" object: the file's hash, "
+            "any string)"},
+        FatalCase{
+            "skeleton_version_missing", "\"skeletal\": \"2.1.27\"", "\"version\": \"2.1.27\"",
+            "Missing required key: skeletal (a string in the \"skeleton\" object: the runtime "
+            "version the file was exported for, as \"2.1.27\")"},
+        FatalCase{"mesh_without_uvs", "\"uvs\": [ 0, 1, 0, 0, 1, 0, 1, 1 ], ", "",
+                  "Missing required key: uvs"},
         FatalCase{"triangle_index_past_the_vertices", "\"triangles\": [ 0, 1, 2, 2, 3, 0 ]",
                   "\"triangles\": [ 0, 1, 2, 2, 3, 4 ]", "Triangle index out of range in: lower"},
         FatalCase{"negative_triangle_index", "\"triangles\": [ 0, 1, 2, 2, 3, 0 ]",
                   "\"triangles\": [ 0, 1, 2, 2, 3, -1 ]", "Triangle index out of range in: lower"},
-        FatalCase{"triangles_not_whole", "\"triangles\": [ 0, 1, 2, 2, 3, 0 ]", "\"triangles\": [ 0, 1, 2, 2 ]",
-                  "Triangles are not whole in: lower"},
-        FatalCase{"uvs_not_matching_vertices", "\"uvs\": [ 0, 1, 0, 0, 1, 0, 1, 1 ]", "\"uvs\": [ 0, 1, 0, 0 ]",
+        FatalCase{"triangles_not_whole", "\"triangles\": [ 0, 1, 2, 2, 3, 0 ]",
+                  "\"triangles\": [ 0, 1, 2, 2 ]", "Triangles are not whole in: lower"},
+        FatalCase{"uvs_not_matching_vertices", "\"uvs\": [ 0, 1, 0, 0, 1, 0, 1, 1 ]",
+                  "\"uvs\": [ 0, 1, 0, 0 ]",
                   "Texture coordinates do not match the vertices in: lower"},
         FatalCase{"odd_vertex_coordinates", "\"vertices\": [ 0, -5, 0, 5, 20, 5, 20, -5 ]",
-                  "\"vertices\": [ 0, -5, 0, 5, 20, 5, 20 ]", "Odd vertex coordinate count in: lower"},
+                  "\"vertices\": [ 0, -5, 0, 5, 20, 5, 20 ]",
+                  "Odd vertex coordinate count in: lower"},
         FatalCase{"skin_entry_of_no_slot", "\"hand\": { \"hand\"", "\"ghost\": { \"hand\"",
                   "Skin slot not found: ghost"},
-        FatalCase{"skinned_bone_index_past_the_bones",
-                  "\"type\": \"mesh\", \"uvs\": [ 0, 1, 0, 0, 1, 0, 1, 1 ], \"triangles\": [ 0, 1, 2, 2, 3, 0 ],\n"
-                  "                        \"vertices\": [ 0, -5, 0, 5, 20, 5, 20, -5 ]",
-                  "\"type\": \"skinnedmesh\", \"uvs\": [ 0, 1, 0, 0, 1, 0 ], \"triangles\": [ 0, 1, 2 ],"
-                  " \"vertices\": [ 1, 2, 0, 0, 1, 1, 9, 0, 0, 1, 1, 2, 0, 0, 1 ]",
-                  "Skinned mesh bone index out of range in: lower"},
+        FatalCase{
+            "skinned_bone_index_past_the_bones",
+            "\"type\": \"mesh\", \"uvs\": [ 0, 1, 0, 0, 1, 0, 1, 1 ], \"triangles\": [ 0, 1, 2, 2, "
+            "3, 0 ],\n"
+            "                        \"vertices\": [ 0, -5, 0, 5, 20, 5, 20, -5 ]",
+            "\"type\": \"skinnedmesh\", \"uvs\": [ 0, 1, 0, 0, 1, 0 ], \"triangles\": [ 0, 1, 2 ],"
+            " \"vertices\": [ 1, 2, 0, 0, 1, 1, 9, 0, 0, 1, 1, 2, 0, 0, 1 ]",
+            "Skinned mesh bone index out of range in: lower"},
         FatalCase{"skinned_layout_cut_short",
-                  "\"type\": \"mesh\", \"uvs\": [ 0, 1, 0, 0, 1, 0, 1, 1 ], \"triangles\": [ 0, 1, 2, 2, 3, 0 ],\n"
+                  "\"type\": \"mesh\", \"uvs\": [ 0, 1, 0, 0, 1, 0, 1, 1 ], \"triangles\": [ 0, 1, "
+                  "2, 2, 3, 0 ],\n"
                   "                        \"vertices\": [ 0, -5, 0, 5, 20, 5, 20, -5 ]",
                   "\"type\": \"skinnedmesh\", \"uvs\": [ 0, 1 ], \"triangles\": [ 0, 0, 0 ],"
                   " \"vertices\": [ 3, 2, 0, 0, 1 ]",
                   "Invalid weighted vertices in: lower"},
-        FatalCase{"not_json", "\"skeleton\": {", "\"skeleton\" {", "Invalid skeleton JSON: { \"hash\""}),
+        FatalCase{"not_json", "\"skeleton\": {", "\"skeleton\" {",
+                  "Invalid skeleton JSON: { \"hash\""}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
 
 // A skinned mesh's influence counts and bone indices are floats in the file:

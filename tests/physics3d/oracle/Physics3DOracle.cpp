@@ -126,11 +126,14 @@ int main(int argc, char** argv) {
             hear(second.dispatcher);
             for (size_t i = 0; i < bodies.size(); ++i) {
                 const btVector3& p = bodies[i]->getWorldTransform().getOrigin();
-                std::printf("body %zu %.9g %.9g %.9g\n", i, double(p.x()), double(p.y()), double(p.z()));
+                std::printf("body %zu %.9g %.9g %.9g\n", i, double(p.x()), double(p.y()),
+                            double(p.z()));
             }
             for (size_t i = 0; i < heard.size(); ++i)
-                if (heard[i].listened) std::printf("contacts %zu %d %d\n", i, heard[i].calls, heard[i].points);
-        } else if (kind == "pin" || kind == "hinge" || kind == "slider" || kind == "cone" || kind == "dof") {
+                if (heard[i].listened)
+                    std::printf("contacts %zu %d %d\n", i, heard[i].calls, heard[i].points);
+        } else if (kind == "pin" || kind == "hinge" || kind == "slider" || kind == "cone" ||
+                   kind == "dof") {
             size_t a, b;
             float ax, ay, az, bx, by, bz;
             words >> a >> b >> ax >> ay >> az >> bx >> by >> bz;
@@ -151,7 +154,8 @@ int main(int argc, char** argv) {
             if (kind == "slider" || kind == "dof") {
                 int useA = 0;
                 words >> useA;
-                if (kind == "slider") joint = new btSliderConstraint(bodyA, bodyB, frameA, frameB, useA == 1);
+                if (kind == "slider")
+                    joint = new btSliderConstraint(bodyA, bodyB, frameA, frameB, useA == 1);
                 else joint = new btGeneric6DofConstraint(bodyA, bodyB, frameA, frameB, useA == 1);
             }
             joints.emplace_back(joint);
@@ -164,10 +168,12 @@ int main(int argc, char** argv) {
             for (float v; words >> v;) n.push_back(v);
             n.resize(std::max<size_t>(n.size(), 7), 0.0f);
             btCollisionShape* shape = nullptr;
-            if (kind == "box") shape = new btBoxShape(btVector3(n[0] * 0.5f, n[1] * 0.5f, n[2] * 0.5f));
+            if (kind == "box")
+                shape = new btBoxShape(btVector3(n[0] * 0.5f, n[1] * 0.5f, n[2] * 0.5f));
             if (kind == "sphere") shape = new btSphereShape(n[0]);
             if (kind == "capsule") shape = new btCapsuleShape(n[0], n[1]);
-            if (kind == "cylinder") shape = new btCylinderShape(btVector3(n[0] * 0.5f, n[1] * 0.5f, n[0] * 0.5f));
+            if (kind == "cylinder")
+                shape = new btCylinderShape(btVector3(n[0] * 0.5f, n[1] * 0.5f, n[0] * 0.5f));
             if (kind == "hull") {
                 auto* hull = new btConvexHullShape();
                 hull->addPoint(btVector3(0, 0, 0), false);
@@ -191,8 +197,9 @@ int main(int argc, char** argv) {
             if (kind == "heightfield") {
                 const int width = int(n[0]), length = int(n[1]);
                 heights.emplace_back(n.begin() + 7, n.begin() + 7 + width * length);
-                auto* terrain = new btHeightfieldTerrainShape(width, length, heights.back().data(), n[2], n[3],
-                                                              n[4], 1, PHY_FLOAT, n[5] == 1.0f);
+                auto* terrain =
+                    new btHeightfieldTerrainShape(width, length, heights.back().data(), n[2], n[3],
+                                                  n[4], 1, PHY_FLOAT, n[5] == 1.0f);
                 terrain->setUseDiamondSubdivision(n[6] == 1.0f);
                 shape = terrain;
             }
@@ -204,7 +211,8 @@ int main(int argc, char** argv) {
             start.setIdentity();
             start.setOrigin(btVector3(x, y, z));
             states.emplace_back(new btDefaultMotionState(start));
-            btRigidBody::btRigidBodyConstructionInfo construction(mass, states.back().get(), shape, inertia);
+            btRigidBody::btRigidBodyConstructionInfo construction(mass, states.back().get(), shape,
+                                                                  inertia);
             bodies.emplace_back(new btRigidBody(construction));
             world.addRigidBody(bodies.back().get());
             bodyIn.push_back(&world);

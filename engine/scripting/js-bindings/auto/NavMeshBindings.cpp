@@ -83,8 +83,9 @@ void js_mosaic_navmesh_NavMesh_register(BindingContext& ctx) {
         .method("removeNavMeshAgent", &N::removeNavMeshAgent)
         .method("update", &N::update)
         .method("isDebugDrawEnabled", &N::isDebugDrawEnabled)
-        .method("addNavMeshAgent",
-                [](N& n, NavMeshAgent* agent) -> JsbChecked<> { return {n.addNavMeshAgent(agent)}; })
+        .method(
+            "addNavMeshAgent",
+            [](N& n, NavMeshAgent* agent) -> JsbChecked<> { return {n.addNavMeshAgent(agent)}; })
         .method("addNavMeshObstacle",
                 [](N& n, NavMeshObstacle* obstacle) -> JsbChecked<> {
                     return {n.addNavMeshObstacle(obstacle)};

@@ -53,12 +53,13 @@ struct JsbArg<Physics3DPointCount> {
         if (!jsval_to_int32(c.cx, v, &count)) return JsbConv::Failed;
         const long long length = physics3d_point_list_length(c.cx, c.args.get(0));
         if (length >= 0 && (count < 0 || count > length)) {
-            const std::string why = "the count " + std::to_string(count) +
-                                    (count < 0 ? " is below 0" : " passes the list's " + std::to_string(length) +
-                                                                     " points") +
-                                    ": give a count from 0 to the list's length";
-            jsb_binding_report_refusal(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
-                                       why.c_str());
+            const std::string why =
+                "the count " + std::to_string(count) +
+                (count < 0 ? " is below 0"
+                           : " passes the list's " + std::to_string(length) + " points") +
+                ": give a count from 0 to the list's length";
+            jsb_binding_report_refusal(c.cx, c.method.sourceFile, __LINE__,
+                                       c.method.function.c_str(), why.c_str());
             return JsbConv::Abort;
         }
         if (count < 0 || length < 0 || count > length) return JsbConv::Failed;

@@ -13,14 +13,18 @@ void js_mosaic_physics3d_Physics3DRigidBody_register(BindingContext& ctx) {
         .method("setGravity", finiteMotion<&Body::setGravity>())
         .method("getFriction", &Body::getFriction)
         .method("setAngularFactor",
-                overloads([](Body& b, Physics3DMotionFloat factor) { b.setAngularFactor(factor.value); },
-                          [](Body& b, const Physics3DMotionVec3& factor) { b.setAngularFactor(factor.value); }))
+                overloads(
+                    [](Body& b, Physics3DMotionFloat factor) { b.setAngularFactor(factor.value); },
+                    [](Body& b, const Physics3DMotionVec3& factor) {
+                        b.setAngularFactor(factor.value);
+                    }))
         // A null constraint would be listed and retained as a hole.
-        .method("addConstraint", [](Body& b, Physics3DConstraint* constraint) {
-            if (!constraint) return JsbRefusal{true};
-            b.addConstraint(constraint);
-            return JsbRefusal{false};
-        })
+        .method("addConstraint",
+                [](Body& b, Physics3DConstraint* constraint) {
+                    if (!constraint) return JsbRefusal{true};
+                    b.addConstraint(constraint);
+                    return JsbRefusal{false};
+                })
         // No script class stands for a Bullet body.
         .method("getRigidBody", [](Body&) { return nullptr; })
         .method("getTotalForce", &Body::getTotalForce)
@@ -57,7 +61,9 @@ void js_mosaic_physics3d_Physics3DRigidBody_register(BindingContext& ctx) {
         // ignores an index past the list.
         .method("removeConstraint",
                 overloads([](Body& b, unsigned int index) { b.removeConstraint(index); },
-                          [](Body& b, Physics3DConstraint* constraint) { b.removeConstraint(constraint); }))
+                          [](Body& b, Physics3DConstraint* constraint) {
+                              b.removeConstraint(constraint);
+                          }))
         .method("getTotalTorque", &Body::getTotalTorque)
         .method("getInvMass", &Body::getInvMass)
         // Null for an index past the list.

@@ -23,7 +23,8 @@ std::string physics3dNotFinite(const char* name, double value) {
 }
 
 JsbConv physics3dRefuseMotion(JsbCallContext& c, const std::string& why) {
-    jsb_binding_report_refusal(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(), why.c_str());
+    jsb_binding_report_refusal(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
+                               why.c_str());
     return JsbConv::Abort;
 }
 
@@ -44,7 +45,8 @@ JsbConv JsbArg<Physics3DMotionVec3>::from(JsbCallContext& c, JS::HandleValue v, 
     const bool asVector = jsval_to_vec3(c.cx, v, &converted);
     if (JS_IsExceptionPending(c.cx)) return JsbConv::Abort;
     for (int i = 0; i < 3; ++i) {
-        const std::string why = physics3dNotFinite((std::string("the vector's ") + names[i]).c_str(), d[i]);
+        const std::string why =
+            physics3dNotFinite((std::string("the vector's ") + names[i]).c_str(), d[i]);
         if (!why.empty()) return physics3dRefuseMotion(c, why);
     }
     if (!asVector) return JsbConv::Failed;

@@ -202,7 +202,8 @@ struct CpArg<P, std::enable_if_t<std::is_pointer<P>::value && !std::is_same<P, c
             if (!jsval_to_opaque(cx, v, &native)) return false;
         } else {
             jsb_c_proxy_s* proxy = nullptr;
-            if (!jsval_to_c_class(cx, v, &native, &proxy)) return cpWhy(false, "an argument is no cp object");
+            if (!jsval_to_c_class(cx, v, &native, &proxy))
+                return cpWhy(false, "an argument is no cp object");
             if (!cpIsInstance(&v.toObject(), CpPointerKind<P>::cls))
                 return cpWhy(false, "a cp object is of another kind");
         }
@@ -212,8 +213,10 @@ struct CpArg<P, std::enable_if_t<std::is_pointer<P>::value && !std::is_same<P, c
             return true;
         }
         CpEntry* entry = cpRegistryFind(native);
-        if (!entry) return cpWhy(false, "a cp object was freed (or the handle was made by no cp call)");
-        if (entry->kind != CpPointerKind<P>::kind) return cpWhy(false, "a cp object is of another kind");
+        if (!entry)
+            return cpWhy(false, "a cp object was freed (or the handle was made by no cp call)");
+        if (entry->kind != CpPointerKind<P>::kind)
+            return cpWhy(false, "a cp object is of another kind");
         if (entry->destroyed && !rule.destroyedOk) return cpWhy(false, "a cp object was destroyed");
         out = static_cast<P>(native);
         return true;

@@ -732,7 +732,8 @@ namespace {
 // A dynamic body of no mass or moment (Chipmunk stops the process when it
 // integrates one) is held where it is through the step, as a body of
 // infinite mass that neither falls nor moves (Chipmunk reads it as a
-// kinematic body at rest), and told once; the rest of the world steps on. What the step would change of it is put back after.
+// kinematic body at rest), and told once; the rest of the world steps on. What the step would
+// change of it is put back after.
 struct CpHeldBody {
     cpBody* body;
     uint64_t serial;

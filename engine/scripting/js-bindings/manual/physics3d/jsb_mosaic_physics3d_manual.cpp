@@ -106,15 +106,16 @@ bool js_mosaic_physics3d_Physics3DRigidBody_create(JSContext* cx, unsigned argc,
 // than the list holds.
 // A count past the list is refused naming both (`why`); other failures
 // leave it empty.
-bool physics3dMeshArguments(JSContext* cx, const JS::CallArgs& args, std::vector<Vec3>* triangles, int* count,
-                            std::string* why) {
+bool physics3dMeshArguments(JSContext* cx, const JS::CallArgs& args, std::vector<Vec3>* triangles,
+                            int* count, std::string* why) {
     int32_t n = 0;
     const bool listed = jsval_to_std_vector_vec3(cx, args[0], triangles);
     if (!jsval_to_int32(cx, args[1], &n) || !listed) return false;
     if (n < 0 || 3LL * n > static_cast<long long>(triangles->size())) {
         *why = (n < 0 ? "the count of " + std::to_string(n) + " triangles is below 0"
-                      : "the count of " + std::to_string(n) + " triangles asks for " + std::to_string(3LL * n) +
-                            " points, the list holds " + std::to_string(triangles->size())) +
+                      : "the count of " + std::to_string(n) + " triangles asks for " +
+                            std::to_string(3LL * n) + " points, the list holds " +
+                            std::to_string(triangles->size())) +
                ": three points a triangle, a count from 0 to a third of the list";
         return false;
     }
@@ -168,8 +169,8 @@ struct Physics3DHeightfield {
 
 // All eight (or nine) converted before any failure is reported; the samples
 // must cover width x length.
-bool physics3dHeightfieldArguments(const Physics3DCall<Physics3DShape>& call, Physics3DHeightfield* h,
-                                   std::string* why) {
+bool physics3dHeightfieldArguments(const Physics3DCall<Physics3DShape>& call,
+                                   Physics3DHeightfield* h, std::string* why) {
     JSContext* cx = call.cx;
     const JS::CallArgs& args = call.args;
     bool ok = jsval_to_int32(cx, args[0], &h->width);
@@ -184,9 +185,9 @@ bool physics3dHeightfieldArguments(const Physics3DCall<Physics3DShape>& call, Ph
     if (!ok || h->width < 0 || h->length < 0) return false;
     const long long needed = static_cast<long long>(h->width) * h->length;
     if (needed > static_cast<long long>(h->samples.size())) {
-        *why = "a " + std::to_string(h->width) + " x " + std::to_string(h->length) + " height field needs " +
-               std::to_string(needed) + " values, the list holds " + std::to_string(h->samples.size()) +
-               ": one a point of the grid, row by row";
+        *why = "a " + std::to_string(h->width) + " x " + std::to_string(h->length) +
+               " height field needs " + std::to_string(needed) + " values, the list holds " +
+               std::to_string(h->samples.size()) + ": one a point of the grid, row by row";
         return false;
     }
     if (!h->useFloatDatas) {
@@ -206,7 +207,8 @@ bool js_mosaic_physics3d_Physics3dShape_createHeightfield(JSContext* cx, unsigne
     if (argc != 8 && argc != 9) return call.wrongCount();
     Physics3DHeightfield h;
     std::string why;
-    if (!physics3dHeightfieldArguments(call, &h, &why)) return why.empty() ? call.badArguments() : call.refuse(why);
+    if (!physics3dHeightfieldArguments(call, &h, &why))
+        return why.empty() ? call.badArguments() : call.refuse(why);
     return call.answer(Physics3DShape::createHeightfield(h.width, h.length, h.data(), h.heightScale, h.minHeight,
                                                          h.maxHeight, h.useFloatDatas, h.flipQuadEdges,
                                                          h.useDiamondSubdivision));
@@ -219,7 +221,8 @@ bool js_mosaic_physics3d_Physics3dShape_initHeightfield(JSContext* cx, unsigned 
     if (argc != 8 && argc != 9) return call.wrongCount();
     Physics3DHeightfield h;
     std::string why;
-    if (!physics3dHeightfieldArguments(call, &h, &why)) return why.empty() ? call.badArguments() : call.refuse(why);
+    if (!physics3dHeightfieldArguments(call, &h, &why))
+        return why.empty() ? call.badArguments() : call.refuse(why);
     call.args.rval().setBoolean(call.self->initHeightfield(h.width, h.length, h.data(), h.heightScale, h.minHeight,
                                                            h.maxHeight, h.useFloatDatas, h.flipQuadEdges,
                                                            h.useDiamondSubdivision));
