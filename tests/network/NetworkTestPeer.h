@@ -19,6 +19,7 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/platform/linux/ProcessStart.h"
+#include "network/PeerZygote.h"
 #include "support/PythonTool.h"
 
 namespace network_test_support {
@@ -51,6 +52,10 @@ public:
     explicit LoopbackPeer(const std::vector<std::string>& argv, double startSeconds = 20) {
         int fds[2];
         if (pipe(fds) != 0) return;
+        if (fromZygote(argv, fds)) {
+            readPort(fds[0], startSeconds);
+            return;
+        }
         // Spawned, not forked: a fork copies the whole test process's
         // mappings for the moment before the exec.
         std::vector<char*> args;
@@ -73,17 +78,12 @@ public:
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
-        FILE* out = fdopen(fds[0], "r");
-        char line[64] = {0};
-        // The first line is the port; a peer that dies early gives EOF.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(startSeconds);
-        if (out && fgets(line, sizeof line, out) && std::chrono::steady_clock::now() < deadline) {
-            _port = std::atoi(line);
-        }
-        _out = out;
+        readPort(fds[0], startSeconds);
     }
     ~LoopbackPeer() {
-        if (_pid > 0) {
+        if (_pid > 0 && _forked) {
+            PeerZygote::end(_pid);
+        } else if (_pid > 0) {
             kill(-_pid, SIGKILL);
             kill(_pid, SIGKILL);
             waitpid(_pid, nullptr, 0);
@@ -105,7 +105,37 @@ public:
     }
 
 private:
+    // A Python peer (the interpreter, -S, its script) is forked from the
+    // process's zygote where there is one.
+    bool fromZygote(const std::vector<std::string>& argv, int fds[2]) {
+        if (argv.size() < 3 || argv[0] != MOSAIC_PYTHON || argv[1] != test_python::kNoSite)
+            return false;
+        PeerZygote* zygote =
+            PeerZygote::shared(MOSAIC_PYTHON, peersDir() + "/peer_zygote.py");
+        if (!zygote) return false;
+        const std::vector<std::string> script(argv.begin() + 2, argv.end());
+        const pid_t pid = zygote->start(script, fds[1]);
+        if (pid <= 0) return false;
+        close(fds[1]);
+        _pid = pid;
+        _forked = true;
+        return true;
+    }
+
+    void readPort(int fd, double startSeconds) {
+        FILE* out = fdopen(fd, "r");
+        char line[64] = {0};
+        // The first line is the port; a peer that dies early gives EOF.
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(startSeconds);
+        if (out && fgets(line, sizeof line, out) && std::chrono::steady_clock::now() < deadline) {
+            _port = std::atoi(line);
+        }
+        _out = out;
+    }
+
     pid_t _pid = -1;
+    bool _forked = false;
     int _port = 0;
     FILE* _out = nullptr;
 };
