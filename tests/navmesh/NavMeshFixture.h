@@ -36,15 +36,9 @@ constexpr float kFixtureAgentRadius = 0.6f;
 constexpr float kFixtureAgentClimb = 0.9f;
 
 inline NavMeshBuildSettings fixtureBuildSettings() {
-    NavMeshBuildSettings s;
-    s.cellSize = kFixtureCellSize;
-    s.cellHeight = kFixtureCellHeight;
-    s.agentHeight = kFixtureAgentHeight;
-    s.agentRadius = kFixtureAgentRadius;
-    s.agentClimb = kFixtureAgentClimb;
-    s.maxSlope = 45.0f;
-    s.tileCells = kFixtureTileCells;
-    return s;
+    return {kFixtureCellSize,    kFixtureCellHeight, kFixtureAgentHeight,
+            kFixtureAgentRadius, kFixtureAgentClimb, 45.0f,
+            kFixtureTileCells};
 }
 
 inline float fixtureTileWorldSize() { return navMeshTileWorldSize(fixtureBuildSettings()); }

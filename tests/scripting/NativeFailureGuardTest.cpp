@@ -157,21 +157,18 @@ INSTANTIATE_TEST_SUITE_P(
 // (a node's, a script object's), so a kind's small charge is no charge of
 // its object. Kinds of the tree charge nothing or more than the floor; these
 // charge what the row says, as a part charged as made.
-class GuardOwnBytesNode : public Node {
+template <class Base>
+class GuardOwnBytes : public Base {
 public:
-    explicit GuardOwnBytesNode(int own) { _own.chargeAsMade(size_t(own), "a test of makings", "a part"); }
+    explicit GuardOwnBytes(int own) {
+        _own.chargeAsMade(size_t(own), "a test of makings", "a part");
+    }
 
 private:
     ContentCharge _own;
 };
-
-class GuardOwnBytesObject : public Ref {
-public:
-    explicit GuardOwnBytesObject(int own) { _own.chargeAsMade(size_t(own), "a test of makings", "a part"); }
-
-private:
-    ContentCharge _own;
-};
+using GuardOwnBytesNode = GuardOwnBytes<Node>;
+using GuardOwnBytesObject = GuardOwnBytes<Ref>;
 
 template <class T>
 T* guardOwnBytesCreate(int own) {
