@@ -155,8 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
 // What a script's making charges where its kind charged few bytes of its
 // own beside the object (a part, a listener): the object's floor besides
 // (a node's, a script object's), so a kind's small charge is no charge of
-// its object. Kinds of the tree charge nothing or more than the floor; these
-// charge what the row says, as a part charged as made.
+// its object. The makings of the tree's kinds charge none or more than a
+// floor, where the rule cannot be told from "charged anything"; these charge
+// what the row says, as a part charged as made, on either side of it.
 template <class Base>
 class GuardOwnBytes : public Base {
 public:
