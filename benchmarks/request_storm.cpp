@@ -5,9 +5,7 @@
 // `storm_ns_per_request` the main thread's cost of one send and cancel.
 // (What a script's storm leaves charged is XhrStormTest's.)
 
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,6 +19,7 @@
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
+#include "tests/support/LoopbackListener.h"
 
 namespace {
 
@@ -32,19 +31,12 @@ using mosaic::network::HttpResponse;
 class AnsweringServer {
 public:
     AnsweringServer() {
-        _listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            listen(_listener, 64) != 0 ||
-            getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        _port = ntohs(address.sin_port);
+        _listener = mosaic::testing::listenOnLoopback(64, &_port);
+        if (_listener < 0) return;
         _thread = std::thread([this] { serve(); });
     }
     ~AnsweringServer() {
+        if (_listener < 0) return;
         shutdown(_listener, SHUT_RDWR);
         close(_listener);
         if (_thread.joinable()) _thread.join();
@@ -56,13 +48,7 @@ private:
         for (;;) {
             const int client = accept(_listener, nullptr, nullptr);
             if (client < 0) return;
-            std::string request;
-            char buffer[1024];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                const ssize_t got = read(client, buffer, sizeof buffer);
-                if (got <= 0) break;
-                request.append(buffer, static_cast<size_t>(got));
-            }
+            mosaic::testing::readRequestHead(client);
             static const char kAnswer[] =
                 "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
             (void)!write(client, kAnswer, sizeof kAnswer - 1);

@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/network/TransferEngine.h"
+#include "tests/support/LoopbackListener.h"
 
 namespace {
 
@@ -39,30 +40,14 @@ bool sendText(int fd, const char* text) {
     return write(fd, text, strlen(text)) > 0;
 }
 
-int listenOn(int* port, int backlog) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        listen(fd, backlog) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        if (fd >= 0) close(fd);
-        return -1;
-    }
-    *port = ntohs(address.sin_port);
-    return fd;
-}
-
 // Loopback hosts on one thread: the answering one and N of a kind.
 class Hosts {
 public:
     Hosts(Kind kind, size_t count) : _kind(kind) {
-        _answering = listenOn(&_answeringPort, 64);
+        _answering = mosaic::testing::listenOnLoopback(64, &_answeringPort, SOCK_NONBLOCK);
         for (size_t i = 0; i < count; ++i) {
             int port = 0;
-            const int fd = listenOn(&port, 16);
+            const int fd = mosaic::testing::listenOnLoopback(16, &port, SOCK_NONBLOCK);
             if (fd < 0) continue;
             _ports.push_back(port);
             // A closed port refuses at once.

@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -21,6 +22,8 @@
 namespace mosaic {
 
 namespace {
+
+std::atomic<void (*)(int)> localStorageLogPassHook{nullptr};
 
 // The store writes into SQLite's write-ahead log with its ordinary sync: a
 // commit is whole in the system's hands when setItem returns (a kill loses
@@ -118,6 +121,7 @@ private:
         constexpr int kPasses = 16;
         int before = -1;
         for (int pass = 0; pass < kPasses; ++pass) {
+            if (auto hook = localStorageLogPassHook.load()) hook(pass);
             int log = 0, moved = 0;
             if (sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &moved) !=
                     SQLITE_OK ||
@@ -926,6 +930,10 @@ bool localStorageClear() {
     localStorageWorked();
     localStorageHolds(0);
     return true;
+}
+
+void localStorageSetLogPassHookForTesting(void (*hook)(int pass)) {
+    localStorageLogPassHook.store(hook);
 }
 
 }  // namespace mosaic

@@ -56,6 +56,10 @@ const std::string& localStorageLastError();
 // themselves, waiting for the disk, where the store's thread had not kept
 // it within its bound (ContentLimits::kLocalStorageLogBoundBytes).
 size_t localStorageLogMovesOnTheFrame();
+// Called on the store's thread as each pass that moves its log into the
+// database begins (numbered from 0 in each move): for a test's writes that
+// land while a pass runs. Null for none.
+void localStorageSetLogPassHookForTesting(void (*hook)(int pass));
 // True when the open store can be read but not written.
 bool localStorageIsReadOnly();
 // What an SQLite setting of the open store's own connection is now (the

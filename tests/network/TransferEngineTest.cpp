@@ -16,6 +16,7 @@
 #include "NetworkTestPeer.h"
 #include "ScriptHostFixture.h"
 #include "TransferPeerLog.h"
+#include "tests/support/LoopbackListener.h"
 #include "engine/foundation/ContentBudget.h"
 #include "engine/network/Downloader.h"
 #include "engine/network/HttpClient.h"
@@ -217,18 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, TransferRoadTest,
 // into the backlog, so a request is sent and then held.
 class HoldingHost {
 public:
-    HoldingHost() {
-        _fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (_fd < 0 || bind(_fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-            listen(_fd, 64) != 0 ||
-            getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            return;
-        _port = ntohs(address.sin_port);
-    }
+    HoldingHost() { _fd = mosaic::testing::listenOnLoopback(64, &_port); }
     ~HoldingHost() {
         if (_fd >= 0) close(_fd);
     }

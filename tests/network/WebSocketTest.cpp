@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "NetworkTestPeer.h"
+#include "tests/support/LoopbackListener.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/network/NetworkTls.h"
@@ -68,24 +69,6 @@ std::vector<std::string> rawPeerArgs(const std::string& certs = "") {
         network_test_support::pythonArgs(network_test_support::peersDir() + "/ws_raw_peer.py");
     if (!certs.empty()) argv.insert(argv.end(), {certs + "/server.pem", certs + "/server.key"});
     return argv;
-}
-
-// A listening socket on a free loopback port that no one accepts from, its
-// address in `address`; -1 when it cannot be made.
-int listenOnLoopback(int backlog, sockaddr_in* address) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (listener < 0) return -1;
-    *address = sockaddr_in{};
-    address->sin_family = AF_INET;
-    address->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof *address;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(address), sizeof *address) != 0 ||
-        ::listen(listener, backlog) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(address), &length) != 0) {
-        ::close(listener);
-        return -1;
-    }
-    return listener;
 }
 
 class WebSocketTest : public ::testing::Test {
@@ -215,7 +198,7 @@ TEST_F(WebSocketTest, RefusedConnectionGivesErrorThenClose) {
 TEST_F(WebSocketTest, SilentPeerFailsAtTheHandshakeDeadline) {
     sockaddr_in address{};
     // The kernel completes the connections; no one reads.
-    const int listener = listenOnLoopback(512, &address);
+    const int listener = mosaic::testing::listenOnLoopback(512, &address);
     ASSERT_GE(listener, 0);
     const std::string where = "ws://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/chat";
 
@@ -275,7 +258,7 @@ TEST_F(WebSocketTest, SilentPeerFailsAtTheHandshakeDeadline) {
 // script hears one error and one close.
 TEST_F(WebSocketTest, AConnectionNeverCompletedIsToldOnceAtTheDeadline) {
     sockaddr_in address{};
-    const int listener = listenOnLoopback(0, &address);
+    const int listener = mosaic::testing::listenOnLoopback(0, &address);
     ASSERT_GE(listener, 0);
     // Fill the backlog no one accepts from: the kernel drops the next SYNs.
     std::vector<int> fillers;

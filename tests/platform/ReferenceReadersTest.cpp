@@ -104,6 +104,16 @@ std::string charMapPlist(const std::string& texture) {
            "<integer>2</integer><key>firstChar</key><integer>48</integer></dict></plist>";
 }
 
+// An animation list of one animation whose frames are in the given sheet.
+std::string animationPlist(const std::string& sheet) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+           "<key>animations</key><dict><key>walk</key><dict><key>frames</key>"
+           "<array><string>f.png</string></array><key>delay</key><real>0.1</real>"
+           "</dict></dict><key>properties</key><dict><key>format</key><integer>1"
+           "</integer><key>spritesheets</key><array><string>" +
+           sheet + "</string></array></dict></dict></plist>";
+}
+
 std::string fixtureText(const std::string& name) {
     std::ifstream in(std::string(MOSAIC_FIXTURES_DIR) + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -190,6 +200,11 @@ std::vector<std::string> armatureNeighbours(const std::string& path) {
     return found;
 }
 
+std::vector<std::string> animationSheet(const std::string& path) {
+    AnimationCache::getInstance()->addAnimationsWithFile(path);
+    return sheetFrameTexture();
+}
+
 std::vector<std::string> sheetTexture(const std::string& path) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
     return sheetFrameTexture();
@@ -244,38 +259,20 @@ const std::vector<ReaderRow>& readerRows() {
         {"AnUpdatedAnimationListFindsItsSheet",
          {"engine/actions/AnimationCache.cpp"},
          {{"update:anim/walk.plist",
-           "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist "
-           "version=\"1.0\"><dict><key>animations</key><dict>"
-           "<key>walk</key><dict><key>frames</key><array><string>f.png</string></array><key>delay</"
-           "key>"
-           "<real>0.1</real></dict></dict><key>properties</key><dict><key>format</key><integer>1</"
-           "integer>"
-           "<key>spritesheets</key><array><string>sheet.plist</string></array></dict></dict></"
-           "plist>"},
+           animationPlist("sheet.plist")},
           {"res:anim/sheet.plist", spritePlist("")},
           {"res:anim/sheet.png", "<png>"}},
          "update:anim/walk.plist",
-         [](const std::string& path) {
-             AnimationCache::getInstance()->addAnimationsWithFile(path);
-             return sheetFrameTexture();
-         },
+         animationSheet,
          {"res:anim/sheet.png"}},
         {"AnAnimationListsSheetIsNamedFromItsOwnFolder",
          {"engine/actions/AnimationCache.cpp"},
          {{"res:anims/walk.plist",
-           "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist "
-           "version=\"1.0\"><dict><key>animations</key><dict>"
-           "<key>walk</key><dict><key>frames</key><array><string>f.png</string></array>"
-           "<key>delay</key><real>0.1</real></dict></dict><key>properties</key><dict>"
-           "<key>format</key><integer>1</integer><key>spritesheets</key><array>"
-           "<string>../sheets/sheet.plist</string></array></dict></dict></plist>"},
+           animationPlist("../sheets/sheet.plist")},
           {"res:sheets/sheet.plist", spritePlist("")},
           {"res:sheets/sheet.png", "<png>"}},
          "res:anims/walk.plist",
-         [](const std::string& path) {
-             AnimationCache::getInstance()->addAnimationsWithFile(path);
-             return sheetFrameTexture();
-         },
+         animationSheet,
          {"res:sheets/sheet.png"}},
         {"AnUpdatedBitmapFontFindsItsUnchangedPage",
          {"engine/scene/FontFNT.cpp"},
@@ -312,7 +309,9 @@ const std::vector<ReaderRow>& readerRows() {
          [](const std::string& path) {
              spAtlas* atlas = spAtlas_createFromFile(path.c_str(), nullptr);
              if (!atlas) return std::vector<std::string>{"(no atlas)"};
-             std::string found = textureFile(static_cast<Texture2D*>(atlas->pages->rendererObject));
+             std::string found =
+                 atlas->pages ? textureFile(static_cast<Texture2D*>(atlas->pages->rendererObject))
+                              : "(no page)";
              spAtlas_dispose(atlas);
              return std::vector<std::string>{found};
          },
@@ -426,7 +425,9 @@ const std::vector<ReaderRow>& readerRows() {
     return rows;
 }
 
-class ReferenceReadersTest : public ::testing::TestWithParam<ReaderRow> {
+// A scratch game whose search paths a hot update left ("update/" first,
+// "res/" after), the caches its readers fill emptied after each row.
+class ReferenceFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MOSAIC_REQUIRE_SCENE_GL(harness);
@@ -440,8 +441,10 @@ protected:
         FileUtils::getInstance()->setSearchPaths(searchPaths);
         SpriteFrameCache::getInstance()->removeSpriteFrames();
         AnimationCache::destroyInstance();
+        Director::getInstance()->getTextureCache()->removeAllTextures();
     }
 
+    // The full path of a row's place ("update:maps/m.tmx").
     std::string pathOf(const std::string& place) const {
         const size_t colon = place.find(':');
         return dir + place.substr(0, colon) + "/" + place.substr(colon + 1);
@@ -451,6 +454,9 @@ protected:
     std::string dir;
     std::vector<std::string> searchPaths;
 };
+
+class ReferenceReadersTest : public ReferenceFoldersTest,
+                             public ::testing::WithParamInterface<ReaderRow> {};
 
 TEST_P(ReferenceReadersTest, TheNeighbourIsFoundThroughTheSearchPaths) {
     const ReaderRow& row = GetParam();
@@ -485,12 +491,12 @@ enum class Leaving { Climb, Full, Link, System };
 // extension (dir + "away/secret" + ext, a file the reader would take).
 struct RefusalRow {
     const char* label;
-    std::vector<std::string> sources;
+    // The reader row whose reader (its sources and its load) is given the file.
+    const char* reader;
     std::string ext;
     std::string linkFolder;  // the place of the folder the reader looks a bare name up in
     std::function<std::vector<Placed>(const std::string& reference)> files;
     std::string referring;
-    std::function<std::vector<std::string>(const std::string&)> load;
     // A reader that reduces a leaving reference to its file name finds this
     // namesake in the game instead (empty: the reference is refused).
     std::string namesake;
@@ -511,6 +517,13 @@ std::string armatureNaming(const std::string& sheet, const std::string& display)
                     "\"" + display + "\"");
 }
 
+// The reader row a refusal row names; null when it names none.
+const ReaderRow* readerOf(const RefusalRow& row) {
+    for (const ReaderRow& reader : readerRows())
+        if (std::string(reader.label) == row.reader) return &reader;
+    return nullptr;
+}
+
 const std::vector<RefusalRow>& refusalRows() {
     auto single = [](const std::string& place,
                      std::function<std::string(const std::string&)> make) {
@@ -528,7 +541,7 @@ const std::vector<RefusalRow>& refusalRows() {
     };
     static const std::vector<RefusalRow> rows = {
         {"AMapsTileSet",
-         {"engine/actions/TMXMapInfo.cpp"},
+         "AnUpdatedMapFindsItsTileSetAndTheTileSetItsPicture",
          ".tsx",
          "update:maps/",
          single("update:maps/m.tmx",
@@ -536,10 +549,9 @@ const std::vector<RefusalRow>& refusalRows() {
                     return tmxWith("<tileset firstgid=\"1\" source=\"" + ref + "\"/>");
                 }),
          "update:maps/m.tmx",
-         firstTilesetImage,
          ""},
         {"AnInlineTileSetsPicture",
-         {"engine/actions/TMXMapInfo.cpp"},
+         "AnUpdatedMapFindsTheUnchangedPictureOfItsInlineTileSet",
          ".png",
          "update:maps/",
          single("update:maps/m.tmx",
@@ -548,10 +560,9 @@ const std::vector<RefusalRow>& refusalRows() {
                                    "tileheight=\"2\"><image source=\"" + ref + "\"/></tileset>");
                 }),
          "update:maps/m.tmx",
-         firstTilesetImage,
          ""},
         {"ATileSetFilesPicture",
-         {"engine/actions/TMXMapInfo.cpp"},
+         "AnUnchangedTileSetFindsItsUpdatedPicture",
          ".png",
          "res:maps/",
          [](const std::string& ref) {
@@ -560,37 +571,23 @@ const std::vector<RefusalRow>& refusalRows() {
                  {"res:maps/t.tsx", replaced(kTsx, "tiles.png", ref)}};
          },
          "update:maps/m.tmx",
-         firstTilesetImage,
          ""},
         {"ASpriteSheetsPicture",
-         {"engine/scene/SpriteFrameCache.cpp"},
+         "AnUnchangedSpriteSheetFindsItsUpdatedPicture",
          ".png",
          "update:ui/",
          single("update:ui/s.plist", spritePlist),
          "update:ui/s.plist",
-         sheetTexture,
          ""},
         {"AnAnimationListsSheet",
-         {"engine/actions/AnimationCache.cpp"},
+         "AnUpdatedAnimationListFindsItsSheet",
          ".plist",
          "update:anim/",
-         single("update:anim/walk.plist",
-                [](const std::string& ref) {
-                    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-                           "<key>animations</key><dict><key>walk</key><dict><key>frames</key>"
-                           "<array><string>f.png</string></array><key>delay</key><real>0.1</real>"
-                           "</dict></dict><key>properties</key><dict><key>format</key><integer>1"
-                           "</integer><key>spritesheets</key><array><string>" + ref +
-                           "</string></array></dict></dict></plist>";
-                }),
+         single("update:anim/walk.plist", animationPlist),
          "update:anim/walk.plist",
-         [](const std::string& path) {
-             AnimationCache::getInstance()->addAnimationsWithFile(path);
-             return sheetFrameTexture();
-         },
          ""},
         {"ABitmapFontsPage",
-         {"engine/scene/FontFNT.cpp"},
+         "AnUpdatedBitmapFontFindsItsUnchangedPage",
          ".png",
          "update:fonts/",
          single("update:fonts/f.fnt",
@@ -598,37 +595,30 @@ const std::vector<RefusalRow>& refusalRows() {
                     return replaced(fixtureText("fnt/font.fnt"), "\"font.png\"", "\"" + ref + "\"");
                 }),
          "update:fonts/f.fnt",
-         [](const std::string& path) {
-             BMFontConfiguration* config = BMFontConfiguration::create(path);
-             return std::vector<std::string>{config ? config->getAtlasName() : "(no font)"};
-         },
          ""},
         {"AParticleListsPicture",
-         {"engine/actions/ParticleSystemPlist.cpp"},
+         "AnUpdatedParticleListFindsItsPicture",
          ".png",
          "update:fx/",
          single("update:fx/fire.plist", particlePlist),
          "update:fx/fire.plist",
-         [](const std::string& path) { return textureOf(ParticleSystemQuad::create(path)); },
          "res:fx/secret.png"},
         {"ACharacterMapLabelsPicture",
-         {"engine/scene/LabelAtlas.cpp"},
+         "AnUpdatedCharacterMapLabelFindsItsPicture",
          ".png",
          "update:fonts/",
          single("update:fonts/digits.plist", charMapPlist),
          "update:fonts/digits.plist",
-         [](const std::string& path) { return textureOf(LabelAtlas::create("01", path)); },
          ""},
         {"ACharacterMapFontsPicture",
-         {"engine/scene/FontCharMap.cpp"},
+         "AnUpdatedCharacterMapFontFindsItsPicture",
          ".png",
          "update:fonts/",
          single("update:fonts/digits.plist", charMapPlist),
          "update:fonts/digits.plist",
-         [](const std::string& path) { return textureOf(FontCharMap::create(path)); },
          ""},
         {"ASkeletonAtlassPage",
-         {"engine/editor-support/skeletal/Atlas.cpp"},
+         "AnUpdatedSkeletonAtlasFindsItsPage",
          ".png",
          "update:hero/",
          single("update:hero/arm.atlas",
@@ -636,18 +626,9 @@ const std::vector<RefusalRow>& refusalRows() {
                     return replaced(fixtureText("skeletal/arm.atlas"), "arm.png", ref);
                 }),
          "update:hero/arm.atlas",
-         [](const std::string& path) {
-             spAtlas* atlas = spAtlas_createFromFile(path.c_str(), nullptr);
-             if (!atlas) return std::vector<std::string>{"(no atlas)"};
-             std::string found =
-                 atlas->pages ? textureFile(static_cast<Texture2D*>(atlas->pages->rendererObject))
-                              : "(no page)";
-             spAtlas_dispose(atlas);
-             return std::vector<std::string>{found};
-         },
          ""},
         {"AModelsTexture",
-         {"engine/3d/Bundle3D.cpp"},
+         "AnUpdatedModelFindsItsTexture",
          ".png",
          "update:models/",
          single("update:models/t.c3t",
@@ -656,10 +637,9 @@ const std::vector<RefusalRow>& refusalRows() {
                                     "\"" + ref + "\"");
                 }),
          "update:models/t.c3t",
-         [](const std::string& path) { return bundleTexture(path, false); },
          ""},
         {"AnObjModelsMaterialLibrary",
-         {"engine/3d/Bundle3DObj.cpp", "engine/3d/ObjLoaderAdapter.cpp"},
+         "AnUpdatedObjModelFindsItsMaterialsAndTheirNewTexture",
          ".mtl",
          "update:models/",
          single("update:models/q.obj",
@@ -667,10 +647,9 @@ const std::vector<RefusalRow>& refusalRows() {
                     return replaced(fixtureText("3d/models/quad.obj"), "quad.mtl", ref);
                 }),
          "update:models/q.obj",
-         [](const std::string& path) { return bundleTexture(path, true); },
          ""},
         {"AMaterialsTexture",
-         {"engine/3d/Bundle3DObj.cpp", "engine/3d/ObjLoaderAdapter.cpp"},
+         "AnUpdatedObjModelFindsItsMaterialsAndTheirNewTexture",
          ".png",
          "update:models/",
          [](const std::string& ref) {
@@ -680,11 +659,9 @@ const std::vector<RefusalRow>& refusalRows() {
                   replaced(fixtureText("3d/models/quad.mtl"), "red.png", ref)}};
          },
          "update:models/quad.obj",
-         [](const std::string& path) { return bundleTexture(path, true); },
          ""},
         {"AParticleScriptsMaterialTexture",
-         {"engine/particle3d/system/PUParticleSystem3D.cpp",
-          "engine/particle3d/script/PURendererTranslator.cpp"},
+         "AnUpdatedParticleScriptFindsItsMaterialsAndTheirTexture",
          ".png",
          "res:fx/textures/",
          [](const std::string& ref) {
@@ -695,27 +672,10 @@ const std::vector<RefusalRow>& refusalRows() {
                            ref)}};
          },
          "update:fx/scripts/fire.pu",
-         [](const std::string& path) {
-             testing::clearParticleScriptCaches();
-             std::vector<std::string> found{"(no technique)"};
-             PUParticleSystem3D* system = PUParticleSystem3D::create(path);
-             if (system && !system->getChildren().empty()) {
-                 auto* technique = dynamic_cast<PUParticleSystem3D*>(system->getChildren().at(0));
-                 auto* render = technique
-                                    ? dynamic_cast<PUParticle3DQuadRender*>(technique->getRender())
-                                    : nullptr;
-                 if (render) found = {render->getTextureFile()};
-             }
-             testing::clearParticleScriptCaches();
-             return found;
-         },
          // Named below the textures folder: a full name is joined under it.
          "-"},
         {"AUiFilesPictureFontsAndSheet",
-         {"engine/editor-support/studio/WidgetPropertiesReader.cpp",
-          "engine/editor-support/studio/WidgetReader.cpp",
-          "engine/editor-support/studio/TextReader.cpp",
-          "engine/editor-support/studio/TextFieldReader.cpp"},
+         "AnUpdatedUiFileFindsItsSheetsPicturesAndFonts",
          ".png",
          "update:ui/",
          single("update:ui/screen.json",
@@ -732,21 +692,9 @@ const std::vector<RefusalRow>& refusalRows() {
                         "\"sheet.plist\"", "\"" + ref + "\"");
                 }),
          "update:ui/screen.json",
-         [](const std::string& path) {
-             ui::Widget* root = studio::GUIReader::getInstance()->widgetFromJsonFile(path.c_str());
-             if (!root || root->getChildrenCount() != 3)
-                 return std::vector<std::string>{"(no widgets)"};
-             auto* image = dynamic_cast<ui::ImageView*>(root->getChildren().at(0));
-             auto* label = dynamic_cast<ui::Text*>(root->getChildren().at(1));
-             auto* field = dynamic_cast<ui::TextField*>(root->getChildren().at(2));
-             if (!image || !label || !field) return std::vector<std::string>{"(other widgets)"};
-             return std::vector<std::string>{
-                 sheetFrameTexture()[0], foundAs(image->getRenderFile().file),
-                 foundAs(label->getFontName()), foundAs(field->getFontName())};
-         },
          ""},
         {"AnOldUiFilesPicture",
-         {"engine/editor-support/studio/WidgetPropertiesReader0250.cpp"},
+         "AnUpdatedOldUiFileFindsItsPicture",
          ".png",
          "update:ui/",
          withSheet("update:ui/old.json",
@@ -755,27 +703,17 @@ const std::vector<RefusalRow>& refusalRows() {
                                                 "{\"fileName\": \"" + ref + "\"}}");
                    }),
          "update:ui/old.json",
-         [](const std::string& path) {
-             ui::Widget* root = studio::GUIReader::getInstance()->widgetFromJsonFile(path.c_str());
-             auto* image = root && root->getChildrenCount() == 1
-                               ? dynamic_cast<ui::ImageView*>(root->getChildren().at(0))
-                               : nullptr;
-             return std::vector<std::string>{image ? foundAs(image->getRenderFile().file)
-                                                   : "(no image)"};
-         },
          ""},
         {"AnArmaturesSheetAndParticleDisplay",
-         {"engine/editor-support/studio/DataReaderHelper.cpp",
-          "engine/editor-support/studio/DataReaderJson.cpp"},
+         "AnUpdatedArmatureFindsItsSheetAndItsParticleDisplay",
          ".png",
          "update:anim/",
          single("update:anim/hero.json",
                 [](const std::string& ref) { return armatureNaming(ref, ref); }),
          "update:anim/hero.json",
-         armatureNeighbours,
          ""},
         {"ABinaryArmaturesParticleDisplay",
-         {"engine/editor-support/studio/DataReaderBinary.cpp"},
+         "AnUpdatedBinaryArmatureFindsItsParticleDisplay",
          ".png",
          "update:anim/",
          single("update:anim/hero.csb",
@@ -783,7 +721,6 @@ const std::vector<RefusalRow>& refusalRows() {
                     return armature_test::CsbWriter().fromJson(armatureNaming(ref, ref));
                 }),
          "update:anim/hero.csb",
-         armatureNeighbours,
          ""},
     };
     return rows;
@@ -815,14 +752,12 @@ std::vector<RefusalCase> refusalCases() {
     return cases;
 }
 
-class ReferenceRefusalTest : public ::testing::TestWithParam<RefusalCase> {
+class ReferenceRefusalTest : public ReferenceFoldersTest,
+                             public ::testing::WithParamInterface<RefusalCase> {
 protected:
     void SetUp() override {
-        MOSAIC_REQUIRE_SCENE_GL(harness);
-        dir = filestest::makeScratchDir();
-        FileUtils* files = FileUtils::getInstance();
-        searchPaths = files->getSearchPaths();
-        files->setSearchPaths({dir + "update/", dir + "res/"});
+        ReferenceFoldersTest::SetUp();
+        if (IsSkipped()) return;
         // What each reader would take, outside the game's folders.
         const std::string away = dir + "away/";
         filestest::writeRaw(away + "secret.png", png());
@@ -831,20 +766,8 @@ protected:
         filestest::writeRaw(away + "secret.mtl", "newmtl red\nmap_Kd secret.png\n");
     }
 
-    void TearDown() override {
-        FileUtils::getInstance()->setSearchPaths(searchPaths);
-        SpriteFrameCache::getInstance()->removeSpriteFrames();
-        AnimationCache::destroyInstance();
-        Director::getInstance()->getTextureCache()->removeAllTextures();
-    }
-
     static std::string png() {
         return testing::texturesEncodePng(4, 4, 6, testing::texturesSolidRGBA(4, 4, 9, 9, 9, 255));
-    }
-
-    std::string pathOf(const std::string& place) const {
-        const size_t colon = place.find(':');
-        return dir + place.substr(0, colon) + "/" + place.substr(colon + 1);
     }
 
     // Whether a path a reader took, its links followed, is the game's.
@@ -859,15 +782,13 @@ protected:
         }
         return false;
     }
-
-    testing::SceneRenderHarness harness{16, 16};
-    std::string dir;
-    std::vector<std::string> searchPaths;
 };
 
 TEST_P(ReferenceRefusalTest, AReferenceLeavingTheGamesFoldersIsNeverTaken) {
     const RefusalRow& row = *GetParam().row;
     const Leaving leaving = GetParam().leaving;
+    const ReaderRow* reader = readerOf(row);
+    ASSERT_NE(reader, nullptr) << row.label << " names no reader row: " << row.reader;
     const std::string outside = dir + "away/secret" + row.ext;
     std::string reference;
     switch (leaving) {
@@ -896,7 +817,7 @@ TEST_P(ReferenceRefusalTest, AReferenceLeavingTheGamesFoldersIsNeverTaken) {
     opened.clear();
     FileUtils::setReadObserverForTesting(recordOpened);
     ::testing::internal::CaptureStdout();
-    const std::vector<std::string> found = row.load(pathOf(row.referring));
+    const std::vector<std::string> found = reader->load(pathOf(row.referring));
     const std::string out = ::testing::internal::GetCapturedStdout();
     FileUtils::setReadObserverForTesting(nullptr);
     // Nothing outside the game was opened, by any road of the reader.
@@ -954,8 +875,11 @@ TEST(ReferenceReadersCoverage, EveryReaderOfTheTreeHasARow) {
     std::set<std::string> refused;
     for (const ReaderRow& row : readerRows())
         covered.insert(row.sources.begin(), row.sources.end());
-    for (const RefusalRow& row : refusalRows())
-        refused.insert(row.sources.begin(), row.sources.end());
+    for (const RefusalRow& row : refusalRows()) {
+        const ReaderRow* reader = readerOf(row);
+        EXPECT_NE(reader, nullptr) << row.label << " names no reader row: " << row.reader;
+        if (reader) refused.insert(reader->sources.begin(), reader->sources.end());
+    }
     ASSERT_FALSE(callers.empty());
     for (const std::string& caller : callers)
         EXPECT_TRUE(covered.count(caller)) << caller << " has no row";

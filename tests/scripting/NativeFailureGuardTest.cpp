@@ -8,6 +8,8 @@
 
 #include <new>
 
+#include "engine/foundation/ContentBudget.h"
+#include "engine/scene/Node.h"
 #include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
@@ -148,6 +150,115 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"outOfMemoryClassConstructor", "new guardns.GuardOutOfMemoryClass()",
                   "throws: guardns.GuardOutOfMemoryClass: out of memory"}),
     [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.path); });
+
+
+// What a script's making charges where its kind charged few bytes of its
+// own beside the object (a part, a listener): the object's floor besides
+// (a node's, a script object's), so a kind's small charge is no charge of
+// its object. The makings of the tree's kinds charge none or more than a
+// floor, where the rule cannot be told from "charged anything"; these charge
+// what the row says, as a part charged as made, on either side of it.
+template <class Base>
+class GuardOwnBytes : public Base {
+public:
+    explicit GuardOwnBytes(int own) {
+        _own.chargeAsMade(size_t(own), "a test of makings", "a part");
+    }
+
+private:
+    ContentCharge _own;
+};
+using GuardOwnBytesNode = GuardOwnBytes<Node>;
+using GuardOwnBytesObject = GuardOwnBytes<Ref>;
+
+template <class T>
+T* guardOwnBytesCreate(int own) {
+    auto* made = new T(own);
+    made->autorelease();
+    return made;
+}
+
+void guardOwnBytesRegister(JSContext* cx, JS::HandleObject global) {
+    BindingContext ctx(cx, global);
+    ctx.cls<GuardOwnBytesNode>("cc", "GuardOwnBytesNode")
+        .constructor([](int own) { return new GuardOwnBytesNode(own); })
+        .staticMethod("create", &guardOwnBytesCreate<GuardOwnBytesNode>);
+    ctx.cls<GuardOwnBytesObject>("cc", "GuardOwnBytesObject")
+        .constructor([](int own) { return new GuardOwnBytesObject(own); })
+        .staticMethod("create", &guardOwnBytesCreate<GuardOwnBytesObject>);
+}
+
+struct OwnBytesCase {
+    const char* name;
+    const char* making;  // with `own`, the bytes its kind charges
+    bool node;
+    size_t own;
+};
+
+void PrintTo(const OwnBytesCase& c, std::ostream* out) { *out << c.name; }
+
+class MakingChargesItsObject : public BindingHostTest,
+                               public ::testing::WithParamInterface<OwnBytesCase> {
+protected:
+    void registerMore() override { core->addRegisterCallback(guardOwnBytesRegister); }
+    void TearDown() override {
+        ContentAccount::process().setLimitForTesting(limit);
+        BindingHostTest::TearDown();
+    }
+    // The making tried with `room` bytes left in the account: what the
+    // script was told ("made" or its error), and what the account gained.
+    std::pair<std::string, size_t> makeWithRoom(size_t room) {
+        ContentAccount& account = ContentAccount::process();
+        const size_t held = account.bytes();
+        account.setLimitForTesting(held + room);
+        const std::string said =
+            eval(std::string("try { made.push(") + GetParam().making + "(" +
+                 std::to_string(GetParam().own) + ")); 'made' } catch (e) { String(e) }");
+        const size_t after = account.bytes();
+        account.setLimitForTesting(limit);
+        return {said, after > held ? after - held : 0};
+    }
+    size_t limit = ContentAccount::process().limit();
+};
+
+TEST_P(MakingChargesItsObject, AKindsSmallChargeIsNoChargeOfItsObject) {
+    const OwnBytesCase& c = GetParam();
+    const size_t floor = c.node ? ContentCosts::kScriptNodeBytes : ContentCosts::kScriptObjectBytes;
+    const size_t cost = c.own >= floor ? c.own : c.own + floor;
+    ASSERT_EQ(eval("var made = []; 1"), "1");
+    // One byte short of what it is charged: refused in the account's words,
+    // nothing charged past the room.
+    const auto [refused, charged] = makeWithRoom(cost - 1);
+    EXPECT_NE(refused.find(ContentAccount::kRefusedText), std::string::npos)
+        << "with room for " << cost - 1 << " bytes: " << refused;
+    EXPECT_LE(charged, cost - 1);
+    endFrame();
+    // With room for it to the byte: made, and charged that.
+    const auto [made, grown] = makeWithRoom(cost);
+    EXPECT_EQ(made, "made") << "with room for " << cost << " bytes";
+    EXPECT_EQ(grown, cost);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Makings, MakingChargesItsObject,
+    mosaic_params::Values(
+        OwnBytesCase{"node_of_nothing", "new cc.GuardOwnBytesNode", true, 0},
+        OwnBytesCase{"node_of_a_byte", "new cc.GuardOwnBytesNode", true, 1},
+        OwnBytesCase{"node_by_create_of_a_byte", "cc.GuardOwnBytesNode.create", true, 1},
+        OwnBytesCase{"node_of_a_byte_short", "new cc.GuardOwnBytesNode", true,
+                     ContentCosts::kScriptNodeBytes - 1},
+        OwnBytesCase{"node_of_its_floor", "cc.GuardOwnBytesNode.create", true,
+                     ContentCosts::kScriptNodeBytes},
+        OwnBytesCase{"object_of_nothing", "new cc.GuardOwnBytesObject", false, 0},
+        OwnBytesCase{"object_of_a_byte", "new cc.GuardOwnBytesObject", false, 1},
+        OwnBytesCase{"object_by_create_of_a_byte", "cc.GuardOwnBytesObject.create", false, 1},
+        OwnBytesCase{"object_of_a_byte_short", "cc.GuardOwnBytesObject.create", false,
+                     ContentCosts::kScriptObjectBytes - 1},
+        OwnBytesCase{"object_of_its_floor", "new cc.GuardOwnBytesObject", false,
+                     ContentCosts::kScriptObjectBytes}),
+    [](const ::testing::TestParamInfo<OwnBytesCase>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace mosaic

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -365,6 +367,155 @@ INSTANTIATE_TEST_SUITE_P(
         SaveRateCase{"as_fast_as_it_goes", std::chrono::microseconds(0), 3000, 4096, true,
                      ContentLimits::kLocalStorageLogBoundBytes + kSaveFrameLogBytes}),
     [](const ::testing::TestParamInfo<SaveRateCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// Writes that land while the store's thread moves the log into the database
+// (another connection's, as the pass writes the database's pages, as a
+// frame's save lands during a pass on a slow disk): the thread moves them
+// too before it ends, so that the whole log is in the database and the next
+// write begins it again. A thread that ended with them unmoved would leave
+// the log never whole, growing by a checkpoint's size at each move until a
+// frame's write passed the bound and waited for the disk.
+struct LogLandingCase {
+    const char* name;
+    int landingsPerMove;  // in as many passes of each move, from the first
+};
+
+// The pass of a move the store's thread is in (from its hook), and whether
+// that pass has had its landing.
+thread_local int logLandingPass = -1;
+thread_local bool logLandingDone = false;
+std::atomic<int> logLandingsPerMove{0};
+std::atomic<int> logLanded{0};
+std::mutex logLandingMutex;
+sqlite3* logLandingWriter = nullptr;
+
+void logLandingPassBegins(int pass) {
+    logLandingPass = pass;
+    logLandingDone = false;
+}
+
+void logLandingWrite() {
+    std::lock_guard<std::mutex> lock(logLandingMutex);
+    if (!logLandingWriter) return;
+    const std::string value(8 << 10, char('a' + logLandingPass));
+    sqlite3_stmt* write = nullptr;
+    if (sqlite3_prepare_v2(logLandingWriter, "INSERT OR REPLACE INTO data VALUES('landed', ?);",
+                           -1, &write, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(write, 1, value.data(), int(value.size()), SQLITE_TRANSIENT) ==
+            SQLITE_OK &&
+        sqlite3_step(write) == SQLITE_DONE)
+        ++logLanded;
+    sqlite3_finalize(write);
+}
+
+// SQLite's default files, the database's writes seen first: a pass's first
+// page written into the database lands the other connection's write.
+sqlite3_vfs* logLandingRealVfs = nullptr;
+const sqlite3_io_methods* logLandingRealMethods = nullptr;
+sqlite3_io_methods logLandingMethods{};
+
+int logLandingDbWrite(sqlite3_file* file, const void* data, int bytes, sqlite3_int64 at) {
+    if (logLandingPass >= 0 && logLandingPass < logLandingsPerMove.load() && !logLandingDone) {
+        logLandingDone = true;
+        logLandingWrite();
+    }
+    return logLandingRealMethods->xWrite(file, data, bytes, at);
+}
+
+int logLandingOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out) {
+    const int rc = logLandingRealVfs->xOpen(logLandingRealVfs, name, file, flags, out);
+    if (rc == SQLITE_OK && file->pMethods && (flags & SQLITE_OPEN_MAIN_DB)) {
+        logLandingRealMethods = file->pMethods;
+        logLandingMethods = *file->pMethods;
+        logLandingMethods.xWrite = logLandingDbWrite;
+        file->pMethods = &logLandingMethods;
+    }
+    return rc;
+}
+
+// The default files while it lives.
+class LocalStorageLandingFiles {
+public:
+    LocalStorageLandingFiles() {
+        logLandingRealVfs = sqlite3_vfs_find(nullptr);
+        _vfs = *logLandingRealVfs;
+        _vfs.zName = "log-landing";
+        _vfs.xOpen = logLandingOpen;
+        registered = sqlite3_vfs_register(&_vfs, 1) == SQLITE_OK;
+    }
+    ~LocalStorageLandingFiles() {
+        if (!registered) return;
+        sqlite3_vfs_unregister(&_vfs);
+        sqlite3_vfs_register(logLandingRealVfs, 1);
+    }
+    bool registered = false;
+
+private:
+    sqlite3_vfs _vfs{};
+};
+
+class LocalStorageLogLandingTable : public ::testing::TestWithParam<LogLandingCase> {};
+
+TEST_P(LocalStorageLogLandingTable, WritesLandingWhileTheLogMovesAreMovedWithIt) {
+    localStorageFree();
+    // A disk of the test's own: the thread's passes, not a busy disk's sync.
+    LocalStorageOwnDisk disk(std::string("landing-") + GetParam().name, size_t(64) << 20);
+    if (disk.folder.empty()) GTEST_SKIP() << disk.why;
+    LocalStorageLandingFiles files;
+    ASSERT_TRUE(files.registered);
+    const std::string path = disk.folder + "/jsb.sqlite";
+    ASSERT_TRUE(localStorageInit(path));
+    ASSERT_TRUE(localStorageSetItem("landed", ""));
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &logLandingWriter, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    sqlite3_busy_timeout(logLandingWriter, 2000);
+    // Its own log's moves are the store's to make.
+    ASSERT_EQ(sqlite3_exec(logLandingWriter, "PRAGMA wal_autocheckpoint=0;", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    logLandingsPerMove = GetParam().landingsPerMove;
+    logLanded = 0;
+    localStorageSetLogPassHookForTesting(logLandingPassBegins);
+    // 16 KB a write every 2 ms: the thread moves the log at each
+    // checkpoint's size, some ten times, and a frame's write would pass the
+    // bound a third of a second after the log stopped being begun again.
+    const size_t movesBefore = localStorageLogMovesOnTheFrame();
+    std::string value(16 << 10, 'v');
+    size_t largest = 0;
+    for (int i = 0; i < 400; ++i) {
+        value[size_t(i) % value.size()] = char('a' + i % 26);
+        ASSERT_TRUE(localStorageSetItem("save", value));
+        largest = std::max(largest, localStorageFileBytes(path + "-wal"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    {
+        std::lock_guard<std::mutex> lock(logLandingMutex);
+        sqlite3_close(logLandingWriter);
+        logLandingWriter = nullptr;
+    }
+    localStorageSetLogPassHookForTesting(nullptr);
+    const size_t moves = localStorageLogMovesOnTheFrame() - movesBefore;
+    EXPECT_GE(logLanded.load(), 3 * GetParam().landingsPerMove)
+        << "the writes did not land during the thread's passes";
+    EXPECT_EQ(moves, 0u) << "a frame's write waited for the disk; the log's largest was "
+                         << largest;
+    EXPECT_LE(largest, 2 * ContentLimits::kLocalStorageLogCheckpointBytes)
+        << "the log's largest size in bytes";
+    std::string save, landed;
+    EXPECT_TRUE(localStorageGetItem("save", &save));
+    EXPECT_EQ(save, value);
+    EXPECT_TRUE(localStorageGetItem("landed", &landed));
+    EXPECT_EQ(landed.size(), size_t(8 << 10));
+    localStorageFree();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Landings, LocalStorageLogLandingTable,
+    mosaic_params::Values(LogLandingCase{"in_the_first_pass", 1},
+                          LogLandingCase{"in_three_passes", 3}),
+    [](const ::testing::TestParamInfo<LogLandingCase>& info) {
         return std::string(info.param.name);
     });
 

@@ -4,13 +4,13 @@
 // request with 200 and the given body, then closes. Cheaper than a peer
 // process where a test needs a single real response.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
 #include <thread>
+
+#include "tests/support/LoopbackListener.h"
 
 namespace mosaic {
 namespace testing {
@@ -18,15 +18,8 @@ namespace testing {
 class OneShotHttpServer {
 public:
     explicit OneShotHttpServer(std::string body) : _body(std::move(body)) {
-        _listen = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (_listen < 0 || bind(_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(_listen, 1) != 0 || getsockname(_listen, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        _port = ntohs(address.sin_port);
+        _listen = listenOnLoopback(1, &_port);
+        if (_listen < 0) return;
         _thread = std::thread([this] { serveOne(); });
     }
     ~OneShotHttpServer() {
@@ -47,13 +40,7 @@ private:
     void serveOne() {
         const int client = accept(_listen, nullptr, nullptr);
         if (client < 0) return;
-        std::string request;
-        char buffer[1024];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            const ssize_t n = read(client, buffer, sizeof buffer);
-            if (n <= 0) break;
-            request.append(buffer, size_t(n));
-        }
+        readRequestHead(client);
         const std::string response = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
                                      std::to_string(_body.size()) + "\r\nConnection: close\r\n\r\n" + _body;
         size_t sent = 0;
