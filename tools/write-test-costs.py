@@ -31,7 +31,8 @@ def main():
             if len(words) == 3 and float(words[2]) >= LEAST_SECONDS:
                 rows.append((words[0], float(words[2])))
     with open(out, "w") as f:
-        f.write("# Seconds each test takes in a two-core `make test` (tools/write-test-costs.py).\n")
+        f.write("# Seconds each test takes in a two-core `make test` "
+                "(tools/write-test-costs.py).\n")
         for name, seconds in sorted(rows):
             f.write("%s %.0f\n" % (name, max(seconds, 1)))
     print("%s: %d tests" % (out, len(rows)))
