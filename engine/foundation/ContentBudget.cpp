@@ -17,6 +17,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/foundation/ControlGroupFiles.h"
 #include "engine/foundation/Log.h"
 
 namespace mosaic {
@@ -165,72 +166,10 @@ size_t rlimitOf(int resource) {
     return static_cast<size_t>(limit.rlim_cur);
 }
 
-// A number of bytes a control group file holds; SIZE_MAX for "max" or no file.
-size_t cgroupBytes(const std::string& path) {
-    std::ifstream in(path);
-    std::string word;
-    if (!(in >> word) || word == "max") return SIZE_MAX;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(word.c_str(), &end, 10);
-    return end && *end == '\0' ? static_cast<size_t>(value) : SIZE_MAX;
-}
-
-// What a group's limit leaves beyond its use, the least over the group and
-// the groups above it (each bounds all below it). `folder` is the group's
-// folder under `mount`; a folder the mount does not show (a container's own
-// group is the root of its mount) is skipped for the ones above it.
-size_t cgroupRoomUp(const std::string& mount, std::string folder, const char* limitFile,
-                    const char* usageFile) {
-    size_t least = SIZE_MAX;
-    for (;;) {
-        const std::string at = mount + folder;
-        const size_t limit = cgroupBytes(at + "/" + limitFile);
-        // A use that cannot be read is taken as none: the limit still bounds.
-        size_t used = cgroupBytes(at + "/" + usageFile);
-        if (used == SIZE_MAX) used = 0;
-        if (limit != SIZE_MAX) least = std::min(least, beyond(limit, used));
-        if (folder.empty()) return least;
-        const size_t slash = folder.rfind('/');
-        folder.erase(slash == std::string::npos ? 0 : slash);
-    }
-}
-
 }  // namespace
 
 size_t ProcessRoom::readControlGroup(const std::string& root) {
-    // "0::/path" for the unified hierarchy, "N:a,memory,b:/path" for the
-    // memory controller's own.
-    std::ifstream groups(root + "/proc/self/cgroup");
-    std::string line, v2, v1;
-    bool inV2 = false, inV1 = false;
-    while (std::getline(groups, line)) {
-        const size_t first = line.find(':');
-        const size_t second = first == std::string::npos ? first : line.find(':', first + 1);
-        if (second == std::string::npos) continue;
-        const std::string controllers = "," + line.substr(first + 1, second - first - 1) + ",";
-        std::string path = line.substr(second + 1);
-        while (!path.empty() && path.back() == '/') path.pop_back();
-        // A group outside the process's namespace shows as a path up from
-        // it: the mount's root is the group it sees.
-        if (path.find("/..") != std::string::npos) path.clear();
-        if (line.compare(0, first, "0") == 0 && controllers == ",,") {
-            v2 = path;
-            inV2 = true;
-        } else if (controllers.find(",memory,") != std::string::npos) {
-            v1 = path;
-            inV1 = true;
-        }
-    }
-    const std::string mount = root + "/sys/fs/cgroup";
-    size_t least = SIZE_MAX;
-    // Without /proc (or with a group the file does not name), the
-    // hierarchy's root is still read.
-    if (inV1 || !inV2)
-        least =
-            cgroupRoomUp(mount + "/memory", v1, "memory.limit_in_bytes", "memory.usage_in_bytes");
-    if (inV2 || !inV1)
-        least = std::min(least, cgroupRoomUp(mount, v2, "memory.max", "memory.current"));
-    return least;
+    return ControlGroupFiles(root).room();
 }
 
 ProcessRoom ProcessRoom::read() {
@@ -246,7 +185,9 @@ ProcessRoom ProcessRoom::read() {
     }
     room.addressSpace = beyond(rlimitOf(RLIMIT_AS), mapped * page);
     room.data = beyond(rlimitOf(RLIMIT_DATA), data * page);
-    room.controlGroup = readControlGroup("");
+    // The process's own group's files, kept open for the run.
+    static const ControlGroupFiles* const ownGroup = new ControlGroupFiles("");
+    room.controlGroup = ownGroup->room();
     const long pages = sysconf(_SC_PHYS_PAGES);
     if (pages > 0) room.physical = static_cast<size_t>(pages) * page;
     return room;

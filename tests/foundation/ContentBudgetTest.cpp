@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/foundation/ContentBudget.h"
+#include "engine/foundation/ControlGroupFiles.h"
 #include "tests/support/TestTmpDir.h"
 
 namespace mosaic {
@@ -579,6 +580,36 @@ INSTANTIATE_TEST_SUITE_P(
                   256 * kMiB},
         GroupCase{"nothing", {}, kHuge}),
     [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
+
+// The process's own group's files are found once and kept open: each
+// reading reads them again from their start, so a use or a limit that
+// changed is what the next reading sees.
+TEST(ControlGroupFiles, EachReadingReadsTheFilesAgain) {
+    const std::filesystem::path root = std::filesystem::path(MOSAIC_TEST_TMP_DIR) / "cgroup-kept";
+    std::filesystem::remove_all(root);
+    const std::filesystem::path group = root / "sys/fs/cgroup/game";
+    std::filesystem::create_directories(group);
+    std::filesystem::create_directories(root / "proc/self");
+    std::ofstream(root / "proc/self/cgroup") << "0::/game\n";
+    // Written in place, as the kernel's files change under an open file.
+    const auto write = [&](const char* name, const char* text) {
+        std::fstream(group / name, std::ios::in | std::ios::out | std::ios::trunc) << text;
+    };
+    std::ofstream(group / "memory.max") << "838860800\n";
+    std::ofstream(group / "memory.current") << "314572800\n";
+    const ControlGroupFiles files(root.string());
+    EXPECT_EQ(files.room(), 500 * kMiB);
+    write("memory.current", "734003200\n");
+    EXPECT_EQ(files.room(), 100 * kMiB);
+    write("memory.max", "max\n");
+    EXPECT_EQ(files.room(), SIZE_MAX);
+    write("memory.max", "1048576\n");
+    EXPECT_EQ(files.room(), 0u);
+    // A use that cannot be read is none; the limit still bounds.
+    write("memory.current", "not a number\n");
+    EXPECT_EQ(files.room(), 1 * kMiB);
+    std::filesystem::remove_all(root);
+}
 
 // The threads a user may still start: its thread limit beyond the threads
 // of all its processes (not of the others' users, not this process's alone).
