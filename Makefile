@@ -72,7 +72,8 @@ physics-soak: build
 	  $(BUILD)/tests/tmp/physics-soak --count $(SEEDS) --first $(SEEDS_FROM) \
 	  --record tests/physics2d/seeds.txt
 	python3 -S tests/shell/check_physics3d_programs.py $(BUILD)/tessaro samples/demo \
-	  $(BUILD)/tests/physics3d_oracle $(BUILD)/tests/tmp/physics3d-soak $(SEEDS) $(SEEDS_FROM)
+	  $(BUILD)/tests/physics3d_oracle $(BUILD)/tests/mosaic_js_runner \
+	  $(BUILD)/tests/tmp/physics3d-soak $(SEEDS) $(SEEDS_FROM)
 
 # Every kind a script makes, and every bound class's makings, grown to the
 # engine's line under 1, 2 and 4 GB of address space and a thread limit and
