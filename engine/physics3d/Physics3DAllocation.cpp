@@ -68,7 +68,9 @@ bool renewReserve() {
     return true;
 }
 
-bool reserveLow() { return !g_reserve.base || g_reserve.bytes - g_reserve.used < g_reserve.bytes / 2; }
+bool reserveLow() {
+    return !g_reserve.base || g_reserve.bytes - g_reserve.used < g_reserve.bytes / 2;
+}
 
 void* carve(size_t size) {
     const size_t rounded = (size + kReserveAlignment - 1) & ~(kReserveAlignment - 1);

@@ -192,10 +192,13 @@ TEST(Physics3DAllocation, MemoryGoneInsideAnAddOrAStepLeavesTheWorldWhole) {
                                    std::to_string(reserve) + " bytes";
             EXPECT_EQ(run.kept, 0) << at << ": Bullet's blocks kept after the world went";
             EXPECT_EQ(run.added, run.inWorld) << at << ": the world holds what it took";
-            if (reserve >= (size_t(64) << 10))
+            if (reserve >= (size_t(64) << 10)) {
                 EXPECT_EQ(run.cutShort, 0u) << at << ": a call was started that the reserve "
                                                      "could not hold";
-            if (run.inWorld) EXPECT_TRUE(run.resumed) << at;
+            }
+            if (run.inWorld) {
+                EXPECT_TRUE(run.resumed) << at;
+            }
             refused += whole.added - run.added;
         }
     }
