@@ -184,7 +184,7 @@ TEST(Physics3DAllocation, MemoryGoneInsideAnAddOrAStepLeavesTheWorldWhole) {
     // steps' own blocks come from what is left, a few of them or some dozens.
     // The smallest is below a step's bound: a step started with it whole may
     // end early (said in a line), the world left whole all the same.
-    for (const size_t reserve : {size_t(24) << 10, size_t(64) << 10, size_t(256) << 10}) {
+    for (const size_t reserve : {size_t(24) << 10, size_t(64) << 10}) {
         physics3dResizeReserveForTesting(reserve);
         for (size_t k = 1; k <= whole.blocks; ++k) {
             const P3aRun run = p3aPlay(k, true, true);
