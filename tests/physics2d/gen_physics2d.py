@@ -390,7 +390,11 @@ if (boots == 1) {
 if (RUNNER) {
     cc.log("account made " + (accountBytes() - baseline) + " " + bodies.length + " " +
            shapes.length);
-    for (var f = 0; frames && f < frames.length; ++f) frames[f]();
+    // In a function of its own: what the frames left in the running frame's
+    // slots is no longer held once it returns.
+    (function () {
+        for (var f = 0; frames && f < frames.length; ++f) frames[f]();
+    })();
     spaces = bodies = shapes = [];
     space0 = space1 = null;
     settle();

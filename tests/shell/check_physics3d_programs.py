@@ -297,7 +297,9 @@ if (boots === 1) {
     world = scene.getPhysics3DWorld(); world2 = second.getPhysics3DWorld();
 }
 if (RUNNER) {
-    while (!ended) frame();
+    // In a function of its own: what the frames left in the running frame's
+    // slots is no longer held once it returns.
+    (function () { while (!ended) frame(); })();
     if (scene) scene.release();
     if (second) second.release();
     scene = second = world = world2 = null;
