@@ -70,9 +70,10 @@ physics-soak: SEEDS_FROM ?= 1000
 physics-soak: build
 	python3 -S tests/physics2d/gen_physics2d.py $(BUILD)/tessaro $(BUILD)/tests/physics2d_oracle \
 	  $(BUILD)/tests/tmp/physics-soak --count $(SEEDS) --first $(SEEDS_FROM) \
-	  --record tests/physics2d/seeds.txt
+	  --record tests/physics2d/seeds.txt --runner $(BUILD)/tests/mosaic_js_runner
 	python3 -S tests/shell/check_physics3d_programs.py $(BUILD)/tessaro samples/demo \
-	  $(BUILD)/tests/physics3d_oracle $(BUILD)/tests/tmp/physics3d-soak $(SEEDS) $(SEEDS_FROM)
+	  $(BUILD)/tests/physics3d_oracle $(BUILD)/tests/mosaic_js_runner \
+	  $(BUILD)/tests/tmp/physics3d-soak $(SEEDS) $(SEEDS_FROM)
 
 # Every kind a script makes, and every bound class's makings, grown to the
 # engine's line under 1, 2 and 4 GB of address space and a thread limit and

@@ -184,6 +184,15 @@ struct ContentLimits {
     // a body is added, a step's manifolds), so that the call ends with its
     // structures whole: a step of a few thousand pairs.
     static constexpr size_t kPhysics3DReserveBytes = size_t(8) << 20;
+    // What a 3D world's addition and step may take from that reserve at
+    // most, beside the growth of the arrays they add to (each doubling):
+    // an addition's proxy, tree nodes and search stack; a step's islands
+    // and search stacks, with each pair's solver rows for its contacts
+    // (kPhysics3DStepPairBytes). Once memory has run short, a call that the
+    // reserve's rest cannot hold is not started.
+    static constexpr size_t kPhysics3DAddBytes = size_t(4) << 10;
+    static constexpr size_t kPhysics3DStepBytes = size_t(16) << 10;
+    static constexpr size_t kPhysics3DStepPairBytes = size_t(2) << 10;
     // Levels of a 3D model's node tree, which its readers walk recursively.
     static constexpr int kMaxModelNodeDepth = 256;
     // Bones one skinned part of a model is drawn with: the palette of the

@@ -1,5 +1,7 @@
 #include "engine/physics3d/Physics3DAllocation.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -13,37 +15,125 @@ namespace mosaic {
 
 namespace {
 
-// Held from the start and given up to the block that finds no memory, so
-// that a Bullet call already under way (a pair found as a body is added, a
-// step's manifolds) gets its block and leaves its structures whole.
-void* g_reserve = nullptr;
-bool g_reserveSpent = false;
+// Main thread only, as the worlds are.
+// A reserve: held from the start, a block that finds no memory is carved
+// from it (its next free bytes, 16-aligned); it is carved from its start
+// again once every block carved from it is given back.
+struct Reserve {
+    unsigned char* base = nullptr;
+    size_t bytes = 0;
+    size_t used = 0;
+    size_t blocks = 0;
 
-void* physics3dAllocate(size_t size) {
-    void* block = MemoryRanOut::allocate(size);
-    if (!block && g_reserve) {
-        std::free(g_reserve);
-        g_reserve = nullptr;
-        g_reserveSpent = true;
-        log("3D physics: out of memory in Bullet; its reserve of %s is spent, and the worlds make "
-            "no new "
-            "pair of bodies until it is taken again",
-            describeBytes(ContentLimits::kPhysics3DReserveBytes).c_str());
-        block = MemoryRanOut::allocate(size);
+    bool holds(const void* block) const {
+        const auto* at = static_cast<const unsigned char*>(block);
+        return base && at >= base && at < base + bytes;
     }
-    // Bullet reads no null: it would write its object through it.
-    if (!block) throw std::bad_alloc();
+};
+Reserve g_reserve;
+// Reserves replaced by a new one while blocks carved from them were still
+// held: each is freed with its last block.
+std::vector<Reserve> g_retired;
+size_t g_reserveSize = 0;
+// Whether the reserve's line was said since memory was last found.
+bool g_reserveSaid = false;
+// Bullet's blocks made and not yet freed.
+size_t g_blocksHeld = 0;
+Physics3DBlockScope* g_scope = nullptr;
+
+constexpr size_t kReserveAlignment = 16;
+
+size_t reserveSize() {
+    return g_reserveSize ? g_reserveSize : ContentLimits::kPhysics3DReserveBytes;
+}
+
+// A new reserve from the allocator, the old one retired (or freed when
+// nothing is carved from it); false, with the old one kept, when memory
+// is short still.
+bool renewReserve() {
+    const size_t bytes = reserveSize();
+    auto* base = static_cast<unsigned char*>(MemoryRanOut::allocate(bytes));
+    if (!base) return false;
+    if (g_reserve.blocks != 0) {
+        try {
+            g_retired.push_back(g_reserve);
+        } catch (const std::bad_alloc&) {
+            std::free(base);
+            return false;
+        }
+    } else {
+        std::free(g_reserve.base);
+    }
+    g_reserve = Reserve{base, bytes, 0, 0};
+    return true;
+}
+
+bool reserveLow() {
+    return !g_reserve.base || g_reserve.bytes - g_reserve.used < g_reserve.bytes / 2;
+}
+
+void* carve(size_t size) {
+    const size_t rounded = (size + kReserveAlignment - 1) & ~(kReserveAlignment - 1);
+    if (!g_reserve.base || rounded < size || rounded > g_reserve.bytes - g_reserve.used)
+        return nullptr;
+    void* block = g_reserve.base + g_reserve.used;
+    g_reserve.used += rounded;
+    ++g_reserve.blocks;
+    if (!g_reserveSaid) {
+        g_reserveSaid = true;
+        log("3D physics: out of memory in Bullet; its blocks come from its reserve of %s, and "
+            "until memory is found again the worlds make no new pair of bodies with less than "
+            "half of it left, nor start an addition or a step that its rest could not hold",
+            describeBytes(g_reserve.bytes).c_str());
+    }
     return block;
 }
 
-// Bullet's aligned allocator keeps the block it was given and hands it back.
-void physics3dFree(void* block) { std::free(block); }
+// Gives back a block carved from a reserve (false: the allocator's).
+bool uncarve(void* block) {
+    if (g_reserve.holds(block)) {
+        if (--g_reserve.blocks == 0) g_reserve.used = 0;
+        return true;
+    }
+    for (size_t i = 0; i < g_retired.size(); ++i) {
+        if (!g_retired[i].holds(block)) continue;
+        if (--g_retired[i].blocks == 0) {
+            std::free(g_retired[i].base);
+            g_retired.erase(g_retired.begin() + std::ptrdiff_t(i));
+        }
+        return true;
+    }
+    return false;
+}
+
+void* physics3dAllocate(size_t size) {
+    void* block = MemoryRanOut::allocate(size);
+    if (!block) block = carve(size);
+    // Bullet reads no null: it would write its object through it.
+    if (!block) throw std::bad_alloc();
+    ++g_blocksHeld;
+    try {
+        Physics3DBlockScope::noteMade(block);
+    } catch (const std::bad_alloc&) {
+        --g_blocksHeld;
+        if (!uncarve(block)) std::free(block);
+        throw;
+    }
+    return block;
+}
+
+void physics3dFree(void* block) {
+    if (!block) return;
+    --g_blocksHeld;
+    Physics3DBlockScope::noteFreed(block);
+    if (!uncarve(block)) std::free(block);
+}
 
 }  // namespace
 
 void physics3dInstallAllocation() {
     static const bool installed = [] {
-        g_reserve = std::malloc(ContentLimits::kPhysics3DReserveBytes);
+        renewReserve();
         btAlignedAllocSetCustom(physics3dAllocate, physics3dFree);
         return true;
     }();
@@ -51,10 +141,55 @@ void physics3dInstallAllocation() {
 }
 
 bool physics3dReserveSpent() {
-    if (!g_reserveSpent) return false;
-    g_reserve = std::malloc(ContentLimits::kPhysics3DReserveBytes);
-    if (g_reserve) g_reserveSpent = false;
-    return g_reserveSpent;
+    if (!reserveLow()) return false;
+    // Memory found again: a whole reserve in place of the spent one.
+    if (!renewReserve()) return true;
+    g_reserveSaid = false;
+    return false;
+}
+
+bool physics3dReserveHolds(size_t bytes) {
+    if (g_reserve.base && (g_reserve.blocks == 0 || g_reserve.bytes - g_reserve.used >= bytes))
+        return true;
+    if (!renewReserve()) return false;
+    g_reserveSaid = false;
+    return true;
+}
+
+size_t physics3dBlocksHeld() { return g_blocksHeld; }
+
+void physics3dResizeReserveForTesting(size_t bytes) {
+    g_reserveSize = bytes;
+    if (g_reserve.blocks == 0) {
+        std::free(g_reserve.base);
+        g_reserve = Reserve{};
+    }
+    renewReserve();
+}
+
+Physics3DBlockScope::Physics3DBlockScope() : _outer(g_scope) {
+    _blocks.reserve(64);
+    g_scope = this;
+}
+
+Physics3DBlockScope::~Physics3DBlockScope() { g_scope = _outer; }
+
+void Physics3DBlockScope::noteMade(void* block) {
+    if (g_scope) g_scope->_blocks.push_back(block);
+}
+
+void Physics3DBlockScope::noteFreed(void* block) {
+    if (!g_scope) return;
+    std::vector<void*>& blocks = g_scope->_blocks;
+    // Most blocks given back in a making are its latest.
+    auto it = std::find(blocks.rbegin(), blocks.rend(), block);
+    if (it != blocks.rend()) blocks.erase(std::next(it).base());
+}
+
+void Physics3DBlockScope::reclaim() {
+    std::vector<void*> blocks;
+    blocks.swap(_blocks);
+    for (void* block : blocks) physics3dFree(block);
 }
 
 }  // namespace mosaic

@@ -76,6 +76,7 @@ Physics3DShape::~Physics3DShape() {
     // The Bullet shape reads from the triangle store and the sample copy, so
     // it goes first.
     delete _btShape;
+    delete _meshTree;
     delete _triangleMesh;
 }
 
@@ -143,7 +144,15 @@ bool Physics3DShape::initMesh(const Vec3* triangles, int numTriangles) {
         const Vec3* t = triangles + 3 * i;
         mesh->addTriangle(vec3ToBtVector3(t[0]), vec3ToBtVector3(t[1]), vec3ToBtVector3(t[2]), false);
     }
-    _btShape = new btBvhTriangleMeshShape(mesh, true, true);
+    // The shape without its tree first (it takes its bounds from the
+    // triangles), then the tree over those bounds, held here as it grows, as
+    // Bullet's own constructor builds it.
+    std::unique_ptr<btBvhTriangleMeshShape> shape(new btBvhTriangleMeshShape(mesh, true, false));
+    std::unique_ptr<btOptimizedBvh> tree(new btOptimizedBvh());
+    tree->build(mesh, true, shape->getLocalAabbMin(), shape->getLocalAabbMax());
+    shape->setOptimizedBvh(tree.get());
+    _meshTree = tree.release();
+    _btShape = shape.release();
     _shapeType = MESH;
     return true;
 }

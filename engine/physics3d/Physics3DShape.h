@@ -6,6 +6,7 @@
 #include "engine/foundation/Vec3.h"
 
 class btCollisionShape;
+class btOptimizedBvh;
 class btTriangleMesh;
 
 namespace mosaic {
@@ -81,6 +82,10 @@ protected:
     size_t _heightfieldDataSize = 0;
     // The triangle store a mesh shape reads from; Bullet's mesh shape does not own it.
     btTriangleMesh* _triangleMesh = nullptr;
+    // A mesh shape's tree, built here and lent to Bullet's mesh shape: its
+    // constructor, building the tree itself, loses it when a block after it
+    // cannot be had.
+    btOptimizedBvh* _meshTree = nullptr;
 };
 
 }  // namespace mosaic

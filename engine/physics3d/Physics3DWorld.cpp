@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Log.h"
 #include "engine/physics3d/Physics3DAllocation.h"
 #include "engine/physics3d/Physics3DConstraint.h"
@@ -55,11 +56,15 @@ bool Physics3DWorld::isAlive(const Physics3DWorld* world) {
 
 bool Physics3DWorld::init(Physics3DWorldDes* info) {
     if (_btWorld) return true;  // already set up; a second init must not leak the first world
-    // What Bullet could not allocate fails the world; the destructor frees
-    // the parts made before it.
+    // What Bullet could not allocate fails the world. Bullet's constructors
+    // leave a half-made part's blocks behind them: the parts made are
+    // deleted, then what the scope still notes is reclaimed.
+    Physics3DBlockScope scope;
     try {
         return initBullet(info);
     } catch (const std::bad_alloc&) {
+        teardownBullet();
+        scope.reclaim();
         log("%s: out of memory as its Bullet world was made; the scene has no 3D physics",
             describe().c_str());
         return false;
@@ -98,6 +103,24 @@ Physics3DWorld::~Physics3DWorld() {
     removeAllPhysics3DConstraints();
     removeAllPhysics3DObjects();
 
+    teardownBullet();
+
+#if MOSAIC_PHYSICS3D_WORLD_HAS_COMPONENT
+    std::vector<Physics3DComponent*> components;
+    components.swap(_components);
+    for (Physics3DComponent* component : components) {
+        if (!component) continue;
+        if (Physics3DObject* object = component->getPhysics3DObject()) {
+            if (object->getPhysicsWorld() == this) object->setPhysicsWorld(nullptr);
+        }
+        component->setPhysics3DObject(nullptr);
+    }
+#endif
+    _components.clear();
+    physics3DLiveWorlds().erase(this);
+}
+
+void Physics3DWorld::teardownBullet() {
     // Torn down in the reverse order of construction: the Bullet world still
     // talks to the broadphase and the dispatcher while it cleans up anything
     // that was put into it behind our back, and the dispatcher's manifolds
@@ -119,20 +142,6 @@ Physics3DWorld::~Physics3DWorld() {
     _collisionConfiguration = nullptr;
     delete _debugDrawer;
     _debugDrawer = nullptr;
-
-#if MOSAIC_PHYSICS3D_WORLD_HAS_COMPONENT
-    std::vector<Physics3DComponent*> components;
-    components.swap(_components);
-    for (Physics3DComponent* component : components) {
-        if (!component) continue;
-        if (Physics3DObject* object = component->getPhysics3DObject()) {
-            if (object->getPhysicsWorld() == this) object->setPhysicsWorld(nullptr);
-        }
-        component->setPhysics3DObject(nullptr);
-    }
-#endif
-    _components.clear();
-    physics3DLiveWorlds().erase(this);
 }
 
 // ---------------------------------------------------------------- settings
@@ -170,6 +179,29 @@ std::string Physics3DWorld::describe() const {
     return "3D physics world " + std::to_string(_serial);
 }
 
+size_t Physics3DWorld::additionBytes() const {
+    // The arrays an addition may double: the pair cache's pairs with their
+    // hash and next entries, the world's objects and moving bodies.
+    const size_t pairs =
+        size_t(_broadphase->getOverlappingPairCache()->getOverlappingPairArray().capacity());
+    const size_t objects = size_t(_btWorld->getCollisionObjectArray().capacity());
+    return ContentLimits::kPhysics3DAddBytes + 2 * pairs * (sizeof(btBroadphasePair) + 8) +
+           4 * objects * sizeof(void*);
+}
+
+size_t Physics3DWorld::stepBytes() const {
+    const size_t pairs =
+        size_t(_broadphase->getOverlappingPairCache()->getNumOverlappingPairs());
+    return ContentLimits::kPhysics3DStepBytes + pairs * ContentLimits::kPhysics3DStepPairBytes;
+}
+
+std::string Physics3DWorld::memoryRefusal(const char* what) const {
+    if (!_memoryFailure.empty()) return _memoryFailure;
+    if (!_btWorld || physics3dReserveHolds(additionBytes())) return std::string();
+    return "out of memory: " + describe() + " adds no " + what +
+           " while Bullet's reserve could not hold its blocks; try again once memory is found";
+}
+
 std::string Physics3DWorld::refusalOf(const Physics3DObject* physicsObj) const {
     if (!physicsObj) return "no object";
     if (Physics3DWorld* holder = physicsObj->getHoldingWorld(); holder && holder != this)
@@ -185,17 +217,24 @@ std::string Physics3DWorld::refusalOf(const Physics3DObject* physicsObj) const {
                        "): take it out there first with removePhysics3DConstraint";
         }
     }
-    return std::string();
+    return memoryRefusal("body");
 }
 
 bool Physics3DWorld::addPhysics3DObject(Physics3DObject* physicsObj) {
     if (!physicsObj || !_btWorld) return false;
     if (physicsObj->_holdingWorld == this) return true;
+    _memoryFailure.clear();
     // An object without a Bullet object (a body whose init failed, a kind
     // this build cannot simulate) would hand Bullet a null pointer; one in
     // another world would have two broadphase entries under one handle.
+    // Nor is one added while Bullet's reserve is spent: a block the
+    // addition could not have would leave Bullet's broadphase half-changed.
     btCollisionObject* btObj = bulletObjectOf(physicsObj);
-    if (!btObj || !refusalOf(physicsObj).empty()) return false;
+    if (!btObj) return false;
+    if (const std::string refusal = refusalOf(physicsObj); !refusal.empty()) {
+        if (refusal.rfind("out of memory", 0) == 0) log("%s", refusal.c_str());
+        return false;
+    }
 
     // Room first (doubling), so that nothing fails once Bullet holds it.
     if (_objects.size() == _objects.capacity()) _objects.reserve(2 * _objects.size() + 16);
@@ -212,7 +251,10 @@ bool Physics3DWorld::addPhysics3DObject(Physics3DObject* physicsObj) {
             _btWorld->removeRigidBody(static_cast<btRigidBody*>(btObj));
         else
             _btWorld->removeCollisionObject(btObj);
-        log("%s: out of memory as a body was added; it is not in the world", describe().c_str());
+        ++_memoryFailures;
+        _memoryFailure = "out of memory as the body was added to " + describe() +
+                         "; it is not in the world";
+        log("%s", _memoryFailure.c_str());
         return false;
     }
     physicsObj->retain();
@@ -299,13 +341,18 @@ std::string Physics3DWorld::refusalOf(const Physics3DConstraint* constraint) con
             return "a body of the constraint is in another world (" + holder->describe() +
                    ", this is " + describe() + "): constraints join bodies of one world";
     }
-    return std::string();
+    // One already here is not added again.
+    return constraint->getHoldingWorld() == this ? std::string() : memoryRefusal("constraint");
 }
 
 bool Physics3DWorld::addPhysics3DConstraint(Physics3DConstraint* constraint,
                                             bool disableCollisionsBetweenLinkedObjs) {
-    if (!constraint || !constraint->getbtContraint() || !_btWorld || !refusalOf(constraint).empty())
+    if (!constraint || !constraint->getbtContraint() || !_btWorld) return false;
+    if (constraint->_holdingWorld != this) _memoryFailure.clear();
+    if (const std::string refusal = refusalOf(constraint); !refusal.empty()) {
+        if (refusal.rfind("out of memory", 0) == 0) log("%s", refusal.c_str());
         return false;
+    }
     if (Physics3DRigidBody* bodyA = constraint->getBodyA()) bodyA->addConstraint(constraint);
     if (Physics3DRigidBody* bodyB = constraint->getBodyB()) bodyB->addConstraint(constraint);
     // Twice in Bullet's list would leave a dangling entry after one removal.
@@ -317,8 +364,10 @@ bool Physics3DWorld::addPhysics3DConstraint(Physics3DConstraint* constraint,
             _btWorld->addConstraint(constraint->getbtContraint(),
                                     disableCollisionsBetweenLinkedObjs);
         } catch (const std::bad_alloc&) {
-            log("%s: out of memory as a constraint was added; it is not in the world",
-                describe().c_str());
+            ++_memoryFailures;
+            _memoryFailure = "out of memory as the constraint was added to " + describe() +
+                             "; it is not in the world";
+            log("%s", _memoryFailure.c_str());
             removePhysics3DConstraint(constraint);
             return false;
         }
@@ -381,6 +430,18 @@ void Physics3DWorld::stepSimulate(float dt) {
     // A negative or non-finite delta would wind Bullet's clock backwards or
     // turn its sub-step count into an undefined conversion.
     if (!std::isfinite(dt) || dt < 0.0f) return;
+    // A step starts only with the blocks it may need at hand: one Bullet
+    // could not have would leave its pair cache and islands half-changed.
+    if (!physics3dReserveHolds(stepBytes())) {
+        if (!_heldStillSaid) {
+            _heldStillSaid = true;
+            log("%s: out of memory: Bullet's reserve could not hold a step's blocks, so the world "
+                "holds still (its steps do nothing) until memory is found again",
+                describe().c_str());
+        }
+        return;
+    }
+    _heldStillSaid = false;
     // A callback may let go of the last holder of this world (its scene).
     retain();
     try {
@@ -388,6 +449,7 @@ void Physics3DWorld::stepSimulate(float dt) {
     } catch (const std::bad_alloc&) {
         // What Bullet could not allocate ended this step where it was; the
         // next one starts anew.
+        ++_memoryFailures;
         log("%s: out of memory in its step; the step ended early", describe().c_str());
     }
     release();

@@ -168,6 +168,11 @@ public:
     // account; null on a world that was not initialised.
     const Physics3DPairAccount* getPairAccount() const { return _pairAccount; }
 
+    // Calls that met a block found nowhere inside Bullet (an addition or a
+    // step that was started with the reserve short of its bound): each
+    // ended where it was, said in a line.
+    size_t getMemoryFailures() const { return _memoryFailures; }
+
     // The Bullet world; null on a world that was not initialised.
     btDiscreteDynamicsWorld* getBtWorld() const { return _btWorld; }
 
@@ -182,6 +187,13 @@ private:
     void removeConstraintsOf(Physics3DObject* physicsObj);
     void stepHeld(float dt);
     bool initBullet(Physics3DWorldDes* info);
+    // Deletes the Bullet parts made, last made first.
+    void teardownBullet();
+    // What an addition and a step may take of Bullet's blocks at most.
+    size_t additionBytes() const;
+    size_t stepBytes() const;
+    // Why an addition cannot start for want of memory, or empty.
+    std::string memoryRefusal(const char* what) const;
     // Takes a constraint off this world's list and out of Bullet.
     void dropConstraint(Physics3DConstraint* constraint);
 
@@ -195,6 +207,12 @@ private:
     bool _collisionCheckingDirty = false;
     bool _ghostPairCallbackDirty = false;
     bool _droppedTimeSaid = false;
+    // Whether a step held still for want of memory was said since the
+    // world last stepped.
+    bool _heldStillSaid = false;
+    size_t _memoryFailures = 0;
+    // Why the last addition failed for want of memory (refusalOf says it).
+    std::string _memoryFailure;
     btDiscreteDynamicsWorld* _btWorld = nullptr;
     btDefaultCollisionConfiguration* _collisionConfiguration = nullptr;
     btCollisionDispatcher* _dispatcher = nullptr;

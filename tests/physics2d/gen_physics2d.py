@@ -7,7 +7,10 @@ them. Every printed place, angle, velocity and handler count must be equal
 bit for bit, every refusal the program provokes must be caught by the script
 with its word, and the game must end without a signal at whatever end the
 program chose (its last frame, "restartGame", __restartVM, or a collection
-after its objects are dropped).
+after its objects are dropped). With --runner the program plays again,
+frame after frame at once, in the tests' script host, which reads the
+content account: each body and shape made is charged at least its cost, and
+once the program's spaces go the account holds what it held before them.
 
 The bodies' shapes and the joints come from the binding's own tables: every
 class the constructor table makes (and the hand-written polygon) is drawn,
@@ -16,6 +19,7 @@ and a class this generator has no form for fails the run.
     gen_physics2d.py TESSARO ORACLE WORK_DIR --seeds 1,2,3
     gen_physics2d.py TESSARO ORACLE WORK_DIR --seeds-file seeds.txt --require-every-kind
     gen_physics2d.py TESSARO ORACLE WORK_DIR --count 50 --first 100 --record seeds.txt
+    gen_physics2d.py TESSARO ORACLE WORK_DIR --seeds 1 --runner mosaic_js_runner
 """
 
 import argparse
@@ -32,6 +36,7 @@ CLASSES = os.path.join(ROOT, "engine", "scripting", "js-bindings", "auto",
                        "js_bindings_chipmunk_auto_classes.cpp")
 MANUAL = os.path.join(ROOT, "engine", "scripting", "js-bindings", "manual", "chipmunk",
                       "js_bindings_chipmunk_manual.cpp")
+BUDGET = os.path.join(ROOT, "engine", "foundation", "ContentBudget.h")
 
 # The arguments after the bodies of each joint constructor, by its Chipmunk
 # function: v a vector, f a number (with its range), as Chipmunk 7 takes them.
@@ -285,8 +290,19 @@ class Program:
 # The game: frame by frame it runs the program's frames; at its end it ends
 # the host as the program says. A second boot only says so.
 GAME = r"""
-var boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
-sys.localStorage.setItem("boots", String(boots));
+// Played by tessaro a frame at a time, or all at once by the tests' script
+// host, which reads the content account.
+var RUNNER = typeof accountBytes === "function";
+var baseline = 0;
+if (RUNNER) {
+    settle();
+    baseline = accountBytes();
+}
+var boots = 1;
+if (!RUNNER) {
+    boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
+    sys.localStorage.setItem("boots", String(boots));
+}
 var f32 = new Float32Array(1), u32 = new Uint32Array(f32.buffer);
 function hex(v) { f32[0] = v; return ("00000000" + u32[0].toString(16)).slice(-8); }
 function say(text) { cc.log("gen: " + text); }
@@ -342,6 +358,7 @@ function printCounts() {
 var END = "%(end)s", frames = null;
 function end() {
     frames = null;
+    if (RUNNER) return;
     if (END == "restartGame") cc.eventManager.dispatchCustomEvent("restartGame");
     if (END == "__restartVM") __restartVM();
     if (END == "collect") {
@@ -370,13 +387,61 @@ if (boots == 1) {
 } else {
     say("boot 2");
 }
-var scene = new cc.Scene();
-scene.addChild(new Player());
-cc.director.runWithScene(scene);
+if (RUNNER) {
+    cc.log("account made " + (accountBytes() - baseline) + " " + bodies.length + " " +
+           shapes.length);
+    // In a function of its own: what the frames left in the running frame's
+    // slots is no longer held once it returns.
+    (function () {
+        for (var f = 0; frames && f < frames.length; ++f) frames[f]();
+    })();
+    spaces = bodies = shapes = [];
+    space0 = space1 = null;
+    settle();
+    assertEqual(accountBytes(), baseline, "the account once the program's spaces are gone");
+    cc.log("account given back");
+} else {
+    var scene = new cc.Scene();
+    scene.addChild(new Player());
+    cc.director.runWithScene(scene);
+}
 """
 
 
-def run_seed(tessaro, oracle, work, seed, joints, shapes):
+def costs():
+    """What the account charges a body and a shape (ContentCosts)."""
+    with open(BUDGET, encoding="utf-8") as f:
+        text = f.read()
+    return [int(re.search(r"k%sBytes = (\d+);" % name, text).group(1))
+            for name in ("PhysicsBody", "PhysicsShape")]
+
+
+def account_problems(runner, root, game):
+    """The program's play in the tests' script host: what its bodies and
+    shapes charge, and the account once its spaces go."""
+    root = os.path.abspath(root)
+    shutil.copy(os.path.join(game, "main.js"), os.path.join(root, "account.js"))
+    run = subprocess.run([runner, "--root", root, "--writable", os.path.join(root, "runner-w"),
+                          "account.js"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                         timeout=120)
+    out = run.stdout.decode("utf-8", "replace")
+    problems = []
+    if run.returncode != 0:
+        problems.append("the script host's play failed (status %d): %s" % (
+            run.returncode, " | ".join(out.splitlines()[-3:])))
+    made = re.search(r"account made (\d+) (\d+) (\d+)", out)
+    body, shape = costs()
+    if not made:
+        problems.append("the script host's play said nothing of the account")
+    elif int(made.group(1)) < int(made.group(2)) * body + int(made.group(3)) * shape:
+        problems.append("%s bodies and %s shapes were charged %s bytes, below their cost" % (
+            made.group(2), made.group(3), made.group(1)))
+    if "account given back" not in out:
+        problems.append("the account was not given back once the spaces went")
+    return problems
+
+
+def run_seed(tessaro, oracle, work, seed, joints, shapes, runner=None):
     """The problems of one seed (empty when it held) and the kinds it reached."""
     program = Program(seed, joints, shapes)
     program.build()
@@ -426,6 +491,8 @@ def run_seed(tessaro, oracle, work, seed, joints, shapes):
                                                                    len(expected)))
     if "NOT refused" in out or "refused otherwise" in out:
         problems.append("a refusal without its word")
+    if runner:
+        problems += account_problems(runner, root, game)
     # What the play reached beyond the program's own choices.
     for line in played_physics:
         fields = line.split()
@@ -452,6 +519,7 @@ def main():
     parser.add_argument("--seeds-file", help="a file of seeds, one a line (# comments)")
     parser.add_argument("--record", help="the seeds file a failing seed is added to")
     parser.add_argument("--require-every-kind", action="store_true")
+    parser.add_argument("--runner", help="the tests' script host, to read the account")
     args = parser.parse_args()
     joints, shapes = binding_tables()
     seeds = [int(s) for s in args.seeds.split(",") if s]
@@ -462,7 +530,8 @@ def main():
     os.makedirs(args.work, exist_ok=True)
     problems, reached = [], set()
     for seed in seeds:
-        found, kinds = run_seed(args.tessaro, args.oracle, args.work, seed, joints, shapes)
+        found, kinds = run_seed(args.tessaro, args.oracle, args.work, seed, joints, shapes,
+                                args.runner)
         problems += found
         reached |= {(k[0], k[2]) for k in kinds}
         if found:

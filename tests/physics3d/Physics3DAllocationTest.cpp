@@ -3,10 +3,12 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <new>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/MemoryRanOut.h"
+#include "engine/physics3d/Physics3DAllocation.h"
 #include "engine/physics3d/Physics3DConstraint.h"
 #include "engine/physics3d/Physics3DObject.h"
 #include "engine/physics3d/Physics3DShape.h"
@@ -37,6 +39,16 @@ bool p3aFails() {
 struct P3aRun {
     size_t blocks = 0;
     bool thrown = false;
+    // Bullet's blocks held after everything the play made was let go,
+    // beyond those held before it.
+    long long kept = 0;
+    // The world's additions that held and the objects it holds at the end.
+    size_t added = 0;
+    size_t inWorld = 0;
+    // Calls of the world that met a block found nowhere inside Bullet.
+    size_t cutShort = 0;
+    // Once memory was found again: a body added and moved by a step.
+    bool resumed = false;
 };
 
 // A small scene made and played with the k-th allocation failing: a world,
@@ -45,6 +57,10 @@ struct P3aRun {
 // it themselves. Nothing is written through a null block (ASan sees it).
 P3aRun p3aPlay(size_t failAt, bool withWorld = true, bool failRest = false) {
     P3aRun run;
+    // Its reserve taken before the blocks are counted.
+    physics3dInstallAllocation();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    const size_t heldBefore = physics3dBlocksHeld();
     p3aFailAt() = failAt;
     p3aFailRest() = failRest;
     p3aBlocks() = 0;
@@ -60,11 +76,11 @@ P3aRun p3aPlay(size_t failAt, bool withWorld = true, bool failRest = false) {
                                             Physics3DShape::createCapsule(0.3f, 1.0f),
                                             Physics3DShape::createCylinder(1.0f, 1.0f),
                                             Physics3DShape::createConvexHull(hull, 4)};
-        // Bullet's mesh shape is built in its constructor, which loses its
-        // tree when a block after it is thrown: made only where a block
-        // comes from the reserve.
-        Physics3DShape* ground = withWorld ? Physics3DShape::createMesh(mesh, 1) : nullptr;
-        Physics3DRigidBody* previous = nullptr;
+        Physics3DShape* ground = Physics3DShape::createMesh(mesh, 1);
+        // Everything made first, then added: an addition's blocks are its
+        // own, not a maker's.
+        std::vector<Physics3DRigidBody*> bodies;
+        std::vector<Physics3DConstraint*> hinges;
         for (int i = 0; i < 12; ++i) {
             Physics3DRigidBodyDes des;
             des.mass = 1.0f;
@@ -72,21 +88,23 @@ P3aRun p3aPlay(size_t failAt, bool withWorld = true, bool failRest = false) {
             Mat4::createTranslation(Vec3(0, 1, 0), &des.originalTransform);
             Physics3DRigidBody* body = des.shape ? Physics3DRigidBody::create(&des) : nullptr;
             if (!body) continue;
-            if (world) world->addPhysics3DObject(body);
-            if (previous) {
-                auto* hinge = Physics3DHingeConstraint::create(previous, body, Vec3(0, 0.5f, 0),
-                                                               Vec3(0, -0.5f, 0), Vec3(1, 0, 0),
-                                                               Vec3(1, 0, 0));
-                if (hinge && world) world->addPhysics3DConstraint(hinge, true);
+            if (!bodies.empty()) {
+                hinges.push_back(Physics3DHingeConstraint::create(
+                    bodies.back(), body, Vec3(0, 0.5f, 0), Vec3(0, -0.5f, 0), Vec3(1, 0, 0),
+                    Vec3(1, 0, 0)));
             }
-            previous = body;
+            bodies.push_back(body);
         }
-        if (world && ground) {
+        if (ground) {
             Physics3DRigidBodyDes des;
             des.shape = ground;
             if (Physics3DRigidBody* floor = Physics3DRigidBody::create(&des))
-                world->addPhysics3DObject(floor);
+                bodies.push_back(floor);
         }
+        for (Physics3DRigidBody* body : bodies)
+            if (world && world->addPhysics3DObject(body)) ++run.added;
+        for (Physics3DConstraint* hinge : hinges)
+            if (hinge && world) world->addPhysics3DConstraint(hinge, true);
         for (int i = 0; world && i < 3; ++i) world->stepSimulate(1.0f / 60.0f);
         Physics3DWorld::HitResult hit;
         if (world) world->rayCast(Vec3(0, 10, 0), Vec3(0, -10, 0), &hit);
@@ -95,8 +113,22 @@ P3aRun p3aPlay(size_t failAt, bool withWorld = true, bool failRest = false) {
     }
     MemoryRanOut::failBlocksForTesting(nullptr);
     run.blocks = p3aBlocks();
-    if (world) world->release();
+    if (world) {
+        run.inWorld = world->getPhysicsObjects().size();
+        run.cutShort = world->getMemoryFailures();
+        Physics3DRigidBodyDes des;
+        des.mass = 1.0f;
+        des.shape = Physics3DShape::createSphere(0.5f);
+        Mat4::createTranslation(Vec3(40, 5, 0), &des.originalTransform);
+        Physics3DRigidBody* body = Physics3DRigidBody::create(&des);
+        if (body && world->addPhysics3DObject(body)) {
+            world->stepSimulate(1.0f / 60.0f);
+            run.resumed = body->getWorldTransform().m[13] < 5.0f;
+        }
+        world->release();
+    }
     PoolManager::getInstance()->getCurrentPool()->clear();
+    run.kept = static_cast<long long>(physics3dBlocksHeld()) - static_cast<long long>(heldBefore);
     return run;
 }
 
@@ -111,18 +143,67 @@ TEST(Physics3DAllocation, ABlockBulletCannotHaveComesFromTheReserve) {
     for (size_t k = 1; k <= whole.blocks; ++k) {
         const P3aRun run = p3aPlay(k);
         EXPECT_FALSE(run.thrown) << "block " << k;
-        EXPECT_EQ(run.blocks, whole.blocks + 1)
-            << "block " << k << " was made again, the rest as before";
+        EXPECT_EQ(run.blocks, whole.blocks)
+            << "block " << k << " was carved from the reserve, the rest as before";
+        EXPECT_EQ(run.kept, 0) << "block " << k << ": Bullet's blocks kept after the world went";
     }
 }
 
 // Memory gone from the k-th block on: a maker throws (the bindings refuse
 // the making with a line) and leaves nothing behind (LeakSanitizer).
+// The reserve is spent (a byte of it left), so no block is carved.
 TEST(Physics3DAllocation, MakersThrowWhatCannotBeMadeAndLeaveNothing) {
     const P3aRun whole = p3aPlay(0, false);
     ASSERT_GT(whole.blocks, 20u);
-    for (size_t k = 1; k <= whole.blocks; ++k)
-        EXPECT_TRUE(p3aPlay(k, false, true).thrown) << "block " << k;
+    physics3dResizeReserveForTesting(1);
+    for (size_t k = 1; k <= whole.blocks; ++k) {
+        const P3aRun run = p3aPlay(k, false, true);
+        EXPECT_TRUE(run.thrown) << "block " << k;
+        EXPECT_EQ(run.kept, 0) << "block " << k << ": Bullet's blocks kept after the shapes went";
+    }
+    physics3dResizeReserveForTesting(0);
+}
+
+// Memory gone from the k-th block on, for every block a world's making,
+// its additions, its steps and a ray make, with a reserve that the play
+// spends (so that a block it cannot hold either fails as memory truly
+// gone): a world that cannot be made leaves nothing; an addition or a step
+// past half of the reserve is refused (the addition in a line, false) or
+// held still before Bullet is touched, so Bullet is left whole (the rest of
+// the play and the world's going read it; ASan sees any write through a
+// half-made structure); the world holds what it said it took; once memory
+// is found again it takes a body and steps it; every block is given back
+// once all of it goes.
+TEST(Physics3DAllocation, MemoryGoneInsideAnAddOrAStepLeavesTheWorldWhole) {
+    const P3aRun whole = p3aPlay(0);
+    ASSERT_FALSE(whole.thrown);
+    ASSERT_EQ(whole.kept, 0) << "a whole play gives back every block";
+    ASSERT_TRUE(whole.resumed);
+    size_t refused = 0;
+    // Reserves below the pools of the world's making: the additions' and
+    // steps' own blocks come from what is left, a few of them or some dozens.
+    // The smallest is below a step's bound: a step started with it whole may
+    // end early (said in a line), the world left whole all the same.
+    for (const size_t reserve : {size_t(24) << 10, size_t(64) << 10}) {
+        physics3dResizeReserveForTesting(reserve);
+        for (size_t k = 1; k <= whole.blocks; ++k) {
+            const P3aRun run = p3aPlay(k, true, true);
+            const std::string at = "block " + std::to_string(k) + " of a reserve of " +
+                                   std::to_string(reserve) + " bytes";
+            EXPECT_EQ(run.kept, 0) << at << ": Bullet's blocks kept after the world went";
+            EXPECT_EQ(run.added, run.inWorld) << at << ": the world holds what it took";
+            if (reserve >= (size_t(64) << 10)) {
+                EXPECT_EQ(run.cutShort, 0u) << at << ": a call was started that the reserve "
+                                                     "could not hold";
+            }
+            if (run.inWorld) {
+                EXPECT_TRUE(run.resumed) << at;
+            }
+            refused += whole.added - run.added;
+        }
+    }
+    physics3dResizeReserveForTesting(0);
+    EXPECT_GT(refused, 0u) << "the walk reached additions refused for want of memory";
 }
 
 }  // namespace physics3d_allocation_test

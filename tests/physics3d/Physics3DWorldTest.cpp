@@ -297,6 +297,28 @@ TEST_F(Physics3DWorldTest, RemoveAllReleasesEveryObject) {
     for (Physics3DRigidBody* body : bodies) EXPECT_EQ(body->getReferenceCount(), 1u);  // the pool's
 }
 
+// What was taken out holds nothing up: a body dropped where the ground was
+// falls through its place, whichever road took the ground out.
+TEST_F(Physics3DWorldTest, ABodyFallsThroughWhereTheGroundWasTakenOut) {
+    for (const bool all : {true, false}) {
+        Physics3DRigidBody* ground = p3wMakeBox(0.0f, Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
+        world->addPhysics3DObject(ground);
+        world->stepSimulate(1.0f / 60.0f);
+        if (all) world->removeAllPhysics3DObjects();
+        else world->removePhysics3DObject(ground);
+        Physics3DRigidBodyDes des;
+        des.mass = 1.0f;
+        des.shape = Physics3DShape::createSphere(0.5f);
+        Mat4::createTranslation(Vec3(0, 3, 0), &des.originalTransform);
+        Physics3DRigidBody* ball = Physics3DRigidBody::create(&des);
+        world->addPhysics3DObject(ball);
+        world->stepSimulate(1.0f);
+        EXPECT_LT(p3wHeight(ball), -1.0f)
+            << (all ? "removeAllPhysics3DObjects" : "removePhysics3DObject");
+        world->removeAllPhysics3DObjects();
+    }
+}
+
 TEST(Physics3DWorldLifetimeTest, DestroyingTheWorldReleasesItsObjectsAndConstraints) {
     Physics3DWorld* world = Physics3DWorld::create(nullptr);
     world->retain();

@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
 """Seeded programs of 3D physics (bodies of every shape the binding tables
 make, joints of every kind, gravity, steps of changing length, a body carried
-from one scene's world to another's and one refused by the world it is not
-in, collision callbacks that count) played through the real `tessaro` and run
-on Bullet alone by the oracle program the tests build: every position printed
-after every step, every collision callback's count of calls and points, and
-every refusal, is the oracle's, bit for bit once narrowed to float as the
-binding narrows.
+from one scene's world to another's, a body and a joint refused by the world
+they are not of, collision callbacks that count, bodies and joints taken out,
+a world emptied, the second scene's world let go, scene changes and
+collections between steps, and the host ended at a random step by the game's
+exit, "restartGame", __restartVM or a collection) played through the real
+`tessaro` and run on Bullet alone by the oracle program the tests build: every
+position printed after every step, every collision callback's count of calls
+and points, and every refusal, is the oracle's, bit for bit once narrowed to
+float as the binding narrows; nothing of the old worlds prints after the end,
+and no end ends in a signal. Each program is played again in the tests' script
+host (RUNNER), which reads the content account: what each step charged is the
+pairs Bullet's own worlds made and let go in it at the pair's cost, and once
+the scenes go the account holds what it held before them.
 
-    check_physics3d_programs.py TESSARO DEMO_DIR ORACLE WORK_DIR [SEEDS [FIRST]]
+    check_physics3d_programs.py TESSARO DEMO_DIR ORACLE RUNNER WORK_DIR [SEEDS [FIRST]]
 
 SEEDS is a count (the seeds FIRST.., 1 unless given) or a comma list; a
 failing seed prints itself, to be kept in the table below. The seeds played
@@ -18,6 +25,7 @@ hold (the game names them).
 
 import os
 import random
+import re
 import shutil
 import struct
 import subprocess
@@ -25,9 +33,12 @@ import sys
 
 from script_game import make_script_game, report, run_headless
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+BUDGET = os.path.join(HERE, "..", "..", "engine", "foundation", "ContentBudget.h")
+
 # The seeds CTest plays: each reaches every kind below, and the check fails
 # when the seeds played leave a maker of the binding tables unreached.
-SEEDS = [1, 2, 3]
+SEEDS = [3, 18, 19, 26]
 
 # Every shape maker of jsb.Physics3DShape a dynamic body is made of, with the
 # sizes it takes. Sizes and places are short binary fractions, so that the
@@ -74,7 +85,15 @@ JOINTS = {
 }
 
 MAIN_JS = r"""
-var lines = jsb.fileUtils.getStringFromFile("program.txt").split("\n");
+// Played by tessaro a frame at a time (each frame's lines up to its step),
+// or whole at once by the tests' script host, which reads the account.
+var RUNNER = typeof accountBytes === "function";
+var boots = 1;
+if (!RUNNER) {
+    boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
+    sys.localStorage.setItem("boots", String(boots));
+}
+var lines = jsb.fileUtils.getStringFromFile(RUNNER ? program : "program.txt").split("\n");
 var made = {box: "createBox", sphere: "createSphere", capsule: "createCapsule",
             cylinder: "createCylinder", hull: "createConvexHull", mesh: "createMesh",
             heightfield: "createHeightfield"};
@@ -93,15 +112,10 @@ function reach(m) {
     if (!reached[m]) cc.log("programs check: reached " + m);
     reached[m] = true;
 }
-// What the generator makes of two worlds: a body moved from the first to the
-// second in one frame, and one offered to the world it is not in.
-cc.log("programs check: maker world-move");
-cc.log("programs check: maker world-refusal");
-cc.log("programs check: maker collision-callback");
-var scene = new cc.Scene(); scene.initWithPhysics(); scene.retain();
-var second = new cc.Scene(); second.initWithPhysics(); second.retain();
-var world = scene.getPhysics3DWorld(), world2 = second.getPhysics3DWorld();
-var bodies = [], holder = [], heard = [];
+// What the generator makes of two worlds and of the host's ends.
+["world-move", "world-refusal", "joint-refusal", "collision-callback", "remove", "unjoin",
+ "clear", "drop", "gc", "scene", "end-exit", "end-restartGame", "end-__restartVM",
+ "end-collect"].forEach(function (m) { cc.log("programs check: maker " + m); });
 function at(x, y, z) { return [1,0,0,0, 0,1,0,0, 0,0,1,0, x,y,z,1]; }
 function v3(x, y, z) { return {x: x, y: y, z: z}; }
 function points(n) {
@@ -133,7 +147,36 @@ function joint(k, a, b, n) {
     if (k === "cone") return C.create(a, b, fa, fb);
     return C.create(a, b, fa, fb, n[6] === 1);
 }
-lines.forEach(function (line) {
+var scene = null, second = null, world = null, world2 = null;
+var bodies = [], holder = [], heard = [], joints = [];
+var baseline = 0, ended = false, next = 0;
+function refusal(word, fn, said) {
+    try {
+        fn();
+        cc.log("programs check: not refused: " + said);
+    } catch (e) {
+        if (String(e).indexOf(word) >= 0) cc.log(said);
+        else cc.log("programs check: refused otherwise: " + e);
+    }
+}
+function end(how) {
+    ended = true;
+    reach("end-" + how);
+    cc.log("programs check: played");
+    if (RUNNER) return;
+    if (how === "exit") cc.director.end();
+    else if (how === "restartGame") cc.eventManager.dispatchCustomEvent("restartGame");
+    else if (how === "__restartVM") __restartVM();
+    else {
+        // Everything the game held let go, then collected.
+        scene.release(); if (second) second.release();
+        scene = second = world = world2 = null;
+        bodies = holder = heard = joints = [];
+        __jsc__.garbageCollect();
+        cc.log("programs check: collected");
+    }
+}
+function play(line) {
     var w = line.split(" "), k = w[0], n = w.slice(1).map(Number);
     if (k === "gravity") {
         world.setGravity(v3(n[0], n[1], n[2]));
@@ -144,14 +187,17 @@ lines.forEach(function (line) {
         holder[n[0]] = world2;
         reach("world-move");
     } else if (k === "twice") {
-        try {
+        refusal("in another world", function () {
             (holder[n[0]] === world ? world2 : world).addPhysics3DObject(bodies[n[0]]);
-            cc.log("programs check: a body taken by two worlds");
-        } catch (e) {
-            if (/in another world/.test(String(e))) cc.log("refused " + n[0]);
-            else cc.log("programs check: refused otherwise: " + e);
-        }
+        }, "refused " + n[0]);
         reach("world-refusal");
+    } else if (k === "refjoint") {
+        // A joint of a body of each world, offered to the first.
+        var c = joint("pin", bodies[n[0]], bodies[n[1]], n.slice(2));
+        refusal("a body of the constraint is in another world", function () {
+            world.addPhysics3DConstraint(c, true);
+        }, "refused joint " + n[0] + " " + n[1]);
+        reach("joint-refusal");
     } else if (k === "listen") {
         // Its calls and the contact points they carried, counted.
         var count = heard[n[0]] = {calls: 0, points: 0};
@@ -160,18 +206,51 @@ lines.forEach(function (line) {
             count.points += info.collisionPointList.length;
             reach("collision-callback");
         }, null);
+    } else if (k === "remove") {
+        holder[n[0]].removePhysics3DObject(bodies[n[0]]);
+        bodies[n[0]] = holder[n[0]] = null;
+        reach("remove");
+    } else if (k === "unjoin") {
+        world.removePhysics3DConstraint(joints[n[0]]);
+        joints[n[0]] = null;
+        reach("unjoin");
+    } else if (k === "clear") {
+        world.removeAllPhysics3DObjects();
+        bodies.forEach(function (b, i) { if (holder[i] === world) bodies[i] = holder[i] = null; });
+        joints = [];
+        reach("clear");
+    } else if (k === "drop") {
+        // The second scene goes, its world with it.
+        second.release();
+        bodies.forEach(function (b, i) { if (holder[i] === world2) bodies[i] = holder[i] = null; });
+        second = world2 = null;
+        __jsc__.garbageCollect();
+        reach("drop");
+    } else if (k === "gc") {
+        __jsc__.garbageCollect();
+        reach("gc");
+    } else if (k === "scene") {
+        if (!RUNNER) cc.director.replaceScene(shown());
+        reach("scene");
+    } else if (k === "end") {
+        end(w[1]);
     } else if (k === "step") {
+        var before = RUNNER ? accountBytes() : 0;
         world.stepSimulate(n[0]);
-        world2.stepSimulate(n[0]);
+        if (world2) world2.stepSimulate(n[0]);
+        if (RUNNER) cc.log("account " + before + " " + accountBytes());
         bodies.forEach(function (b, i) {
+            if (!b) return;
             var m = b.getWorldTransform();
             cc.log("body " + i + " " + m[12] + " " + m[13] + " " + m[14]);
         });
         heard.forEach(function (c, i) {
-            cc.log("contacts " + i + " " + c.calls + " " + c.points);
+            if (bodies[i]) cc.log("contacts " + i + " " + c.calls + " " + c.points);
         });
     } else if (joined[k]) {
-        world.addPhysics3DConstraint(joint(k, bodies[n[0]], bodies[n[1]], n.slice(2)), true);
+        var made3 = joint(k, bodies[n[0]], bodies[n[1]], n.slice(2));
+        world.addPhysics3DConstraint(made3, true);
+        joints.push(made3);
         reach(joined[k]);
     } else if (made[k]) {
         var b = jsb.Physics3DRigidBody.create({mass: n[0], shape: shapeOf(k, n.slice(4)),
@@ -181,9 +260,67 @@ lines.forEach(function (line) {
         holder.push(world);
         reach(made[k]);
     }
+}
+// A frame's lines: up to its step (or the end).
+function frame() {
+    while (!ended && next < lines.length) {
+        var line = lines[next++];
+        if (!line) continue;
+        play(line);
+        if (/^step /.test(line)) return;
+    }
+    if (!ended) end("exit");
+}
+// The frames run on a node carried from scene to scene (the physics scenes
+// are never run: a running scene steps its own world).
+var Player = cc.Node.extend({
+    ctor: function () { this._super(); this.scheduleUpdate(); },
+    update: function () { frame(); }
 });
-cc.log("programs check: played");
+var player = null;
+function shown() {
+    var s = new cc.Scene();
+    player.removeFromParent(false);
+    s.addChild(player);
+    return s;
+}
+if (RUNNER) {
+    // Made and let go once first: what the first scene of physics makes
+    // once for good is no charge of the program's.
+    (function () { var s = new cc.Scene(); s.initWithPhysics(); })();
+    settle();
+    baseline = accountBytes();
+}
+if (boots === 1) {
+    scene = new cc.Scene(); scene.initWithPhysics(); scene.retain();
+    second = new cc.Scene(); second.initWithPhysics(); second.retain();
+    world = scene.getPhysics3DWorld(); world2 = second.getPhysics3DWorld();
+}
+if (RUNNER) {
+    // In a function of its own: what the frames left in the running frame's
+    // slots is no longer held once it returns.
+    (function () { while (!ended) frame(); })();
+    if (scene) scene.release();
+    if (second) second.release();
+    scene = second = world = world2 = null;
+    bodies = holder = heard = joints = [];
+    settle();
+    assertEqual(accountBytes(), baseline, "the account once the program's scenes are gone");
+    cc.log("programs check: given back");
+} else {
+    player = new Player();
+    player.retain();
+    if (boots === 1) cc.director.runWithScene(shown());
+    else {
+        cc.log("programs check: boot " + boots);
+        cc.director.runWithScene(new cc.Scene());
+    }
+}
 """
+
+
+# The host's ends a program takes at a random step.
+ENDS = ["exit", "restartGame", "__restartVM", "collect"]
 
 
 def program(seed):
@@ -204,14 +341,20 @@ def program(seed):
         places.append((x, y, z))
         words = [kind, r.choice([0.5, 1, 2]), x, y, z] + KINDS[kind](r)
         out.append(" ".join(str(v) for v in words))
+
+    def halves(a, b):
+        pa, pb = places[a], places[b]
+        half = [(pb[i] - pa[i]) / 2 for i in range(3)]
+        return half + [-h for h in half]
+
     joints = sorted(JOINTS)
     r.shuffle(joints)
     joints += [r.choice(sorted(JOINTS)) for _ in range(r.randint(0, 2))]
+    joined = []
     for kind in joints:
         a, b = r.sample(range(len(kinds)), 2)
-        pa, pb = places[a], places[b]
-        half = [(pb[i] - pa[i]) / 2 for i in range(3)]
-        words = [kind, first + a, first + b] + half + [-h for h in half] + JOINTS[kind](r)
+        joined.append([first + a, first + b])
+        words = [kind, first + a, first + b] + halves(a, b) + JOINTS[kind](r)
         out.append(" ".join(str(v) for v in words))
     # Bodies whose collision callbacks count what they are told.
     for i in sorted(r.sample(range(len(kinds)), r.randint(1, 3))):
@@ -221,16 +364,76 @@ def program(seed):
     # One step past what the world covers in one call (120 sub-steps of 1/60
     # s): the rest of it dropped as Bullet drops it.
     steps.insert(r.randrange(len(steps) + 1), "step 2.5")
-    # A dynamic body carried to the second world between two steps (its
-    # joints go with its leaving), and one offered to the world it is not in.
-    moved = first + r.randrange(len(kinds))
-    at_move = r.randrange(len(steps))
-    at_twice = r.randrange(len(steps))
-    extra = {at_move: ["move %d" % moved]}
-    offered = r.choice([moved, first + r.randrange(len(kinds))])
-    extra.setdefault(at_twice, []).append("twice %d" % offered)
-    for i, step in enumerate(steps):
-        out += extra.get(i, []) + [step]
+    count = len(steps)
+    # The lines before each step, drawn in order: a body carried to the
+    # second world (its joints go with its leaving), one offered to the
+    # world it is not in, a joint of a body of each offered to the first;
+    # bodies and joints taken out, the first world emptied, the second let
+    # go; collections and scene changes; the host's end.
+    at_move = r.randrange(count // 2)
+    at_twice = r.randrange(count // 2)
+    at_refjoint = r.randrange(at_move + 1, count // 2 + 1)
+    ending = r.choice(ENDS)
+    at_end = r.randrange(count // 2, count + 1)
+    at_drop = r.randrange(count // 2, count + 1) if r.random() < 0.4 else None
+    at_clear = r.randrange(count // 2, count + 1) if r.random() < 0.25 else None
+    removals = r.sample(range(count), r.randint(0, 2))
+    unjoins = r.sample(range(count), r.randint(0, 2))
+    gcs = r.sample(range(count), r.randint(1, 3))
+    scenes = r.sample(range(count), r.randint(0, 2))
+    dynamic = range(first, first + len(kinds))
+    where = {i: 1 for i in dynamic}  # 1 or 2: the world a body is in; gone: absent
+    joint_in = [True] * len(joined)
+    for i in range(count + 1):
+        extra = []
+        if i == at_move:
+            moved = r.choice(sorted(b for b in where if where[b] == 1))
+            extra.append("move %d" % moved)
+            where[moved] = 2
+            for j, pair in enumerate(joined):
+                if moved in pair:
+                    joint_in[j] = False
+        if i == at_twice:
+            extra.append("twice %d" % r.choice(sorted(where)))
+        if i == at_refjoint:
+            seconds = sorted(b for b in where if where[b] == 2)
+            firsts = sorted(b for b in where if where[b] == 1)
+            if seconds and firsts:
+                a, b = r.choice(seconds), r.choice(firsts)
+                extra.append(" ".join(str(v) for v in ["refjoint", a, b] +
+                                      halves(a - first, b - first)))
+        if i in removals and where:
+            gone = r.choice(sorted(where))
+            extra.append("remove %d" % gone)
+            del where[gone]
+            for j, pair in enumerate(joined):
+                if gone in pair:
+                    joint_in[j] = False
+        if i in unjoins and any(joint_in):
+            j = r.choice([j for j, held in enumerate(joint_in) if held])
+            extra.append("unjoin %d" % j)
+            joint_in[j] = False
+        if i == at_clear:
+            # A body dropped where the first world's bodies were: it falls
+            # alone, Bullet holding nothing of theirs.
+            extra += ["clear", "sphere 1 %s 3 0 0.5" % r.choice([-1.5, 0, 1.5])]
+            where = {b: w for b, w in where.items() if w == 2}
+            where[first + len(kinds)] = 1
+            joint_in = [False] * len(joined)
+        if i == at_drop and at_drop > max(at_move, at_twice, at_refjoint):
+            extra.append("drop")
+            where = {b: w for b, w in where.items() if w == 1}
+        if i in gcs:
+            extra.append("gc")
+        if i in scenes:
+            extra.append("scene")
+        if i == at_end:
+            extra.append("end %s" % ending)
+        out += extra
+        if i == at_end:
+            break
+        if i < count:
+            out.append(steps[i])
     return "\n".join(out) + "\n"
 
 
@@ -248,19 +451,67 @@ def positions(out):
             rows.append(tuple(w))
         elif len(w) == 2 and w[0] == "refused":
             rows.append(("refused", int(w[1])))
+        elif len(w) == 4 and w[:2] == ["refused", "joint"]:
+            rows.append(tuple(w))
     return rows
 
 
+def pair_bytes():
+    """What the account charges a 3D pair (ContentCosts::kPhysics3DPairBytes)."""
+    with open(BUDGET, encoding="utf-8") as f:
+        return int(re.search(r"kPhysics3DPairBytes = (\d+);", f.read()).group(1))
+
+
+def account_problems(runner, game, root, expected_out):
+    """The program played whole in the tests' script host: each step's
+    charge is the pairs Bullet's worlds made and let go in it at a pair's
+    cost, and the account once the scenes are gone is what it was before."""
+    with open(os.path.join(game, "main.js")) as f:
+        js = f.read()
+    with open(os.path.join(root, "account.js"), "w") as f:
+        f.write(js)
+    root = os.path.abspath(root)
+    run = subprocess.run([runner, "--root", root, "--writable", os.path.join(root, "runner-w"),
+                          "--global",
+                          "program=" + os.path.abspath(os.path.join(game, "program.txt")),
+                          "account.js"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                         timeout=120)
+    out = run.stdout.decode("utf-8", "replace")
+    problems = []
+    if run.returncode != 0:
+        problems.append("the script host's play failed (status %d): %s" % (
+            run.returncode, " | ".join(out.splitlines()[-4:])))
+    charges = [tuple(int(v) for v in l.split()[1:]) for l in out.splitlines()
+               if re.match(r"account \d+ \d+$", l)]
+    counts = [tuple(int(v) for v in l.split()[1:]) for l in expected_out.splitlines()
+              if l.startswith("pairs ")]
+    if len(charges) != len(counts):
+        problems.append("the script host stepped %d times, Bullet %d" % (len(charges),
+                                                                          len(counts)))
+    cost = pair_bytes()
+    for i, ((before, after), (had, has)) in enumerate(zip(charges, counts)):
+        if after - before != (has - had) * cost:
+            problems.append("step %d charged %d bytes to the account; Bullet's pairs went from "
+                            "%d to %d, at %d bytes a pair" % (i + 1, after - before, had, has,
+                                                             cost))
+            break
+    if "programs check: given back" not in out:
+        problems.append("the account did not come back once the scenes went: %s" % " | ".join(
+            l for l in out.splitlines() if "account" in l.lower())[-300:])
+    return problems, sum(1 for had, has in counts if has != had)
+
+
 def main():
-    tessaro, _demo, oracle, work = sys.argv[1:5]
+    tessaro, _demo, oracle, runner, work = sys.argv[1:6]
     seeds = SEEDS
-    if len(sys.argv) > 5:
-        arg = sys.argv[5]
-        first = int(sys.argv[6]) if len(sys.argv) > 6 else 1
+    if len(sys.argv) > 6:
+        arg = sys.argv[6]
+        first = int(sys.argv[7]) if len(sys.argv) > 7 else 1
         seeds = ([int(s) for s in arg.split(",")] if "," in arg
                  else list(range(first, first + int(arg))))
     problems, logs = [], []
     makers, reached = set(), set()
+    charged_steps = 0
     for seed in seeds:
         text = program(seed)
         root = os.path.join(work, "seed-%d" % seed)
@@ -269,18 +520,24 @@ def main():
         make_script_game(game, MAIN_JS)
         with open(os.path.join(game, "program.txt"), "w") as f:
             f.write(text)
-        expected = positions(subprocess.run([oracle, os.path.join(game, "program.txt")],
-                                            stdout=subprocess.PIPE, check=True).stdout.decode())
+        told = subprocess.run([oracle, os.path.join(game, "program.txt")],
+                              stdout=subprocess.PIPE, check=True).stdout.decode()
+        expected = positions(told)
         env = dict(os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"), ALSOFT_DRIVERS="null")
-        code, out = run_headless(tessaro, game, os.path.join(root, "writable"), 2, env=env)
+        frames = text.count("\nstep ") + 30
+        code, out = run_headless(tessaro, game, os.path.join(root, "writable"), frames, env=env)
         got = positions(out)
         found = []
+        ending = re.search(r"^end (\S+)$", text, re.M).group(1)
         if code != 0:
-            found.append("exit status %d" % code)
+            found.append("exit status %d at the end by %s" % (code, ending))
         if "programs check: played" not in out:
             found.append("the program did not play to its end")
-        found += [l for l in out.splitlines()
-                  if "a body taken by two" in l or "refused otherwise" in l]
+        if ending in ("restartGame", "__restartVM") and "programs check: boot 2" not in out:
+            found.append("the second boot after %s did not run" % ending)
+        if ending == "collect" and "programs check: collected" not in out:
+            found.append("the collection at the end did not run")
+        found += [l for l in out.splitlines() if "not refused" in l or "refused otherwise" in l]
         for line in out.splitlines():
             w = line.split()
             if len(w) == 4 and w[:3] == ["programs", "check:", "maker"]:
@@ -292,6 +549,9 @@ def main():
                          min(len(got), len(expected)))
             found.append("rows differ from Bullet's at row %d of %d/%d: %r against %r" % (
                 first, len(got), len(expected), got[first:first + 1], expected[first:first + 1]))
+        account, charged = account_problems(runner, game, root, told)
+        found += account
+        charged_steps += charged
         if found:
             logs.append("== seed %d\n%s\n%s" % (seed, text, out[-2000:]))
             problems += ["seed %d: %s" % (seed, p) for p in found]
@@ -299,10 +559,12 @@ def main():
             problems.append("seed %d: the oracle printed no position" % seed)
     if not makers:
         problems.append("the game named no maker of the binding tables")
+    if not charged_steps:
+        problems.append("no step of the seeds %s made or let go a pair" % seeds)
     problems += ["no seed of %s reaches %s" % (seeds, m) for m in sorted(makers - reached)]
     return report("\n".join(logs), problems,
-                  "programs check: %d seeds played as Bullet plays them, reaching %s" % (
-                      len(seeds), " ".join(sorted(reached))))
+                  "programs check: %d seeds played as Bullet plays them, their pairs charged "
+                  "and given back, reaching %s" % (len(seeds), " ".join(sorted(reached))))
 
 
 if __name__ == "__main__":

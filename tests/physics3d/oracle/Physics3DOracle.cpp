@@ -15,8 +15,15 @@
 // in both), "slider" and "dof" (then 1 for the frame of A), "cone",
 // "move I" (body I to the second world, its joints out of the first),
 // "twice I" (body I offered to the world it is not in: printed refused),
-// "listen I" (body I's collision calls and their points counted, printed
-// after each step), "step DT" (both worlds).
+// "refjoint A B AX AY AZ BX BY BZ" (a point-to-point joint of a body of each
+// world offered to the first: printed refused), "listen I" (body I's
+// collision calls and their points counted, printed after each step),
+// "remove I" (body I out of its world, its joints there first), "unjoin J"
+// (joint J out of the first world), "clear" (every joint and body out of the
+// first world), "drop" (the second world gone with its bodies), "gc" and
+// "scene" (nothing of Bullet's), "end HOW" (nothing after it), "step DT"
+// (both worlds; then each body still in a world, the listened ones' counts,
+// and the pairs of both worlds before and after the step).
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -59,7 +66,26 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<btDefaultMotionState>> states;
     std::vector<std::unique_ptr<btTypedConstraint>> joints;
     std::vector<bool> jointIn;                      // still in the first world
-    std::vector<btDiscreteDynamicsWorld*> bodyIn;  // the world each body is in
+    std::vector<btDiscreteDynamicsWorld*> bodyIn;  // the world each body is in, or null
+    std::vector<bool> shown;                        // printed (not taken out nor dropped)
+    bool secondLives = true;
+    auto pairs = [&]() {
+        int held = first.broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+        if (secondLives)
+            held += second.broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+        return held;
+    };
+    // Body I's joints out of the world they are in, in the order they were added.
+    auto unjoinBody = [&](size_t i) {
+        for (size_t j = 0; j < joints.size(); ++j) {
+            btTypedConstraint* joint = joints[j].get();
+            if (jointIn[j] && (&joint->getRigidBodyA() == bodies[i].get() ||
+                               &joint->getRigidBodyB() == bodies[i].get())) {
+                world.removeConstraint(joint);
+                jointIn[j] = false;
+            }
+        }
+    };
     // A listened body's collision callback is called after each step of its
     // world once for each manifold it is in that holds contact points.
     struct Heard {
@@ -96,14 +122,7 @@ int main(int argc, char** argv) {
             // The body's joints leave the first world with it, in the order they were added.
             size_t i;
             words >> i;
-            for (size_t j = 0; j < joints.size(); ++j) {
-                btTypedConstraint* joint = joints[j].get();
-                if (jointIn[j] && (&joint->getRigidBodyA() == bodies[i].get() ||
-                                   &joint->getRigidBodyB() == bodies[i].get())) {
-                    world.removeConstraint(joint);
-                    jointIn[j] = false;
-                }
-            }
+            unjoinBody(i);
             world.removeRigidBody(bodies[i].get());
             second.world.addRigidBody(bodies[i].get());
             bodyIn[i] = &second.world;
@@ -112,6 +131,45 @@ int main(int argc, char** argv) {
             size_t i;
             words >> i;
             std::printf("refused %zu\n", i);
+        } else if (kind == "refjoint") {
+            // The engine refuses a joint whose bodies are in two worlds.
+            size_t a, b;
+            words >> a >> b;
+            std::printf("refused joint %zu %zu\n", a, b);
+        } else if (kind == "remove") {
+            size_t i;
+            words >> i;
+            if (bodyIn[i] == &world) unjoinBody(i);
+            bodyIn[i]->removeRigidBody(bodies[i].get());
+            bodyIn[i] = nullptr;
+            shown[i] = false;
+        } else if (kind == "unjoin") {
+            size_t j;
+            words >> j;
+            if (jointIn[j]) world.removeConstraint(joints[j].get());
+            jointIn[j] = false;
+        } else if (kind == "clear") {
+            for (size_t j = 0; j < joints.size(); ++j) {
+                if (jointIn[j]) world.removeConstraint(joints[j].get());
+                jointIn[j] = false;
+            }
+            for (size_t i = 0; i < bodies.size(); ++i) {
+                if (bodyIn[i] != &world) continue;
+                world.removeRigidBody(bodies[i].get());
+                bodyIn[i] = nullptr;
+                shown[i] = false;
+            }
+        } else if (kind == "drop") {
+            for (size_t i = 0; i < bodies.size(); ++i) {
+                if (bodyIn[i] != &second.world) continue;
+                second.world.removeRigidBody(bodies[i].get());
+                bodyIn[i] = nullptr;
+                shown[i] = false;
+            }
+            secondLives = false;
+        } else if (kind == "end") {
+            break;
+        } else if (kind == "gc" || kind == "scene") {
         } else if (kind == "listen") {
             size_t i;
             words >> i;
@@ -120,18 +178,23 @@ int main(int argc, char** argv) {
         } else if (kind == "step") {
             float dt;
             words >> dt;
+            const int before = pairs();
             world.stepSimulation(dt, 120, 1.0f / 60.0f);
             hear(first.dispatcher);
-            second.world.stepSimulation(dt, 120, 1.0f / 60.0f);
-            hear(second.dispatcher);
+            if (secondLives) {
+                second.world.stepSimulation(dt, 120, 1.0f / 60.0f);
+                hear(second.dispatcher);
+            }
             for (size_t i = 0; i < bodies.size(); ++i) {
+                if (!shown[i]) continue;
                 const btVector3& p = bodies[i]->getWorldTransform().getOrigin();
                 std::printf("body %zu %.9g %.9g %.9g\n", i, double(p.x()), double(p.y()),
                             double(p.z()));
             }
             for (size_t i = 0; i < heard.size(); ++i)
-                if (heard[i].listened)
+                if (heard[i].listened && shown[i])
                     std::printf("contacts %zu %d %d\n", i, heard[i].calls, heard[i].points);
+            std::printf("pairs %d %d\n", before, pairs());
         } else if (kind == "pin" || kind == "hinge" || kind == "slider" || kind == "cone" ||
                    kind == "dof") {
             size_t a, b;
@@ -216,10 +279,12 @@ int main(int argc, char** argv) {
             bodies.emplace_back(new btRigidBody(construction));
             world.addRigidBody(bodies.back().get());
             bodyIn.push_back(&world);
+            shown.push_back(true);
         }
     }
     for (size_t j = 0; j < joints.size(); ++j)
         if (jointIn[j]) world.removeConstraint(joints[j].get());
-    for (size_t i = 0; i < bodies.size(); ++i) bodyIn[i]->removeRigidBody(bodies[i].get());
+    for (size_t i = 0; i < bodies.size(); ++i)
+        if (bodyIn[i]) bodyIn[i]->removeRigidBody(bodies[i].get());
     return 0;
 }
