@@ -4,6 +4,7 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -206,6 +207,17 @@ TransferEngine::Counts TransferEngine::countsForTesting(Lane lane, const std::st
         counts.runningForHost = host.empty() ? 0 : slots(lane).runningFor(host);
     });
     return counts;
+}
+
+int64_t TransferEngine::threadCpuNanosecondsForTesting() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (!_started) return 0;
+    }
+    clockid_t clock{};
+    timespec used{};
+    if (pthread_getcpuclockid(_thread, &clock) != 0 || clock_gettime(clock, &used) != 0) return 0;
+    return int64_t{used.tv_sec} * 1000000000 + used.tv_nsec;
 }
 
 void* TransferEngine::threadMain(void* engine) {

@@ -107,6 +107,9 @@ public:
     Counts countsForTesting(Lane lane, const std::string& host = "");
     // The threads the engine has made (0 or 1).
     size_t threadsForTesting() const { return _threads.load(); }
+    // The CPU time the engine's thread has used, in nanoseconds (0 without
+    // a thread).
+    int64_t threadCpuNanosecondsForTesting();
 
 private:
     struct Running {
