@@ -5,7 +5,8 @@
 // runs: in the same moment as the others ("after_ms" 0: behind them in the
 // engine's queue) or 400 ms later (they hold their places by then).
 // "started_ms" is from its start() to its place, the time itself (and
-// "loaded_ms") to its end; the row fails when it did not load.
+// "loaded_ms") to its end; the row fails when it did not load. One row has
+// ten thousand failing hosts, past the hosts' bound.
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -65,11 +66,13 @@ public:
             const int fd = listenOn(&port, 16);
             if (fd < 0) continue;
             _ports.push_back(port);
-            // A closed port refuses at once.
-            if (kind == kFailing)
-                close(fd);
-            else
-                _listeners.push_back(fd);
+            _listeners.push_back(fd);
+        }
+        // A closed port refuses at once; each is closed once all are chosen,
+        // so no two hosts are given one port.
+        if (kind == kFailing) {
+            for (const int fd : _listeners) close(fd);
+            _listeners.clear();
         }
         _thread = std::thread([this] { serve(); });
     }
@@ -80,7 +83,8 @@ public:
         for (const auto& c : _connections) close(c.fd);
         if (_answering >= 0) close(_answering);
     }
-    bool ok() const { return _answering >= 0 && !_ports.empty(); }
+    // Every host made (ten thousand need as many descriptors at once).
+    bool ok(size_t count) const { return _answering >= 0 && _ports.size() == count; }
     const std::vector<int>& ports() const { return _ports; }
     int answeringPort() const { return _answeringPort; }
 
@@ -176,8 +180,8 @@ void BM_AnsweringHostBesideOthers(benchmark::State& state) {
     TransferEngine& engine = TransferEngine::shared();
     for (auto _ : state) {
         Hosts hosts(kind, count);
-        if (!hosts.ok()) {
-            state.SkipWithError("no loopback hosts");
+        if (!hosts.ok(count)) {
+            state.SkipWithError("the loopback hosts could not all be made (open files limit?)");
             return;
         }
         std::vector<TransferEngine::Id> others;
@@ -212,6 +216,8 @@ void BM_AnsweringHostBesideOthers(benchmark::State& state) {
 BENCHMARK(BM_AnsweringHostBesideOthers)
     ->ArgNames({"kind", "hosts", "after_ms"})
     ->ArgsProduct({{kSlow, kDead, kFailing}, {10, 100, 1000}, {0, 400}})
+    // Ten thousand failing hosts, past the hosts' bound: 60,000 refusals.
+    ->Args({kFailing, 10000, 400})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -48,8 +48,10 @@ void raiseOpenFileLimit() {
 // Polled at most this long when nothing happens: a wake-up cuts it short,
 // so it bounds nothing a transfer waits for.
 constexpr int kIdlePollMilliseconds = 1000;
-// Ready sockets taken from one wait; the rest stay ready for the next.
-constexpr int kReadyAtOnce = 256;
+// Ready sockets taken from one wait; the rest stay ready for the next. A
+// burst of a crowd's bytes (hundreds of sockets, some 50 us each) is taken
+// in parts, the starts and cancels sent meanwhile run between them.
+constexpr int kReadyAtOnce = 64;
 
 using Clock = std::chrono::steady_clock;
 }  // namespace
@@ -365,6 +367,20 @@ void TransferEngine::loop() {
         }
         const int count = epoll_wait(_poll, ready, kReadyAtOnce, queued ? 0 : waitMilliseconds());
         try {
+            std::deque<std::function<void()>> work;
+            {
+                std::lock_guard<std::mutex> lock(_mutex);
+                work.swap(_inbox);
+            }
+            // Each start is given its place before the next item runs, so
+            // what a later item sees is what runs (admit costs nothing when
+            // nothing fits). Taken first: a handle added sets the timer due
+            // at once, and libcurl runs what is due within the first socket
+            // it is handed, so a new request connects in this very turn.
+            for (auto& item : work) {
+                item();
+                admit();
+            }
             for (int i = 0; i < count; ++i) {
                 const int fd = ready[i].data.fd;
                 if (fd == _wakeEvent) {
@@ -388,18 +404,6 @@ void TransferEngine::loop() {
             }
             reap();
             admit();
-            std::deque<std::function<void()>> work;
-            {
-                std::lock_guard<std::mutex> lock(_mutex);
-                work.swap(_inbox);
-            }
-            // Each start is given its place before the next item runs, so
-            // what a later item sees is what runs (admit costs nothing when
-            // nothing fits). A handle added sets the timer due at once.
-            for (auto& item : work) {
-                item();
-                admit();
-            }
         } catch (const std::bad_alloc&) {
             // What ran out is told by the transfers it ends; the thread goes on.
             log("network: memory ran out on the transfer thread");
