@@ -401,6 +401,14 @@ void TransferEngine::loop() {
                 // One shot: libcurl sets the next as it acts.
                 _timerSet = false;
                 act(CURL_SOCKET_TIMEOUT, 0);
+                // It tells a timer only when it changes: one it still holds
+                // (due within a millisecond its count rounded away) would
+                // wait for the idle poll.
+                long left = -1;
+                if (!_timerSet && curl_multi_timeout(_multi, &left) == CURLM_OK && left >= 0) {
+                    _timerSet = true;
+                    _timerDue = Clock::now() + std::chrono::milliseconds(std::max(1L, left));
+                }
             }
             reap();
             admit();
