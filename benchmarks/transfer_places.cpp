@@ -35,6 +35,10 @@ using Clock = std::chrono::steady_clock;
 
 enum Kind { kSlow, kDead, kFailing };
 
+// How long a row waits for its request (ten thousand failing hosts take
+// about 26 s of it).
+constexpr std::chrono::duration<double> kLongestWait{60};
+
 // A peer that went is no matter here.
 bool sendText(int fd, const char* text) {
     return write(fd, text, strlen(text)) > 0;
@@ -200,10 +204,10 @@ void BM_AnsweringHostBesideOthers(benchmark::State& state) {
         std::this_thread::sleep_for(after);
         const auto sent = Clock::now();
         engine.start(engine.newId(), job, url, TransferEngine::Lane::Requests);
-        while (!job->done && Clock::now() - sent < std::chrono::seconds(30))
+        while (!job->done && Clock::now() - sent < kLongestWait)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         const double loaded = std::chrono::duration<double>(job->ended - sent).count();
-        state.SetIterationTime(job->done ? loaded : 30.0);
+        state.SetIterationTime(job->done ? loaded : kLongestWait.count());
         if (!job->done || job->result != CURLE_OK) state.SkipWithError("the request did not load");
         state.counters["started_ms"] =
             std::chrono::duration<double, std::milli>(job->began - sent).count();
@@ -216,7 +220,8 @@ void BM_AnsweringHostBesideOthers(benchmark::State& state) {
 BENCHMARK(BM_AnsweringHostBesideOthers)
     ->ArgNames({"kind", "hosts", "after_ms"})
     ->ArgsProduct({{kSlow, kDead, kFailing}, {10, 100, 1000}, {0, 400}})
-    // Ten thousand failing hosts, past the hosts' bound: 60,000 refusals.
+    // Ten thousand failing hosts, past the hosts' bound: the request waits
+    // its host's turn behind their 60,000 refusals.
     ->Args({kFailing, 10000, 400})
     ->Iterations(1)
     ->UseManualTime()
