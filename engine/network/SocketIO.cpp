@@ -1,6 +1,8 @@
 #include "engine/network/SocketIO.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -164,6 +166,11 @@ void SIOClientImpl::openSocket() {
     delete _ws;
     _ws = new (std::nothrow) WebSocket();
     if (!_ws) return;
+    // Past the session's life unheard at the server no upgrade succeeds.
+    const long long session = _version == SocketIOPacket::Version::V10x ? _silenceMs : _heartbeatMs;
+    if (session > 0)
+        _ws->setHandshakeBound(std::chrono::milliseconds(std::max<long long>(
+            session, ContentLimits::kLeastSocketIOUpgradeMilliseconds)));
     _ws->init(*this, SocketIOPacket::transportUrl(_uri, handshake), nullptr);
 }
 
