@@ -453,6 +453,8 @@ TEST_F(SocketIOOpenPacketTest, AHandshakeAnsweredWithAnErrorStatusOpensNoTranspo
     EXPECT_EQ(upgrades(), 0u);
 }
 
+constexpr size_t kLeastUpgradeForTesting = 1000;
+
 struct UpgradeBound {
     const char* name;
     const char* open;  // the handshake's answer
@@ -469,9 +471,12 @@ class SocketIOUpgradeBoundTest : public SocketIOOpenPacketTest,
 // a busy machine's upgrade is given.
 TEST_P(SocketIOUpgradeBoundTest, AnUpgradeIsGivenUpWithItsSession) {
     const UpgradeBound& row = GetParam();
+    // The least narrowed to 1 s, so the rows take seconds, not tens.
+    mosaic::network::SIOClientImpl::setLeastUpgradeForTesting(kLeastUpgradeForTesting);
     Recorder rec;
     const auto connected = std::chrono::steady_clock::now();
     const std::string log = connectWith(row.open, rec, row.most + 2);
+    mosaic::network::SIOClientImpl::setLeastUpgradeForTesting(0);
     const double told =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - connected).count();
     ASSERT_TRUE(rec.hasPrefix("onError:")) << rec.joined();
@@ -487,13 +492,13 @@ TEST_P(SocketIOUpgradeBoundTest, AnUpgradeIsGivenUpWithItsSession) {
 INSTANTIATE_TEST_SUITE_P(
     Sessions, SocketIOUpgradeBoundTest,
     mosaic_params::Values(
-        // 1.5 s of session: the least, 5 s.
+        // 0.6 s of session: the least.
         UpgradeBound{"short_session",
-                     R"(0{"sid":"s1","upgrades":[],"pingInterval":1000,"pingTimeout":500})",
-                     mosaic::ContentLimits::kLeastSocketIOUpgradeMilliseconds / 1000.0, 8.0},
+                     R"(0{"sid":"s1","upgrades":[],"pingInterval":400,"pingTimeout":200})",
+                     kLeastUpgradeForTesting / 1000.0, 2.5},
         UpgradeBound{"session",
-                     R"(0{"sid":"s1","upgrades":[],"pingInterval":3000,"pingTimeout":3500})",
-                     6.4, 9.5}),
+                     R"(0{"sid":"s1","upgrades":[],"pingInterval":1200,"pingTimeout":800})",
+                     1.95, 3.5}),
     [](const ::testing::TestParamInfo<UpgradeBound>& info) { return info.param.name; });
 
 // A link whose WebSocket upgrade is never answered fails as a connection
