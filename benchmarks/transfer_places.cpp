@@ -5,7 +5,8 @@
 // runs: in the same moment as the others ("after_ms" 0: behind them in the
 // engine's queue) or 400 ms later (they hold their places by then).
 // "started_ms" is from its start() to its place, the time itself (and
-// "loaded_ms") to its end; the row fails when it did not load.
+// "loaded_ms") to its end; the row fails when it did not load. One row has
+// ten thousand failing hosts, past the hosts' bound.
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -35,6 +36,10 @@ using Clock = std::chrono::steady_clock;
 
 enum Kind { kSlow, kDead, kFailing };
 
+// How long a row waits for its request (ten thousand failing hosts take
+// about 26 s of it).
+constexpr std::chrono::duration<double> kLongestWait{60};
+
 // A peer that went is no matter here.
 bool sendText(int fd, const char* text) {
     return write(fd, text, strlen(text)) > 0;
@@ -50,11 +55,13 @@ public:
             const int fd = mosaic::testing::listenOnLoopback(16, &port, SOCK_NONBLOCK);
             if (fd < 0) continue;
             _ports.push_back(port);
-            // A closed port refuses at once.
-            if (kind == kFailing)
-                close(fd);
-            else
-                _listeners.push_back(fd);
+            _listeners.push_back(fd);
+        }
+        // A closed port refuses at once; each is closed once all are chosen,
+        // so no two hosts are given one port.
+        if (kind == kFailing) {
+            for (const int fd : _listeners) close(fd);
+            _listeners.clear();
         }
         _thread = std::thread([this] { serve(); });
     }
@@ -65,7 +72,8 @@ public:
         for (const auto& c : _connections) close(c.fd);
         if (_answering >= 0) close(_answering);
     }
-    bool ok() const { return _answering >= 0 && !_ports.empty(); }
+    // Every host made (ten thousand need as many descriptors at once).
+    bool ok(size_t count) const { return _answering >= 0 && _ports.size() == count; }
     const std::vector<int>& ports() const { return _ports; }
     int answeringPort() const { return _answeringPort; }
 
@@ -161,8 +169,8 @@ void BM_AnsweringHostBesideOthers(benchmark::State& state) {
     TransferEngine& engine = TransferEngine::shared();
     for (auto _ : state) {
         Hosts hosts(kind, count);
-        if (!hosts.ok()) {
-            state.SkipWithError("no loopback hosts");
+        if (!hosts.ok(count)) {
+            state.SkipWithError("the loopback hosts could not all be made (open files limit?)");
             return;
         }
         std::vector<TransferEngine::Id> others;
@@ -181,10 +189,10 @@ void BM_AnsweringHostBesideOthers(benchmark::State& state) {
         std::this_thread::sleep_for(after);
         const auto sent = Clock::now();
         engine.start(engine.newId(), job, url, TransferEngine::Lane::Requests);
-        while (!job->done && Clock::now() - sent < std::chrono::seconds(30))
+        while (!job->done && Clock::now() - sent < kLongestWait)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         const double loaded = std::chrono::duration<double>(job->ended - sent).count();
-        state.SetIterationTime(job->done ? loaded : 30.0);
+        state.SetIterationTime(job->done ? loaded : kLongestWait.count());
         if (!job->done || job->result != CURLE_OK) state.SkipWithError("the request did not load");
         state.counters["started_ms"] =
             std::chrono::duration<double, std::milli>(job->began - sent).count();
@@ -197,6 +205,9 @@ void BM_AnsweringHostBesideOthers(benchmark::State& state) {
 BENCHMARK(BM_AnsweringHostBesideOthers)
     ->ArgNames({"kind", "hosts", "after_ms"})
     ->ArgsProduct({{kSlow, kDead, kFailing}, {10, 100, 1000}, {0, 400}})
+    // Ten thousand failing hosts, past the hosts' bound: the request waits
+    // its host's turn behind their 60,000 refusals.
+    ->Args({kFailing, 10000, 400})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

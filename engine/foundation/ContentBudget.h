@@ -235,6 +235,12 @@ struct ContentLimits {
     // How long a WebSocket's opening handshake (TCP, TLS and the upgrade
     // answer) may take, in milliseconds, before the socket fails.
     static constexpr size_t kWebSocketHandshakeMilliseconds = 30000;
+    // A socket.io link's upgrade waits no longer than the session its
+    // handshake opened lives unheard at the server (1.x: pingInterval +
+    // pingTimeout; 0.9: its heartbeat timeout), past which no upgrade can
+    // succeed, but at least this long, in milliseconds: a busy machine may
+    // start the socket's thread late.
+    static constexpr size_t kLeastSocketIOUpgradeMilliseconds = 5000;
     // The longest heartbeat a socket.io handshake may ask for (pingInterval,
     // pingTimeout, 0.9's heartbeat timeout), ms: a day. Past it, or not a
     // positive number, the handshake is refused.

@@ -114,7 +114,7 @@ size_t HttpAsynConnection::readHeader(char* data, size_t n, HttpAsynConnection* 
             char* end = nullptr;
             const unsigned long long stated = std::strtoull(value, &end, 10);
             // strtoull gives ULLONG_MAX for a length past its range: too large too.
-            if (end != value && value[0] != '-' && stated > conn->_bodyLimit) {
+            if (end != value && value[0] != '-' && stated > conn->bodyLimit()) {
                 conn->bodyTooLarge = true;
                 conn->_statedBytes = stated;
                 return 0;  // aborts the transfer
@@ -152,16 +152,39 @@ size_t HttpAsynConnection::onData(char* data, size_t size, size_t count, void* s
         ++conn->getDataTime;
         return size * count;
     }
-    if (size * count > conn->_bodyLimit - conn->responseData.size()) {
+    const size_t limit = conn->bodyLimit();
+    if (size * count > limit - conn->responseData.size()) {
         conn->bodyTooLarge = true;
         return 0;  // aborts the transfer
     }
-    if (!conn->responseData.append(data, size * count, conn->_bodyLimit)) {
+    if (!conn->responseData.append(data, size * count, limit)) {
         conn->outOfMemory = true;
         return 0;
     }
     ++conn->getDataTime;
     return size * count;
+}
+
+size_t HttpAsynConnection::bodyLimit() {
+    if (_bodyLimitFitted) return _bodyLimit;
+    // Fitted when the answer comes, not when the request is made: reading
+    // the process's room takes ten files of /proc and the control group
+    // (about 0.1 ms), which a crowd of hosts that never answer would cost
+    // the transfer thread at each of their starts. A body is held whole
+    // until the script takes it: no more of it than the content account
+    // would let the process's content hold now.
+    _bodyLimitFitted = true;
+    _bodyLimit = responseBodyLimit();
+    _bodyLimitBy = "ContentLimits::kMaxResponseBodyBytes";
+    const ProcessRoom room = ProcessRoom::read();
+    const size_t fitted = ContentAccount::limitFor(room);
+    if (fitted < _bodyLimit) {
+        const char* by = nullptr;
+        const size_t least = room.least(&by);
+        _bodyLimit = fitted;
+        _bodyLimitBy = "what the process may still hold: " + describeBytes(least) + " by " + by;
+    }
+    return _bodyLimit;
 }
 
 CURL* HttpAsynConnection::open(const Request& request) {
@@ -177,18 +200,7 @@ CURL* HttpAsynConnection::open(const Request& request) {
     outOfMemory = false;
     _sink = &request.sink;
     _readsBody = request.method != "HEAD";
-    // A body is held whole until the script takes it: no more of it than
-    // the content account would let the process's content hold now.
-    _bodyLimit = responseBodyLimit();
-    _bodyLimitBy = "ContentLimits::kMaxResponseBodyBytes";
-    const ProcessRoom room = ProcessRoom::read();
-    const size_t fitted = ContentAccount::limitFor(room);
-    if (fitted < _bodyLimit) {
-        const char* by = nullptr;
-        const size_t least = room.least(&by);
-        _bodyLimit = fitted;
-        _bodyLimitBy = "what the process may still hold: " + describeBytes(least) + " by " + by;
-    }
+    _bodyLimitFitted = false;
     _statedBytes = 0;
 
     static_assert(kErrorTextBytes == CURL_ERROR_SIZE, "curl's error buffer");
@@ -275,7 +287,7 @@ void HttpAsynConnection::close(int curlCode) {
         responseData.clear();
     } else if (bodyTooLarge) {
         connError = true;
-        const std::string limit = std::to_string(_bodyLimit) + " bytes (" + _bodyLimitBy + ")";
+        const std::string limit = std::to_string(bodyLimit()) + " bytes (" + _bodyLimitBy + ")";
         connErrorText = _statedBytes > 0
                             ? "the answer states a body of " + std::to_string(_statedBytes) +
                                   " bytes, past the limit of " + limit

@@ -90,8 +90,10 @@ private:
     const std::function<bool(const char*, size_t)>* _sink = nullptr;
     bool _readsBody = true;               // false for HEAD: a stated length is no body
     // The smaller of responseBodyLimit() and the share of what the process
-    // could still hold that the content account would take, when the
-    // request started; what bounds it, for the text.
+    // could still hold that the content account would take, as the answer
+    // came; what bounds it, for the text.
+    size_t bodyLimit();
+    bool _bodyLimitFitted = false;
     size_t _bodyLimit = 0;
     std::string _bodyLimitBy;
     unsigned long long _statedBytes = 0;  // a refused Content-Length, for the text

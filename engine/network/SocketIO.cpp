@@ -1,6 +1,8 @@
 #include "engine/network/SocketIO.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -27,6 +29,7 @@ Scheduler* directorScheduler() {
 }
 
 NarrowableLimit g_attachmentCount{ContentLimits::kMaxSocketIOAttachments};
+NarrowableLimit g_leastUpgrade{ContentLimits::kLeastSocketIOUpgradeMilliseconds};
 NarrowableLimit g_attachmentBytes{ContentLimits::kMaxSocketIOAttachmentBytes};
 
 size_t attachmentCountLimit() { return g_attachmentCount.get(); }
@@ -164,6 +167,11 @@ void SIOClientImpl::openSocket() {
     delete _ws;
     _ws = new (std::nothrow) WebSocket();
     if (!_ws) return;
+    // Past the session's life unheard at the server no upgrade succeeds.
+    const long long session = _version == SocketIOPacket::Version::V10x ? _silenceMs : _heartbeatMs;
+    if (session > 0)
+        _ws->setHandshakeBound(std::chrono::milliseconds(std::max<long long>(
+            session, static_cast<long long>(g_leastUpgrade.get()))));
     _ws->init(*this, SocketIOPacket::transportUrl(_uri, handshake), nullptr);
 }
 
@@ -325,6 +333,10 @@ void SIOClientImpl::serverEndedEndpoint(SIOClient* client, const std::string& en
     const bool joined = client && client->_socket;
     leaveEndpoint(endpoint, tellServer);
     if (joined) client->release();
+}
+
+void SIOClientImpl::setLeastUpgradeForTesting(size_t milliseconds) {
+    g_leastUpgrade.narrowForTesting(milliseconds);
 }
 
 void SIOClientImpl::setAttachmentLimitsForTesting(size_t count, size_t bytes) {

@@ -98,6 +98,9 @@ public:
     // Narrows the bounds of a binary event's attachments (count, bytes);
     // zeros restore ContentLimits'.
     static void setAttachmentLimitsForTesting(size_t count, size_t bytes);
+    // The least an upgrade is given (kLeastSocketIOUpgradeMilliseconds);
+    // 0 restores it.
+    static void setLeastUpgradeForTesting(size_t milliseconds);
     // Watches this connection for a shorter silence than its server's.
     void setSilenceLimitForTesting(long long ms) { _silenceMs = ms; }
 

@@ -1,11 +1,17 @@
 #include "engine/network/TransferEngine.h"
 
 #include <curl/curl.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -42,6 +48,12 @@ void raiseOpenFileLimit() {
 // Polled at most this long when nothing happens: a wake-up cuts it short,
 // so it bounds nothing a transfer waits for.
 constexpr int kIdlePollMilliseconds = 1000;
+// Ready sockets taken from one wait; the rest stay ready for the next. A
+// burst of a crowd's bytes (hundreds of sockets, some 50 us each) is taken
+// in parts, the starts and cancels sent meanwhile run between them.
+constexpr int kReadyAtOnce = 64;
+
+using Clock = std::chrono::steady_clock;
 }  // namespace
 
 TransferEngine& TransferEngine::shared() {
@@ -63,12 +75,31 @@ TransferEngine::TransferEngine(size_t most, size_t mostPerHost, size_t mostHosts
     : _requests(most, mostPerHost, mostHosts), _links(most, mostPerHost, mostHosts) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     _multi = curl_multi_init();
+    _poll = epoll_create1(EPOLL_CLOEXEC);
+    if (_poll < 0) {
+        _setupError = errno;
+        return;
+    }
+    _wakeEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    epoll_event watched{};
+    watched.events = EPOLLIN;
+    watched.data.fd = _wakeEvent;
+    if (_wakeEvent < 0 || epoll_ctl(_poll, EPOLL_CTL_ADD, _wakeEvent, &watched) != 0) {
+        _setupError = errno;
+        return;
+    }
+    if (!_multi) return;
+    curl_multi_setopt(_multi, CURLMOPT_SOCKETFUNCTION, &TransferEngine::onSocket);
+    curl_multi_setopt(_multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(_multi, CURLMOPT_TIMERFUNCTION, &TransferEngine::onTimer);
+    curl_multi_setopt(_multi, CURLMOPT_TIMERDATA, this);
 }
 
 int TransferEngine::ensureThread() {
     std::lock_guard<std::mutex> lock(_mutex);
     if (_started) return 0;
     if (!_multi) return ENOMEM;
+    if (_setupError != 0) return _setupError;
     raiseOpenFileLimit();
     const int failed = startNetworkThread(&_thread, ContentCosts::kRequestThreadStackBytes,
                                           &TransferEngine::threadMain, this, false);
@@ -87,7 +118,11 @@ bool TransferEngine::onEngineThread() const {
 }
 
 void TransferEngine::wake() {
-    curl_multi_wakeup(_multi);
+    // The counter only grows: a write never blocks in practice, and a
+    // failed one still leaves the event readable.
+    const uint64_t one = 1;
+    if (write(_wakeEvent, &one, sizeof one) < 0 && errno != EAGAIN)
+        log("network: the transfer thread could not be woken (%s)", std::strerror(errno));
 }
 
 int TransferEngine::start(Id id, std::shared_ptr<Job> job, const std::string& url, Lane lane) {
@@ -176,6 +211,17 @@ TransferEngine::Counts TransferEngine::countsForTesting(Lane lane, const std::st
     return counts;
 }
 
+int64_t TransferEngine::threadCpuNanosecondsForTesting() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (!_started) return 0;
+    }
+    clockid_t clock{};
+    timespec used{};
+    if (pthread_getcpuclockid(_thread, &clock) != 0 || clock_gettime(clock, &used) != 0) return 0;
+    return int64_t{used.tv_sec} * 1000000000 + used.tv_nsec;
+}
+
 void* TransferEngine::threadMain(void* engine) {
     pthread_setname_np(pthread_self(), "mosaic-transfer");
     static_cast<TransferEngine*>(engine)->loop();
@@ -193,8 +239,8 @@ void TransferEngine::add(Id id, std::shared_ptr<Job> job, const std::string& hos
 }
 
 int TransferEngine::beforeRequest(void* data, char*, char*, int, int) {
-    // Engine thread, inside curl_multi_perform: the entry lives while its
-    // handle is on the multi handle.
+    // Engine thread, inside curl_multi_socket_action: the entry lives while
+    // its handle is on the multi handle.
     auto* running = static_cast<Running*>(data);
     char* url = nullptr;
     if (curl_easy_getinfo(running->easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url) {
@@ -268,8 +314,58 @@ void TransferEngine::reap() {
     }
 }
 
+int TransferEngine::onSocket(CURL*, int socket, int what, void* data, void*) {
+    auto* engine = static_cast<TransferEngine*>(data);
+    if (what == CURL_POLL_REMOVE) {
+        // It may be closed already, which took it out of the set.
+        epoll_ctl(engine->_poll, EPOLL_CTL_DEL, socket, nullptr);
+        return 0;
+    }
+    epoll_event watched{};
+    watched.events = (what & CURL_POLL_IN ? EPOLLIN : 0u) | (what & CURL_POLL_OUT ? EPOLLOUT : 0u);
+    watched.data.fd = socket;
+    // A socket seen before is changed; a new one (or one closed and made
+    // again under its number) is added.
+    if (epoll_ctl(engine->_poll, EPOLL_CTL_MOD, socket, &watched) == 0) return 0;
+    if (errno == ENOENT && epoll_ctl(engine->_poll, EPOLL_CTL_ADD, socket, &watched) == 0)
+        return 0;
+    // libcurl then fails the transfers it holds, each told to its owner.
+    log("network: socket %d of a transfer cannot be watched (%s)", socket, std::strerror(errno));
+    return -1;
+}
+
+int TransferEngine::onTimer(CURLM*, long milliseconds, void* data) {
+    auto* engine = static_cast<TransferEngine*>(data);
+    engine->_timerSet = milliseconds >= 0;
+    engine->_timerDue = Clock::now() + std::chrono::milliseconds(std::max(0L, milliseconds));
+    return 0;
+}
+
+void TransferEngine::act(int socket, int events) {
+    int running = 0;
+    const CURLMcode result = curl_multi_socket_action(_multi, socket, events, &running);
+    if (result != CURLM_OK)
+        log("network: the transfer thread's turn failed (%s)", curl_multi_strerror(result));
+}
+
+int TransferEngine::waitMilliseconds() const {
+    if (!_timerSet) return kIdlePollMilliseconds;
+    const auto left = _timerDue - Clock::now();
+    if (left <= Clock::duration::zero()) return 0;
+    // Rounded up: woken before it is due, the timer would wait a turn more.
+    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return static_cast<int>(std::min<int64_t>(milliseconds, kIdlePollMilliseconds));
+}
+
 void TransferEngine::loop() {
+    epoll_event ready[kReadyAtOnce];
     for (;;) {
+        bool queued = false;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            queued = !_inbox.empty();
+        }
+        const int count = epoll_wait(_poll, ready, kReadyAtOnce, queued ? 0 : waitMilliseconds());
         try {
             std::deque<std::function<void()>> work;
             {
@@ -278,24 +374,48 @@ void TransferEngine::loop() {
             }
             // Each start is given its place before the next item runs, so
             // what a later item sees is what runs (admit costs nothing when
-            // nothing fits).
+            // nothing fits). Taken first: a handle added sets the timer due
+            // at once, and libcurl runs what is due within the first socket
+            // it is handed, so a new request connects in this very turn.
             for (auto& item : work) {
                 item();
                 admit();
             }
-            int running = 0;
-            curl_multi_perform(_multi, &running);
+            for (int i = 0; i < count; ++i) {
+                const int fd = ready[i].data.fd;
+                if (fd == _wakeEvent) {
+                    // Emptied: what woke it is in the inbox.
+                    uint64_t woken = 0;
+                    const ssize_t got = read(_wakeEvent, &woken, sizeof woken);
+                    static_cast<void>(got);
+                    continue;
+                }
+                const uint32_t seen = ready[i].events;
+                int events = 0;
+                if (seen & (EPOLLIN | EPOLLHUP | EPOLLRDHUP)) events |= CURL_CSELECT_IN;
+                if (seen & EPOLLOUT) events |= CURL_CSELECT_OUT;
+                if (seen & EPOLLERR) events |= CURL_CSELECT_ERR;
+                act(fd, events);
+            }
+            if (_timerSet && Clock::now() >= _timerDue) {
+                // One shot: libcurl sets the next as it acts.
+                _timerSet = false;
+                act(CURL_SOCKET_TIMEOUT, 0);
+                // It tells a timer only when it changes: one it still holds
+                // (due within a millisecond its count rounded away) would
+                // wait for the idle poll.
+                long left = -1;
+                if (!_timerSet && curl_multi_timeout(_multi, &left) == CURLM_OK && left >= 0) {
+                    _timerSet = true;
+                    _timerDue = Clock::now() + std::chrono::milliseconds(std::max(1L, left));
+                }
+            }
             reap();
             admit();
         } catch (const std::bad_alloc&) {
             // What ran out is told by the transfers it ends; the thread goes on.
             log("network: memory ran out on the transfer thread");
         }
-        {
-            std::lock_guard<std::mutex> lock(_mutex);
-            if (!_inbox.empty()) continue;
-        }
-        curl_multi_poll(_multi, nullptr, 0, kIdlePollMilliseconds, nullptr);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -23,7 +24,10 @@ namespace network {
 // Every HTTP transfer the game and the engine make (XHRs, the socket.io
 // handshake, remote images, downloads, the shell's requests) runs here: one
 // libcurl multi handle on one thread, each transfer added when its place
-// comes and removed at will. Two lanes keep their places apart, so a
+// comes and removed at will. The thread waits on the sockets libcurl names
+// and on its timer, and hands libcurl only the sockets that are ready and
+// the timer when it is due, so a turn costs what moved, not what is held:
+// a thousand hosts connecting or trickling leave a new request its frame. Two lanes keep their places apart, so a
 // socket.io handshake never waits behind requests; within a lane at most
 // kMostTransfersPerHost run to one host and ContentLimits::kMostTransfers
 // in all, a host with nothing running starting its first past that (up to
@@ -103,6 +107,9 @@ public:
     Counts countsForTesting(Lane lane, const std::string& host = "");
     // The threads the engine has made (0 or 1).
     size_t threadsForTesting() const { return _threads.load(); }
+    // The CPU time the engine's thread has used, in nanoseconds (0 without
+    // a thread).
+    int64_t threadCpuNanosecondsForTesting();
 
 private:
     struct Running {
@@ -116,6 +123,9 @@ private:
         Id id = 0;
     };
     static int beforeRequest(void* running, char*, char*, int, int);
+    // libcurl's socket and timer callbacks (engine thread, inside its calls).
+    static int onSocket(CURL* easy, int socket, int what, void* engine, void* socketData);
+    static int onTimer(CURLM* multi, long milliseconds, void* engine);
 
     static void* threadMain(void* engine);
     void loop();
@@ -124,11 +134,21 @@ private:
     void add(Id id, std::shared_ptr<Job> job, const std::string& host, Lane lane);
     void cancelNow(Id id);
     void admit();
+    // Hands libcurl one ready socket (its CURL_CSELECT bits), or the timer.
+    void act(int socket, int events);
+    // The milliseconds the loop may wait for a socket before the timer.
+    int waitMilliseconds() const;
     void reap();
     void finish(Id id, int curlCode);
     TransferSlots& slots(Lane lane) { return lane == Lane::Links ? _links : _requests; }
 
     CURLM* _multi = nullptr;
+    // What the thread waits on: the sockets libcurl names, and an event
+    // that wakes it for work from other threads. -1 when not made; errno
+    // of the failure then.
+    int _poll = -1;
+    int _wakeEvent = -1;
+    int _setupError = 0;
     std::mutex _mutex;
     std::deque<std::function<void()>> _inbox;  // guarded by _mutex
     bool _started = false;                     // guarded by _mutex
@@ -140,6 +160,9 @@ private:
     TransferSlots _links;
     std::unordered_map<Id, Running> _jobs;
     std::unordered_map<CURL*, Id> _byEasy;
+    // libcurl's one timer, as its callback last set it.
+    bool _timerSet = false;
+    std::chrono::steady_clock::time_point _timerDue{};
 };
 
 }  // namespace network

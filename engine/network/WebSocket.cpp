@@ -322,6 +322,8 @@ std::chrono::milliseconds WebSocket::getHandshakeTimeout() {
 
 bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols) {
     _handshakeTimeout = getHandshakeTimeout();
+    if (_handshakeBound.count() > 0)
+        _handshakeTimeout = std::min(_handshakeTimeout, _handshakeBound);
     // The deadline runs from the game's asking: a socket thread that a busy
     // machine starts late (hundreds of them, each loading its certificates)
     // has that much less of it.

@@ -137,6 +137,9 @@ public:
     WebSocket(const WebSocket&) = delete;
     WebSocket& operator=(const WebSocket&) = delete;
 
+    // Before init: its opening handshake fails past `most` if that is
+    // sooner than the process's bound (0: the bound alone).
+    void setHandshakeBound(std::chrono::milliseconds most) { _handshakeBound = most; }
     bool init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols = nullptr);
 
     void send(const std::string& message);
@@ -236,6 +239,7 @@ private:
     std::atomic<bool> _errorReported{false};
     bool _closeSeen = false;
     std::chrono::milliseconds _handshakeTimeout{30000};
+    std::chrono::milliseconds _handshakeBound{0};
     std::chrono::steady_clock::time_point _connectStartedAt;
     std::chrono::steady_clock::time_point _closeSeenAt;
     WsThreadHelper* _wsHelper = nullptr;

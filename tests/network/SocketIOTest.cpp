@@ -453,6 +453,54 @@ TEST_F(SocketIOOpenPacketTest, AHandshakeAnsweredWithAnErrorStatusOpensNoTranspo
     EXPECT_EQ(upgrades(), 0u);
 }
 
+constexpr size_t kLeastUpgradeForTesting = 1000;
+
+struct UpgradeBound {
+    const char* name;
+    const char* open;  // the handshake's answer
+    double least;      // seconds before which no error may come
+    double most;       // and by which it must
+};
+
+class SocketIOUpgradeBoundTest : public SocketIOOpenPacketTest,
+                                 public ::testing::WithParamInterface<UpgradeBound> {};
+
+// An upgrade never answered is given up once the session its handshake
+// opened has lived unheard at the server (pingInterval + pingTimeout), past
+// which none can succeed, not at the socket's 30 s; never before the least
+// a busy machine's upgrade is given.
+TEST_P(SocketIOUpgradeBoundTest, AnUpgradeIsGivenUpWithItsSession) {
+    const UpgradeBound& row = GetParam();
+    // The least narrowed to 1 s, so the rows take seconds, not tens.
+    mosaic::network::SIOClientImpl::setLeastUpgradeForTesting(kLeastUpgradeForTesting);
+    Recorder rec;
+    const auto connected = std::chrono::steady_clock::now();
+    const std::string log = connectWith(row.open, rec, row.most + 2);
+    mosaic::network::SIOClientImpl::setLeastUpgradeForTesting(0);
+    const double told =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - connected).count();
+    ASSERT_TRUE(rec.hasPrefix("onError:")) << rec.joined();
+    EXPECT_GE(told, row.least) << rec.joined();
+    EXPECT_LT(told, row.most) << rec.joined();
+    EXPECT_EQ(upgrades(), 1u);
+    EXPECT_NE(rec.events[0].find("no answer to the opening handshake within"), std::string::npos)
+        << rec.joined();
+    EXPECT_NE(log.find("could not connect: no answer to the opening handshake"), std::string::npos)
+        << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, SocketIOUpgradeBoundTest,
+    mosaic_params::Values(
+        // 0.6 s of session: the least.
+        UpgradeBound{"short_session",
+                     R"(0{"sid":"s1","upgrades":[],"pingInterval":400,"pingTimeout":200})",
+                     kLeastUpgradeForTesting / 1000.0, 2.5},
+        UpgradeBound{"session",
+                     R"(0{"sid":"s1","upgrades":[],"pingInterval":1200,"pingTimeout":800})",
+                     1.95, 3.5}),
+    [](const ::testing::TestParamInfo<UpgradeBound>& info) { return info.param.name; });
+
 // A link whose WebSocket upgrade is never answered fails as a connection
 // does: at the socket's handshake bound every client hears its error with
 // the reason (no disconnect: it never connected).

@@ -307,6 +307,58 @@ TEST_P(TransferRoadTest, ATransferIsCountedUnderTheHostARedirectTookItTo) {
     ASSERT_TRUE(pumpUntil([&] { return ignored->calls == int(requests.size()); }, 10));
 }
 
+// What a turn of the transfer thread costs follows what moved, not what it
+// holds: beside hundreds of held transfers, every socket idle, a run of
+// requests to an answering peer costs the thread about what it costs beside
+// none. A loop that walked every transfer each turn paid for each held one
+// on each of a request's turns (tens of times as much here).
+TEST(TransferTurnTest, HeldTransfersCostTheThreadNothingATurn) {
+    constexpr size_t kHeld = 400;
+    constexpr int kRequests = 30;
+    LoopbackPeer fast(network_test_support::httpPeerArgs());
+    ASSERT_TRUE(fast.ok());
+    TransferEngine& engine = TransferEngine::shared();
+    // The engine thread's CPU seconds for `count` requests one after another,
+    // or -1 when one did not load.
+    auto run = [&](int count) -> double {
+        const int64_t before = engine.threadCpuNanosecondsForTesting();
+        for (int i = 0; i < count; ++i) {
+            auto answer = std::make_shared<Answer>();
+            sendOn(Road::Immediate, fast.url("/slow?ms=0"), answer)->release();
+            if (!pumpUntil([&] { return answer->calls == 1; }, 10) || answer->code != 200)
+                return -1;
+        }
+        return double(engine.threadCpuNanosecondsForTesting() - before) / 1e9;
+    };
+    ASSERT_GE(run(3), 0);
+    const double alone = run(kRequests);
+    ASSERT_GT(alone, 0);
+
+    std::vector<std::unique_ptr<HoldingHost>> holders;
+    std::vector<HttpRequest*> held;
+    auto ignored = std::make_shared<Answer>();
+    for (size_t h = 0; h < kHeld; ++h) {
+        holders.push_back(std::make_unique<HoldingHost>());
+        ASSERT_TRUE(holders.back()->ok()) << h;
+        held.push_back(sendOn(Road::Immediate, holders.back()->url("/held"), ignored));
+    }
+    const auto lane = TransferEngine::Lane::Requests;
+    ASSERT_EQ(engine.countsForTesting(lane).running, kHeld);
+    // Each connected and sent, so each socket waits for an answer.
+    pumpFor(0.3);
+    const double beside = run(kRequests);
+    for (HttpRequest* request : held) {
+        HttpClient::getInstance()->cancel(request);
+        request->release();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return ignored->calls == int(held.size()); }, 10));
+    EXPECT_EQ(engine.countsForTesting(lane).running, 0u);
+    ASSERT_GT(beside, 0) << "a request beside the held ones did not load";
+    EXPECT_LT(beside, 3 * alone + 0.005)
+        << kRequests << " requests cost the transfer thread " << beside * 1000 << " ms beside "
+        << kHeld << " held transfers, " << alone * 1000 << " ms alone";
+}
+
 // URLs that name one host share its places; ones that name another do not.
 TEST(TransferHostKeyTest, OneHostOneKey) {
     struct Pair {

@@ -203,10 +203,14 @@ PROBE_AFTER_MS = [0, 30, 400]
 # Within a frame, with the loopback and a loaded machine beside it.
 STARTED_WITHIN = 0.25
 LOADED_WITHIN = 1.0
-# Beside a crowd of hundreds or thousands the engine does not start a
-# request within a frame: libcurl's perform walks every handle it holds, 90
-# to 240 ms a call with a thousand connecting (benchmarks/transfer_places).
-# Such a seed's probes are held to starting within a second.
+# Beside a crowd of hundreds the engine acts only on the sockets that moved,
+# but their bytes come in bursts (hundreds of sockets every 200 ms, some
+# 50 us each on the transfer thread) and the crowd's peer shares the cores:
+# two cores give a probe 0.1 to 0.2 s, a heavily loaded machine up to 0.4.
+STARTED_WITHIN_HUNDREDS = 0.5
+# Beside a crowd of thousands of failing hosts the engine is busy with their
+# refusals (each a socket made, refused, ended and the host's next begun),
+# so a probe there is held to starting within a second.
 STARTED_WITHIN_THOUSANDS = LOADED_WITHIN
 # The sanitizer's build (unoptimised, every access checked) runs the engine
 # about this many times slower: the crowds' times are scaled by it there.
@@ -321,12 +325,15 @@ def check_crowds(plan, lines, logs, handshakes_held, fast, slowdown=1):
     places of handshakes, all of them when asked for more; a refused
     heartbeat is one error within a second."""
     problems = []
-    # Beside hundreds of hosts libcurl's perform walks each of them every
-    # turn too: on two busy cores a probe there waits 0.3 to 0.5 s, as one
-    # beside thousands does on a quiet machine.
-    crowded = any(s["id"].startswith("c") and (s.get("thousands") or s.get("hundreds"))
-                  for s in plan)
-    started_within = (STARTED_WITHIN_THOUSANDS if crowded else STARTED_WITHIN) * slowdown
+    # The sanitizers' engine works through a crowd of hundreds as slowly as
+    # the release build works through thousands.
+    crowds = [s for s in plan if s["id"].startswith("c")]
+    if any(s.get("thousands") or (slowdown > 1 and s.get("hundreds")) for s in crowds):
+        started_within = STARTED_WITHIN_THOUSANDS * slowdown
+    elif any(s.get("hundreds") for s in crowds):
+        started_within = STARTED_WITHIN_HUNDREDS
+    else:
+        started_within = STARTED_WITHIN * slowdown
     loaded_within = LOADED_WITHIN * slowdown
     sent, ends = {}, {}
     for words in (line.split() for line in lines if line.startswith("transfer: ")):

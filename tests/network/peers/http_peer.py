@@ -407,6 +407,11 @@ def options(argv):
 
 args = options(sys.argv[1:])
 
+# The server's own backlog is 5: a burst of connections (a schedule's first
+# moment, a crowd's probes) past it has its SYNs dropped while the peer is
+# slow to accept on a busy machine, and the client's kernel tries again only
+# a second later, which a check would take for the engine's wait.
+ThreadingHTTPServer.request_queue_size = 256
 server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 server.daemon_threads = True
 if args.cert:
