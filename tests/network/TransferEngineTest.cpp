@@ -723,9 +723,11 @@ TEST_P(XhrEndsOnceTest, ARequestIsHeardToEndOnce) {
 // a frame every 5 ms) do not bring it sooner, and it is heard once past it.
 TEST_F(XhrPeerScriptTest, ATimeOutIsTheNetworksTimeNotTheFrames) {
     constexpr int kTimeoutMs = 300;
+    // Taken before the send that the script makes: its time-out is counted
+    // from there, a little after this.
+    const auto sent = std::chrono::steady_clock::now();
     eval("var a = make('a', '" + peer->url("/slow?ms=5000&t=1") + "', " +
          std::to_string(kTimeoutMs) + ");");
-    const auto sent = std::chrono::steady_clock::now();
     ASSERT_TRUE(pumpUntilTrue("logs.a.length == 3", 10)) << heard("a");
     const double heardAfter =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
