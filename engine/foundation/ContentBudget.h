@@ -154,8 +154,8 @@ struct ContentLimits {
     // every point as a square of two triangles of its own, and one draw of
     // all of a node's points held their bins whole (measured in the shell,
     // resident, beside the points' own buffers: 40 MB for 100,000 points,
-    // 70 to 100 MB past 260,000; in parts of this many, 10 to 15 MB, and a
-    // frame of 1,000,000 points 8% longer).
+    // 50 to 75 MB past 260,000; in parts of this many, 7 to 23 MB, and a
+    // frame of 1,000,000 points as long, 215 to 235 ms on a busy machine).
     static constexpr int kDrawNodePointsPerDriverFlush = 16384;
 
     // Counts bound by what one object's update and draw do a frame,
@@ -497,9 +497,13 @@ struct ContentCosts {
     // to 470 bytes).
     static constexpr size_t kDrawNodeVertexBytes = 256;
     static constexpr size_t kDrawNodeLineVertexBytes = 448;
-    // A point costs more again: each is a square of two triangles of its own
-    // in the driver (measured: 620 to 650 bytes a point of 171,000 in one
-    // node under 1 GB of address space, beside an empty game's).
+    // A point: its vertex in the node's buffer, in the copy posted to the
+    // render thread and in the driver's buffer, each up to twice its 20
+    // bytes as the buffer doubles; the driver's two triangles of it are held
+    // a part at a time (kDrawNodePointsPerDriverFlush). Measured in the
+    // shell, resident, drawn: 55 to 75 bytes a point more from 260,000 to
+    // 2,080,000 in one node (drawn whole in one draw it took 640, its bins
+    // held to the frame's end).
     static constexpr size_t kDrawNodePointBytes = 160;
     // A TMX layer's cell (its tile's id) and a room for a drawn tile in the
     // layer's atlas (its quad and six indices, those again in the vertex
