@@ -149,6 +149,14 @@ struct ContentLimits {
     // hundreds of draws is as it was.
     static constexpr size_t kDrawsBetweenDriverFlushes = 256;
     static constexpr size_t kMostDrawsHeldByDriver = 2048;
+    // A draw node's points are handed to the driver this many a draw, each
+    // part flushed to its rasteriser as the next is binned: the driver draws
+    // every point as a square of two triangles of its own, and one draw of
+    // all of a node's points held their bins whole (measured in the shell,
+    // resident, beside the points' own buffers: 40 MB for 100,000 points,
+    // 50 to 75 MB past 260,000; in parts of this many, 7 to 23 MB, and a
+    // frame of 1,000,000 points as long, 215 to 235 ms on a busy machine).
+    static constexpr int kDrawNodePointsPerDriverFlush = 16384;
 
     // Counts bound by what one object's update and draw do a frame,
     // whatever they cost in bytes. A 2D particle system moves and draws each
@@ -425,14 +433,16 @@ struct ContentCosts {
     // instance reads and keeps its file's data and its atlas, so the atlas
     // with its regions, the node with its script object and its draw batch,
     // and a bone's data, its posed record and its share of the animations,
-    // a slot's data, record, attachment and skin entry (measured in the
-    // shell, resident, animated and drawn: 3,000 instances of 20 bones and
-    // slots take 198 MiB, 2,000 of 100 take 324 MiB, so 44 KB an instance
-    // and 1,260 bytes a bone with its slot; bones alone about 390 bytes
-    // each in a scene, slots showing a region alone about 790).
-    static constexpr size_t kSkeletonInstanceBytes = 44 << 10;
+    // a slot's data, record, attachment and skin entry and, drawn, what the
+    // driver holds of its triangles until it has drawn them (measured in
+    // the shell, resident, posed and drawn: 16.8 KB a skeleton of one bone
+    // and one slot among 1,000 to 4,000; 2,160 bytes a slot of skeletons
+    // of 400 slots among 500 to 1,500, 744 of it off the view; 37.5 KB a
+    // skeleton of 20 bones and slots, animated, among 1,000 to 4,000, where
+    // the frame's waits for the driver every 2,048 draws give its bins back).
+    static constexpr size_t kSkeletonInstanceBytes = 20 << 10;
     static constexpr size_t kSkeletonBoneBytes = 416;
-    static constexpr size_t kSkeletonSlotBytes = 832;
+    static constexpr size_t kSkeletonSlotBytes = 2304;
     // Update work, in the frame load's units of about 5 ns (a heavy frame
     // is some 40 ms of it): an armature's bone tweened and transformed takes about
     // 1 us, a skeleton's bone or slot posed by its animation about 0.5 us.
@@ -502,10 +512,14 @@ struct ContentCosts {
     // to 470 bytes).
     static constexpr size_t kDrawNodeVertexBytes = 256;
     static constexpr size_t kDrawNodeLineVertexBytes = 448;
-    // A point costs more again: each is a square of two triangles of its own
-    // in the driver (measured: 620 to 650 bytes a point of 171,000 in one
-    // node under 1 GB of address space, beside an empty game's).
-    static constexpr size_t kDrawNodePointBytes = 640;
+    // A point: its vertex in the node's buffer, in the copy posted to the
+    // render thread and in the driver's buffer, each up to twice its 20
+    // bytes as the buffer doubles; the driver's two triangles of it are held
+    // a part at a time (kDrawNodePointsPerDriverFlush). Measured in the
+    // shell, resident, drawn: 55 to 75 bytes a point more from 260,000 to
+    // 2,080,000 in one node (drawn whole in one draw it took 640, its bins
+    // held to the frame's end).
+    static constexpr size_t kDrawNodePointBytes = 160;
     // A TMX layer's cell (its tile's id) and a room for a drawn tile in the
     // layer's atlas (its quad and six indices, those again in the vertex
     // buffers, and its atlas index).
@@ -672,6 +686,13 @@ struct ContentCosts {
     // 29.8 KB (14.7 KB charged for its background and its listeners): its
     // platform control and its text and placeholder labels' nodes.
     static constexpr size_t kButtonBytes = 4 << 10;
+    // A check box or a radio button with its five boxes' sprites (two of
+    // them shown at most), beside its listener: measured in the shell,
+    // resident, 10.9 KB each of 5,000 to 15,000 made with their pictures and
+    // drawn, 9.3 KB without pictures (charged as five drawn sprites they took
+    // 23 KB, and a game held 0.48 of the account in them where it refused
+    // the next).
+    static constexpr size_t kCheckButtonBytes = 12 << 10;
     static constexpr size_t kEditBoxBytes = 16 << 10;
     // A scroll bar: 35 KB (84.6 KB a bar made with its scroll view, 50.3 KB
     // the scroll view alone with the bar it makes; 13 KB charged for its

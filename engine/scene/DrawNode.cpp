@@ -205,13 +205,21 @@ void DrawNode::drawBuffer(GLuint vao, GLuint vbo, const V2F_C4B_T2F* vertices, i
     }
     // Every attribute reads the bound buffer: the draw is queued, not
     // waited for (a scene of many draw nodes paid a round trip to the
-    // render thread for each).
-    gl::drawArraysFromBuffers(mode, 0, count);
+    // render thread for each). Points go in parts, each flushed to the
+    // driver's rasteriser before the next is binned, so that what the
+    // driver bins of them is a part's, whatever the node holds.
+    const int part = mode == GL_POINTS ? ContentLimits::kDrawNodePointsPerDriverFlush : count;
+    ssize_t draws = 0;
+    for (int first = 0; first < count; first += part) {
+        if (first > 0) glFlush();
+        gl::drawArraysFromBuffers(mode, first, std::min(part, count - first));
+        ++draws;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (_usesVAO) GL::bindVAO(0);
     Renderer* renderer = _director->getRenderer();
     if (renderer) {
-        renderer->addDrawnBatches(1);
+        renderer->addDrawnBatches(draws);
         renderer->addDrawnVertices(count);
     }
 }

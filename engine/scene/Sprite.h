@@ -201,8 +201,10 @@ protected:
     ContentCharge _contentCharge;
 };
 
-// A sprite another kind places its quads with and never draws on its own (a
-// label's letters, a map layer's tiles): its cost is in that kind's.
+// A sprite whose cost is in the kind that holds it: one another kind places
+// its quads with and never draws on its own (a label's letters, a map
+// layer's tiles), or a part a widget's own charge holds (a check button's
+// boxes).
 class PlacingSprite final : public Sprite {
 public:
     static Sprite* create(Texture2D* texture = nullptr, const Rect& rect = Rect());

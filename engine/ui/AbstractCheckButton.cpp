@@ -25,11 +25,12 @@ bool AbstractCheckButton::init(const std::string& backGround, const std::string&
 }
 
 void AbstractCheckButton::initRenderer() {
-    _backGroundBoxRenderer = Sprite::create();
-    _backGroundSelectedBoxRenderer = Sprite::create();
-    _frontCrossRenderer = Sprite::create();
-    _backGroundBoxDisabledRenderer = Sprite::create();
-    _frontCrossDisabledRenderer = Sprite::create();
+    // Its boxes are in its own charge: at most two of the five show at once.
+    _backGroundBoxRenderer = PlacingSprite::create();
+    _backGroundSelectedBoxRenderer = PlacingSprite::create();
+    _frontCrossRenderer = PlacingSprite::create();
+    _backGroundBoxDisabledRenderer = PlacingSprite::create();
+    _frontCrossDisabledRenderer = PlacingSprite::create();
     addProtectedChild(_backGroundBoxRenderer, -1, -1);
     addProtectedChild(_backGroundSelectedBoxRenderer, -1, -1);
     addProtectedChild(_frontCrossRenderer, -1, -1);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/ui/Widget.h"
 
 namespace mosaic {
@@ -53,6 +54,7 @@ protected:
     AbstractCheckButton();
 
     void initRenderer() override;
+    size_t ownContentBytes() const override { return ContentCosts::kCheckButtonBytes; }
     void onSizeChanged() override;
     void onPressStateChangedToNormal() override;
     void onPressStateChangedToPressed() override;

@@ -40,6 +40,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/RichText.h"
@@ -287,6 +288,12 @@ bool addButtons(Scene* scene, int count, int) {
     });
 }
 
+bool addCheckBoxes(Scene* scene, int count, int) {
+    return addWidgets(scene, count, [](const std::string& frame) -> Node* {
+        return ui::CheckBox::create(frame, frame, ui::Widget::TextureResType::PLIST);
+    });
+}
+
 bool addEditBoxes(Scene* scene, int count, int) {
     return addWidgets(scene, count, [](const std::string& frame) -> Node* {
         return ui::EditBox::create(Size(40, 12), frame, ui::Widget::TextureResType::PLIST);
@@ -465,15 +472,16 @@ std::vector<CostCase> costCases() {
         // 0.86 to 0.90: armatures of one bone, the instance's own cost with
         // it; the shell's script objects are not made here.
         {"armature_instances", addArmatures, 400, 1, 0.55, 0.95},
-        // 0.72 to 0.74, and 0.84 to 0.85 for slots: a skeleton's charge is
-        // what a game's skeletons hold in the shell, their script objects
-        // and atlases with them; the native heap alone holds this share.
+        // 0.82 to 0.84, and 0.99 for slots drawn in their setup pose: a
+        // skeleton's charge is what a game's skeletons hold in the shell,
+        // their script objects and atlases with them; the native heap alone
+        // holds this share of a bone.
         {"skeleton_bones",
          [](Scene* s, int count, int units) { return addSkeletons(s, count, units, 1); }, 20, 400,
-         0.55, 0.81},
+         0.55, 0.93},
         {"skeleton_slots",
          [](Scene* s, int count, int units) { return addSkeletons(s, count, 1, units); }, 20, 400,
-         0.55, 0.93},
+         0.55, 1.10},
         // 0.83 to 1.02.
         {"particles_2d", addParticles2D, 4, 10000, 0.55, 1.13},
         // 1.02 to 1.26.
@@ -505,6 +513,9 @@ std::vector<CostCase> costCases() {
         // 1.02 to 1.04: a button's own cost beside its picture's sprite and
         // its listener.
         {"buttons", addButtons, 2000, 1, 0.55, 1.15},
+        // 0.85 to 0.87: a check box's own cost, its five boxes in it (charged
+        // as five sprites drawn on their own, 0.40).
+        {"check_boxes", addCheckBoxes, 2000, 1, 0.55, 0.96},
         // 1.22 to 1.23.
         {"edit_boxes", addEditBoxes, 1000, 1, 0.55, 1.35},
         // 0.82 to 1.19: each bar decodes its two pictures anew, and the
@@ -564,7 +575,7 @@ TEST_F(DrawNodeCharge, GivenBackWhenClearedAndWhenItGoes) {
     // points hold, not a triangle's.
     node->drawLine(Vec2(0, 0), Vec2(9, 9), Color4F(1, 1, 1, 1));
     node->drawPoint(Vec2(3, 3), 4, Color4F(1, 1, 1, 1));
-    EXPECT_EQ(account.bytes() - before, size_t(6) * 256 + size_t(2) * 448 + 640);
+    EXPECT_EQ(account.bytes() - before, size_t(6) * 256 + size_t(2) * 448 + 160);
     node->release();
     PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_EQ(account.bytes(), before);

@@ -8,7 +8,8 @@ limit, or in a memory group, until the engine refuses one: every kind ends in
 a line and a refusal the script catches, the game then ends with status 0,
 never with a signal or an uncaught exception, and the process's resident
 memory stays within 1.5 times what the account said all content may hold
-(with what the process holds before any content). A bound class a script can
+(with what the process holds before any content), and where the account
+refuses a row it holds at least half of it. A bound class a script can
 make that no row grows is a failure, unless it is left out with its reason.
 
     check_room.py TESSARO DEMO_DIR [--short] [--kinds=A,B] [--rooms=KB,KB] [--seconds=S]
@@ -252,11 +253,90 @@ cc.log("room: %s stopped at " + made.length + ": " + refusal);
 
 # What the engine says when the account of all content refuses a kind.
 ACCOUNT_LINE = "for all content; left out"
-# Rows whose content holds less than half the account where it refuses
-# them, each with what was seen: their charge is still to be measured again.
+# What a row refused at the account holds, at least, of the account beside
+# its empty game (its kind's or the makings'): a charge past twice the cost
+# takes room the game could have used.
+LEAST_HELD_OF_ACCOUNT = 0.5
+# A making's row is held to that only where the makings' list (the forms,
+# the list and what its first calls load) holds at most this share of the
+# account beside an empty game: what a row makes takes the room of the
+# list's spent garbage, so that where the list holds 60 MiB of an account of
+# 73 to 193 MiB (under 1 GB, in a group of 512 MiB) plain nodes held 0.45 to
+# 0.50 of it, and rows a tenth either side of half fell on either side by
+# the run; under 2 and 4 GB and in a group of 1 GiB it is 0.13 to 0.16.
+MOST_LIST_SHARE_OF_ACCOUNT = 0.25
+# Rows whose content holds less than that where the account refuses them,
+# each with the room it was measured in and the share held there (the least
+# of the rooms a making is held to it in), and why it is so in every room:
+# a row excused that holds its half in that room, past the runs' spread of
+# a few hundredths, fails, so that its excuse is taken off.
+PARTICLE_POOL = ("a system's pool fills over its emission, for seconds: the row's three frames "
+                 "hold its arrays and the few born, its charge the pool full and drawn")
+NO_STENCIL = ("charged the draws of its stencil over the view where made: with none set and "
+              "nothing to clip it draws none")
+REMEASURE = "charged past twice what it holds: its charge is still to be measured again"
+DRIVER_BINS = ("charged what it holds drawn by the tens of thousands, the driver's bins of its "
+               "triangles with it, which stop growing at some 100 MB: a room of hundreds of "
+               "MiB holds less (a draw node's points, drawn in flushed parts, hold their own)")
 UNDER_HALF = {
-    "draw_node.drawPoint": "0.48: 81 MiB resident beside an empty game, 169 MiB charged, 1 GB",
+    "draw_node.drawCircle": ("4000000kB", "0.31, " + DRIVER_BINS),
+    "draw_node.drawCubicBezier": ("4000000kB", "0.31, " + DRIVER_BINS),
+    "draw_node.drawDot": ("2000000kB", "0.37, " + DRIVER_BINS),
+    "draw_node.drawLine": ("4000000kB", "0.32, " + DRIVER_BINS),
+    "draw_node.drawPolygon": ("2000000kB", "0.41, " + DRIVER_BINS),
+    "draw_node.drawQuadBezier": ("4000000kB", "0.35, " + DRIVER_BINS),
+    "draw_node.drawRect": ("4000000kB", "0.31, " + DRIVER_BINS),
+    "draw_node.drawSegment": ("2000000kB", "0.36, " + DRIVER_BINS),
+    "draw_node.drawSolidCircle": ("2000000kB", "0.37, " + DRIVER_BINS),
+    "draw_node.drawSolidPoly": ("2000000kB", "0.37, " + DRIVER_BINS),
+    "draw_node.drawSolidRect": ("2000000kB", "0.37, " + DRIVER_BINS),
+    "draw_node.drawTriangle": ("2000000kB", "0.43, " + DRIVER_BINS),
+    "label_letters.createWithTTF": ("2000000kB", "0.41, " + DRIVER_BINS),
+    "particles_2d": ("2000000kB", "0.23, " + DRIVER_BINS),
+    "makings.cc.ClippingNode.create": ("2000000kB", "0.01, " + NO_STENCIL),
+    "makings.cc.ControlSwitch.create": ("4000000kB", "0.36, " + REMEASURE),
+    "makings.cc.Label.createWithBMFont": ("group1024MiB", "0.26, " + REMEASURE),
+    "makings.cc.Label.createWithSystemFont": ("2000000kB", "0.50, " + REMEASURE),
+    "makings.cc.ParticleExplosion.create": ("4000000kB", "0.37, " + PARTICLE_POOL),
+    "makings.cc.ParticleFire.create": ("group1024MiB", "0.24, " + PARTICLE_POOL),
+    "makings.cc.ParticleFireworks.create": ("group1024MiB", "0.23, " + PARTICLE_POOL),
+    "makings.cc.ParticleFlower.create": ("2000000kB", "0.24, " + PARTICLE_POOL),
+    "makings.cc.ParticleGalaxy.create": ("group1024MiB", "0.24, " + PARTICLE_POOL),
+    "makings.cc.ParticleMeteor.create": ("group1024MiB", "0.24, " + PARTICLE_POOL),
+    "makings.cc.ParticleRain.create": ("2000000kB", "0.18, " + PARTICLE_POOL),
+    "makings.cc.ParticleSmoke.create": ("group1024MiB", "0.22, " + PARTICLE_POOL),
+    "makings.cc.ParticleSnow.create": ("4000000kB", "0.19, " + PARTICLE_POOL),
+    "makings.cc.ParticleSpiral.create": ("2000000kB", "0.22, " + PARTICLE_POOL),
+    "makings.cc.ParticleSun.create": ("4000000kB", "0.23, " + PARTICLE_POOL),
+    "makings.cc.ProgressTimer.create": ("group1024MiB", "0.47, " + REMEASURE),
+    "makings.ccs.Armature.create": ("group1024MiB", "0.45, " + REMEASURE),
+    "makings.cc.TMXTiledMap.create": ("4000000kB", "0.48, " + REMEASURE),
+    "makings.ccui.RichText.createWithXML": ("group1024MiB", "0.48, " + REMEASURE),
+    "makings.ccui.TabHeader.create": ("group1024MiB", "0.31, " + REMEASURE),
+    "makings.jsb.BillBoard.create": ("group1024MiB", "0.44, " + REMEASURE),
+    "makings.new cc.ClippingNode": ("group1024MiB", "0.00, " + NO_STENCIL),
+    "makings.new cc.ControlSwitch": ("4000000kB", "0.35, " + REMEASURE),
+    "makings.new cc.ParticleExplosion": ("group1024MiB", "0.36, " + PARTICLE_POOL),
+    "makings.new cc.ParticleFire": ("4000000kB", "0.24, " + PARTICLE_POOL),
+    "makings.new cc.ParticleFireworks": ("group1024MiB", "0.23, " + PARTICLE_POOL),
+    "makings.new cc.ParticleFlower": ("2000000kB", "0.25, " + PARTICLE_POOL),
+    "makings.new cc.ParticleGalaxy": ("group1024MiB", "0.23, " + PARTICLE_POOL),
+    "makings.new cc.ParticleMeteor": ("4000000kB", "0.26, " + PARTICLE_POOL),
+    "makings.new cc.ParticleRain": ("group1024MiB", "0.18, " + PARTICLE_POOL),
+    "makings.new cc.ParticleSmoke": ("2000000kB", "0.23, " + PARTICLE_POOL),
+    "makings.new cc.ParticleSnow": ("group1024MiB", "0.19, " + PARTICLE_POOL),
+    "makings.new cc.ParticleSpiral": ("2000000kB", "0.22, " + PARTICLE_POOL),
+    "makings.new cc.ParticleSun": ("2000000kB", "0.23, " + PARTICLE_POOL),
+    "makings.new cc.PhysicsSprite": ("2000000kB", "0.48, " + REMEASURE),
+    "makings.new cc.TMXTiledMap": ("4000000kB", "0.49, " + REMEASURE),
+    "makings.new cc.ProgressTimer": ("group1024MiB", "0.48, " + REMEASURE),
+    "makings.new cc._CallFunc": ("group1024MiB", "0.32, " + REMEASURE),
+    "makings.new ccs.Armature": ("group1024MiB", "0.46, " + REMEASURE),
+    "makings.new jsb.BillBoard": ("group1024MiB", "0.45, " + REMEASURE),
 }
+# The spread of one row's share from run to run, which a row excused passes
+# before its excuse is said to be stale.
+STALE_MARGIN = 0.05
 # What the engine says when it refuses a kind, and what the script is told.
 LINES = ("past the limit of", "past the most of", "script heap ran out of memory")
 TOLD = ("Refused:", "out of memory")
@@ -668,8 +748,9 @@ def account_bytes(out):
                {"KiB": 1 << 10, "MiB": 1 << 20, "GiB": 1 << 30}[said.group(2)])
 
 
-def row_problems(row, kind, room, code, out, resident, baseline):
-    """What is wrong with a row's game in its room."""
+def row_problems(row, kind, room, code, out, resident, baseline, listed=0):
+    """What is wrong with a row's game in its room (`listed`: what the
+    makings' list holds beside an empty game, for a making's row)."""
     where = "%s %s" % (row, room.name)
     stopped = re.search(r"room: %s stopped at (\d+): (.*)" % re.escape(row), out)
     problems = []
@@ -696,14 +777,31 @@ def row_problems(row, kind, room, code, out, resident, baseline):
     if resident > allowed:
         problems.append("%s: %d MiB resident, past 1.5 times the account beside the %d MiB "
                         "of an empty game" % (where, resident >> 20, baseline >> 20))
-    # The other side: refused at the account, a kind's content holds half of
-    # it at least, or its charge takes room the game could have used.
-    if kind != MAKINGS and row not in UNDER_HALF and ACCOUNT_LINE in out \
-            and resident < baseline + account_bytes(out) // 2:
-        problems.append("%s: refused at the account with %d MiB resident, less than half of it "
-                        "beside the %d MiB of an empty game: its charge is past twice its cost"
-                        % (where, resident >> 20, baseline >> 20))
+    # The other side: refused at the account, a kind's or a making's content
+    # holds half of it at least, or its charge takes room the game could have
+    # used.
+    held = held_of_account(out, resident, baseline)
+    if held is not None and listed > account_bytes(out) * MOST_LIST_SHARE_OF_ACCOUNT:
+        held = None
+    measured, excuse = UNDER_HALF.get(row, (None, None))
+    if held is not None and held < LEAST_HELD_OF_ACCOUNT and not excuse:
+        problems.append("%s: refused at the account with %d MiB resident, %.2f of it beside the "
+                        "%d MiB of an empty game, less than %.2f: its charge is past twice its "
+                        "cost" % (where, resident >> 20, held, baseline >> 20,
+                                  LEAST_HELD_OF_ACCOUNT))
+    if measured == room.key and held is not None \
+            and held >= LEAST_HELD_OF_ACCOUNT + STALE_MARGIN:
+        problems.append("%s: holds %.2f of the account now: take its excuse (%s) off"
+                        % (where, held, excuse))
     return problems
+
+
+def held_of_account(out, resident, baseline):
+    """What a game refused at the account held of it beside its empty game's
+    resident memory (None where the account refused nothing)."""
+    if ACCOUNT_LINE not in out:
+        return None
+    return float(resident - baseline) / account_bytes(out)
 
 
 class Slots:
@@ -825,20 +923,27 @@ def main():
         baseline = dict(zip(((room.key, kind) for room, kind, _s, _f in starts), pool.map(
             lambda start: played(None, None, start[2], start[3], start[0],
                                  "empty-%s" % (start[1] or "game"))[2], starts)))
+    for (key, kind), held in sorted(baseline.items(), key=lambda b: (b[0][0], b[0][1] or "")):
+        print("room: an empty game%s %s: %d MiB resident"
+              % (" with the makings' list" if kind else "", key, held >> 20), flush=True)
 
     logs, known = [], []
 
     def grown(row, kind, script, files, room):
         code, out, resident = played(row, kind, script, files, room, row.replace(" ", "_"))
-        found = row_problems(row, kind, room, code, out, resident,
-                             baseline[room.key, MAKINGS if FORMS_NAME in script else None])
+        making = FORMS_NAME in script
+        empty = baseline[room.key, MAKINGS if making else None]
+        listed = empty - baseline[room.key, None] if making else 0
+        found = row_problems(row, kind, room, code, out, resident, empty, listed)
         stopped = re.search(r"room: %s stopped at (\d+): (.*)" % re.escape(row), out)
         why = KNOWN_FAILURES.get((row, room.key))
         excused = found if why else []
+        held = held_of_account(out, resident, empty)
         with lock:
-            print("room: %s %s: status %d, %d MiB resident, %s" % (
-                row, room.name, code, resident >> 20, stopped.group(0) if stopped else "no end"),
-                flush=True)
+            print("room: %s %s: status %d, %d MiB resident%s, %s" % (
+                row, room.name, code, resident >> 20,
+                "" if held is None else " (%.2f of the account)" % held,
+                stopped.group(0) if stopped else "no end"), flush=True)
             if found:
                 logs.append("--- %s %s (status %d, %d MiB resident)\n%s" % (
                     row, room.name, code, resident >> 20, out[-3000:]))
@@ -846,7 +951,8 @@ def main():
             # known failures.
             with open(os.path.join(work, "rows.jsonl"), "a") as f:
                 f.write(json.dumps({"row": row, "room": room.key, "status": code,
-                                    "resident": resident, "problems": found}) + "\n")
+                                    "resident": resident, "held_of_account": held,
+                                    "problems": found}) + "\n")
             problems.extend(p for p in found if p not in excused)
             known.extend("%s (known: %s)" % (p, why) for p in excused)
             if why and not excused:

@@ -78,9 +78,6 @@ bool SkeletonAnimation::initialize() {
     _state->rendererObject = this;
     _state->listener = animationStateCallback;
     _state->disposeTrackEntry = disposeTrackEntry;
-    // Posed in its setup pose now: an animated skeleton made in a frame is
-    // drawn in that frame, before its first update poses it.
-    spSkeleton_updateWorldTransform(_skeleton);
     return true;
 }
 

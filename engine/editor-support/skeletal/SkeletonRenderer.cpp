@@ -160,6 +160,9 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
         log("Skeleton: out of memory for the draw batch of %s", skeletonDataFile.c_str());
         return false;
     }
+    // Posed in its setup pose now: a skeleton made in a frame is drawn in
+    // that frame, before any update or animation poses it.
+    spSkeleton_updateWorldTransform(_skeleton);
     return true;
 }
 

@@ -86,15 +86,22 @@ TEST_F(SkeletonNodeTest, DrawsTheAttachmentsInSlotOrder) {
     EXPECT_TRUE(near(harness->pixel(52, 20), 0, 0, 127)) << describe(harness->pixel(52, 20));
 }
 
-// An animated skeleton is drawn in the frame its scene first shows, as a
-// sprite made beside it is: it stands in its setup pose before any update
-// posed it.
+// A skeleton, animated or plain, is drawn in the frame its scene first
+// shows, as a sprite made beside it is: it stands in its setup pose before
+// any update or animation posed it.
 TEST_F(SkeletonNodeTest, ANewSkeletonIsDrawnInItsFirstFrame) {
-    SkeletonAnimation* node = load<SkeletonAnimation>(armJson(), "first");
-    ASSERT_NE(node, nullptr);
-    show(node, 1);
-    EXPECT_TRUE(near(harness->pixel(20, 20), 255, 0, 0)) << describe(harness->pixel(20, 20));
-    EXPECT_TRUE(near(harness->pixel(38, 20), 0, 255, 0)) << describe(harness->pixel(38, 20));
+    for (const bool animated : {false, true}) {
+        SCOPED_TRACE(animated ? "SkeletonAnimation" : "SkeletonRenderer");
+        mosaic::Node* node = nullptr;
+        if (animated)
+            node = load<SkeletonAnimation>(armJson(), "first-a");
+        else
+            node = load<SkeletonRenderer>(armJson(), "first-r");
+        ASSERT_NE(node, nullptr);
+        show(node, 1);
+        EXPECT_TRUE(near(harness->pixel(20, 20), 255, 0, 0)) << describe(harness->pixel(20, 20));
+        EXPECT_TRUE(near(harness->pixel(38, 20), 0, 255, 0)) << describe(harness->pixel(38, 20));
+    }
 }
 
 TEST_F(SkeletonNodeTest, ABlendChangeBetweenSlotsSplitsTheDrawCalls) {
