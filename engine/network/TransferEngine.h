@@ -27,8 +27,9 @@ namespace network {
 // comes and removed at will. The thread waits on the sockets libcurl names
 // and on its timer, and hands libcurl only the sockets that are ready and
 // the timer when it is due, so a turn costs what moved, not what is held:
-// a thousand hosts connecting or trickling leave a new request its frame. Two lanes keep their places apart, so a
-// socket.io handshake never waits behind requests; within a lane at most
+// a thousand hosts connecting or trickling leave a new request its frame.
+// Two lanes keep their places apart, so a socket.io handshake never waits
+// behind requests; within a lane at most
 // kMostTransfersPerHost run to one host and ContentLimits::kMostTransfers
 // in all, a host with nothing running starting its first past that (up to
 // kMostTransferHosts hosts). A transfer is counted under the host it talks
