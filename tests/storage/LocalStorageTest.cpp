@@ -501,14 +501,11 @@ TEST_P(LocalStorageLogLandingTable, WritesLandingWhileTheLogMovesAreMovedWithIt)
         << "the writes did not land during the thread's passes";
     EXPECT_EQ(moves, 0u) << "a frame's write waited for the disk; the log's largest was "
                          << largest;
-    // The sanitizers' store thread moves the log some four times slower,
-    // and it grows a little past the two checkpoints' size before each move
-    // ends (2,117,712 bytes seen); a frame still never waits.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // A store thread slowed by a busy machine or the sanitizers lets the
+    // log grow a little past the two checkpoints' size before a move ends
+    // (2,117,712 bytes seen in both builds); a frame still never waits, and
+    // a move that never lets the log start over grows it past three.
     constexpr size_t kLargestLog = 3 * ContentLimits::kLocalStorageLogCheckpointBytes;
-#else
-    constexpr size_t kLargestLog = 2 * ContentLimits::kLocalStorageLogCheckpointBytes;
-#endif
     EXPECT_LE(largest, kLargestLog) << "the log's largest size in bytes";
     std::string save, landed;
     EXPECT_TRUE(localStorageGetItem("save", &save));
