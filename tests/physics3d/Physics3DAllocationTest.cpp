@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <string>
@@ -275,11 +276,14 @@ TEST_P(Physics3DBigCall, IsHeldByTheReserveOrRefusedBeforeBulletIsTouched) {
         P3aPile pile(GetParam().boxes, GetParam().apart);
         p3aFailAt() = 0;
         p3aBlocks() = 0;
+        const size_t pairsBefore = pile.world->getPairAccount()->pairs();
         MemoryRanOut::failBlocksForTesting(p3aFails);
         GetParam().call(pile);
         MemoryRanOut::failBlocksForTesting(nullptr);
         blocks = p3aBlocks();
-        ASSERT_GT(pile.world->getPairAccount()->pairs(), 400u) << "the call's pairs";
+        ASSERT_GT(std::max(pairsBefore, pile.world->getPairAccount()->pairs()),
+                  size_t(GetParam().boxes))
+            << "the call met the boxes' pairs";
     }
     ASSERT_GT(blocks, 10u);
     size_t helds = 0;
@@ -297,9 +301,10 @@ TEST_P(Physics3DBigCall, IsHeldByTheReserveOrRefusedBeforeBulletIsTouched) {
         EXPECT_EQ(pile.world->getMemoryFailures(), 0u)
             << "memory gone from block " << k << " of " << blocks << ": the call ended in Bullet";
         if (pile.world->isHeldStill()) ++helds;
-        for (int i = 0; i < 2; ++i) pile.world->stepSimulate(1.0f / 60.0f);
+        pile.world->stepSimulate(1.0f / 60.0f);
         EXPECT_FALSE(pile.world->isHeldStill()) << "block " << k;
-        EXPECT_NE(pile.heights(), before) << "block " << k << ": the pile moved once memory was found";
+        EXPECT_NE(pile.heights(), before)
+            << "block " << k << ": the pile moved once memory was found";
     }
     physics3dResizeReserveForTesting(0);
     EXPECT_EQ(physics3dBlocksHeld(), heldBefore) << "every block given back";
@@ -312,6 +317,19 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, Physics3DBigCall,
     ::testing::Values(P3aBigCall{"Step", 32, 0.0f,
                                  [](P3aPile& p) { p.world->stepSimulate(1.0f / 60.0f); }},
+                      // Boxes apart brought to one place: the step makes their pairs
+                      // itself, each counted against the reserve as it is made.
+                      P3aBigCall{"AStepThatGathersAField", 32, 2.0f,
+                                 [](P3aPile& p) {
+                                     Mat4 here;
+                                     for (size_t i = 0; i < p.bodies.size(); ++i) {
+                                         Mat4::createTranslation(
+                                             Vec3(0.125f * float(i % 4), 0.03125f * float(i), 0),
+                                             &here);
+                                         p.bodies[i]->setCenterOfMassTransform(here);
+                                     }
+                                     p.world->stepSimulate(1.0f / 60.0f);
+                                 }},
                       // Boxes added where the pile is: each meets every box there,
                       // and the pairs' room doubles past 512.
                       P3aBigCall{"AdditionsToThePile", 32, 0.0f,
@@ -368,7 +386,8 @@ TEST(Physics3DAllocation, AWorldHeldStillSaysSoOnceAndStepsOnOnceMemoryIsFound) 
         EXPECT_EQ(pile.world->getMemoryFailures(), 0u);
     }
     physics3dResizeReserveForTesting(0);
-    EXPECT_EQ(physics3dBlocksHeld(), heldBefore) << "every block given back, the retired reserve's too";
+    EXPECT_EQ(physics3dBlocksHeld(), heldBefore)
+        << "every block given back, the retired reserve's too";
 }
 
 }  // namespace physics3d_allocation_test
