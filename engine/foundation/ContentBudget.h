@@ -196,11 +196,16 @@ struct ContentLimits {
     // most, beside the growth of the arrays they add to (each doubling):
     // an addition's proxy, tree nodes and search stack; a step's islands
     // and search stacks, with each pair's solver rows for its contacts
-    // (kPhysics3DStepPairBytes). Once memory has run short, a call that the
-    // reserve's rest cannot hold is not started.
+    // (kPhysics3DStepPairBytes: a first step of 496 pairs made as the boxes
+    // were added, or of 1,024 it made itself, takes 2.7 KB of blocks a pair
+    // in all; carved from the reserve, where a block given back is not
+    // carved again until all are, the solver's arrays doubling from nothing
+    // took past 4 KiB a pair in a step of a few dozen). A call that the
+    // reserve cannot hold is not started; one bigger than the whole reserve
+    // grows it first.
     static constexpr size_t kPhysics3DAddBytes = size_t(4) << 10;
     static constexpr size_t kPhysics3DStepBytes = size_t(16) << 10;
-    static constexpr size_t kPhysics3DStepPairBytes = size_t(2) << 10;
+    static constexpr size_t kPhysics3DStepPairBytes = size_t(8) << 10;
     // Levels of a 3D model's node tree, which its readers walk recursively.
     static constexpr int kMaxModelNodeDepth = 256;
     // Bones one skinned part of a model is drawn with: the palette of the

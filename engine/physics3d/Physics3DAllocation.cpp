@@ -35,6 +35,9 @@ Reserve g_reserve;
 // held: each is freed with its last block.
 std::vector<Reserve> g_retired;
 size_t g_reserveSize = 0;
+// What the reserve grew to for a call its base size could not hold (0:
+// never): the size it is taken again at.
+size_t g_grownTo = 0;
 // Whether the reserve's line was said since memory was last found.
 bool g_reserveSaid = false;
 // Bullet's blocks made and not yet freed.
@@ -44,14 +47,14 @@ Physics3DBlockScope* g_scope = nullptr;
 constexpr size_t kReserveAlignment = 16;
 
 size_t reserveSize() {
-    return g_reserveSize ? g_reserveSize : ContentLimits::kPhysics3DReserveBytes;
+    return std::max(g_reserveSize ? g_reserveSize : ContentLimits::kPhysics3DReserveBytes,
+                    g_grownTo);
 }
 
-// A new reserve from the allocator, the old one retired (or freed when
-// nothing is carved from it); false, with the old one kept, when memory
-// is short still.
-bool renewReserve() {
-    const size_t bytes = reserveSize();
+// A new reserve of `bytes` from the allocator, the old one retired (or
+// freed when nothing is carved from it); false, with the old one kept,
+// when memory is short still.
+bool renewReserve(size_t bytes) {
     auto* base = static_cast<unsigned char*>(MemoryRanOut::allocate(bytes));
     if (!base) return false;
     if (g_reserve.blocks != 0) {
@@ -133,7 +136,7 @@ void physics3dFree(void* block) {
 
 void physics3dInstallAllocation() {
     static const bool installed = [] {
-        renewReserve();
+        renewReserve(reserveSize());
         btAlignedAllocSetCustom(physics3dAllocate, physics3dFree);
         return true;
     }();
@@ -143,28 +146,38 @@ void physics3dInstallAllocation() {
 bool physics3dReserveSpent() {
     if (!reserveLow()) return false;
     // Memory found again: a whole reserve in place of the spent one.
-    if (!renewReserve()) return true;
+    if (!renewReserve(reserveSize())) return true;
     g_reserveSaid = false;
     return false;
 }
 
 bool physics3dReserveHolds(size_t bytes) {
-    if (g_reserve.base && (g_reserve.blocks == 0 || g_reserve.bytes - g_reserve.used >= bytes))
-        return true;
-    if (!renewReserve()) return false;
+    // Its rest holds the call: whole, the reserve holds any call up to its
+    // size, spent in part what is left of it.
+    if (g_reserve.base && g_reserve.bytes - g_reserve.used >= bytes) return true;
+    // A call bigger than the whole reserve would find its middle's blocks
+    // nowhere should memory run out there: a reserve that holds it (with
+    // room for the next calls' growth) is taken first, and the call is
+    // refused when it cannot be had, as memory is short then.
+    const size_t wanted = bytes > reserveSize() ? bytes + bytes / 2 : reserveSize();
+    if (wanted < bytes || !renewReserve(wanted)) return false;
+    if (wanted > reserveSize()) g_grownTo = wanted;
     g_reserveSaid = false;
     return true;
 }
+
+size_t physics3dReserveBytes() { return g_reserve.base ? g_reserve.bytes : 0; }
 
 size_t physics3dBlocksHeld() { return g_blocksHeld; }
 
 void physics3dResizeReserveForTesting(size_t bytes) {
     g_reserveSize = bytes;
+    g_grownTo = 0;
     if (g_reserve.blocks == 0) {
         std::free(g_reserve.base);
         g_reserve = Reserve{};
     }
-    renewReserve();
+    renewReserve(reserveSize());
 }
 
 Physics3DBlockScope::Physics3DBlockScope() : _outer(g_scope) {

@@ -19,17 +19,21 @@ void physics3dInstallAllocation();
 // pair of bodies until memory is found again.
 bool physics3dReserveSpent();
 // Whether a call into a world that may take up to `bytes` of Bullet's
-// blocks can start: memory is not short (no block is carved from the
-// reserve, or a whole reserve could be taken again), or the reserve's rest
-// holds that much. A call that cannot start is refused before Bullet is
-// touched: a block found nowhere in its middle would leave Bullet's
-// structures half-changed.
+// blocks can start: the reserve's rest holds that much, or a whole reserve
+// that holds it can be taken (memory is not short). A call bigger than the
+// reserve's size grows it (to half as much again as the call, kept at that
+// size from then on) before it starts. A call that cannot start is refused
+// before Bullet is touched: a block found nowhere in its middle would leave
+// Bullet's structures half-changed.
 bool physics3dReserveHolds(size_t bytes);
+// The size of the reserve in hand (the constant's, or what it grew to).
+size_t physics3dReserveBytes();
 // The blocks Bullet holds from the engine now (made and not yet given
 // back): what a world, shape or body made is given back as it goes.
 size_t physics3dBlocksHeld();
 // A test's reserve of the given size in place of the constant's (0: the
-// constant's again); only while no block is carved from it.
+// constant's again), what it grew to forgotten; only while no block is
+// carved from it.
 void physics3dResizeReserveForTesting(size_t bytes);
 
 // The blocks made while it lives, for a making that Bullet's constructors

@@ -22,9 +22,12 @@ bool Physics3DPairAccount::needBroadphaseCollision(btBroadphaseProxy* proxy0,
     // Held, not charged: a pair is no part of what the script's call made,
     // so its refusal must not fail the call (an add, a step) that met it.
     ContentAccount& account = ContentAccount::process();
-    if (account.room() < ContentCosts::kPhysics3DPairBytes || physics3dReserveSpent()) {
+    const bool roomless = account.room() < ContentCosts::kPhysics3DPairBytes;
+    const size_t stepWith = _stepBytes + ContentLimits::kPhysics3DStepPairBytes;
+    if (roomless || physics3dReserveSpent() ||
+        (_stepBytes && !physics3dReserveHolds(stepWith))) {
         ++_refused;
-        if (!_saying) {
+        if (!_saying && roomless) {
             _saying = true;
             log("%s: a pair of bodies in contact would take %s beside the %s of content already "
                 "loaded, past "
@@ -33,9 +36,16 @@ bool Physics3DPairAccount::needBroadphaseCollision(btBroadphaseProxy* proxy0,
                 "pairs after it, until content is given back)",
                 _owner.c_str(), describeBytes(ContentCosts::kPhysics3DPairBytes).c_str(),
                 describeBytes(account.bytes()).c_str(), describeBytes(account.limit()).c_str());
+        } else if (!_saying) {
+            _saying = true;
+            log("%s: out of memory: a new pair of bodies in contact is not made while Bullet's "
+                "reserve could not hold its blocks; the two pass through each other (and so do "
+                "the pairs after it, until memory is found again)",
+                _owner.c_str());
         }
         return false;
     }
+    if (_stepBytes) _stepBytes = stepWith;
     account.hold(ContentCosts::kPhysics3DPairBytes);
     _charged += ContentCosts::kPhysics3DPairBytes;
     // Said again once a pair finds room after the refusals.

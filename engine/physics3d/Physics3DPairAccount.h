@@ -30,6 +30,16 @@ public:
     void setGhostCallback(btOverlappingPairCallback* ghosts) { _ghosts = ghosts; }
     btOverlappingPairCallback* ghostCallback() const { return _ghosts; }
 
+    // While a step of the world runs in Bullet: what it may take of
+    // Bullet's blocks, counted from its start (0: no step runs). Each new
+    // pair the step makes adds the blocks its algorithm, manifold and rows
+    // will take, and a pair the reserve could not hold with the rest of
+    // the step is not made (said as memory running out), so that no block
+    // of the step finds itself nowhere.
+    void beginStep(size_t bytes) { _stepBytes = bytes; }
+    void endStep() { _stepBytes = 0; }
+    size_t stepBytes() const { return _stepBytes; }
+
     size_t pairs() const { return _pairs; }
     size_t chargedBytes() const { return _charged; }
     // New pairs refused so far.
@@ -53,6 +63,7 @@ private:
     mutable size_t _refused = 0;
     // Whether the refusals' line was said since a pair last found room.
     mutable bool _saying = false;
+    mutable size_t _stepBytes = 0;
     size_t _pairs = 0;
 };
 

@@ -432,16 +432,24 @@ void Physics3DWorld::stepSimulate(float dt) {
     if (!std::isfinite(dt) || dt < 0.0f) return;
     // A step starts only with the blocks it may need at hand: one Bullet
     // could not have would leave its pair cache and islands half-changed.
-    if (!physics3dReserveHolds(stepBytes())) {
+    const size_t need = stepBytes();
+    if (!physics3dReserveHolds(need)) {
+        ++_heldSteps;
         if (!_heldStillSaid) {
             _heldStillSaid = true;
-            log("%s: out of memory: Bullet's reserve could not hold a step's blocks, so the world "
-                "holds still (its steps do nothing) until memory is found again",
-                describe().c_str());
+            log("%s: out of memory: Bullet's reserve could not hold a step's blocks (%s), so the "
+                "world holds still (its steps do nothing) until memory is found again",
+                describe().c_str(), describeBytes(need).c_str());
         }
         return;
     }
-    _heldStillSaid = false;
+    if (_heldStillSaid) {
+        _heldStillSaid = false;
+        log("%s: memory found again: the world steps on after %zu steps held still",
+            describe().c_str(), _heldSteps);
+    }
+    _heldSteps = 0;
+    _stepNeed = need;
     // A callback may let go of the last holder of this world (its scene).
     retain();
     try {
@@ -467,7 +475,16 @@ void Physics3DWorld::stepHeld(float dt) {
             describe().c_str(), double(dt), double(float(MAX_SUB_STEPS) * FIXED_TIME_STEP),
             MAX_SUB_STEPS);
     }
-    _btWorld->stepSimulation(dt, MAX_SUB_STEPS, FIXED_TIME_STEP);
+    {
+        // Bullet's own step, the pairs it makes counted against the reserve
+        // with what the step was started for (a callback's calls are its own).
+        struct StepBudget {
+            Physics3DPairAccount* account;
+            ~StepBudget() { account->endStep(); }
+        } budget{_pairAccount};
+        _pairAccount->beginStep(_stepNeed);
+        _btWorld->stepSimulation(dt, MAX_SUB_STEPS, FIXED_TIME_STEP);
+    }
 #if MOSAIC_PHYSICS3D_WORLD_HAS_COMPONENT
     for (Physics3DComponent* component : _components) component->postSimulate();
 #endif

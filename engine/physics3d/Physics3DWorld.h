@@ -172,6 +172,8 @@ public:
     // step that was started with the reserve short of its bound): each
     // ended where it was, said in a line.
     size_t getMemoryFailures() const { return _memoryFailures; }
+    // Whether the world's last step was held still for want of memory.
+    bool isHeldStill() const { return _heldStillSaid; }
 
     // The Bullet world; null on a world that was not initialised.
     btDiscreteDynamicsWorld* getBtWorld() const { return _btWorld; }
@@ -210,6 +212,10 @@ private:
     // Whether a step held still for want of memory was said since the
     // world last stepped.
     bool _heldStillSaid = false;
+    // The steps held still since the world last stepped.
+    size_t _heldSteps = 0;
+    // What the step under way was started for.
+    size_t _stepNeed = 0;
     size_t _memoryFailures = 0;
     // Why the last addition failed for want of memory (refusalOf says it).
     std::string _memoryFailure;

@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/physics3d/Physics3DAllocation.h"
 #include "engine/physics3d/Physics3DConstraint.h"
 #include "engine/physics3d/Physics3DObject.h"
+#include "engine/physics3d/Physics3DPairAccount.h"
 #include "engine/physics3d/Physics3DShape.h"
 #include "engine/physics3d/Physics3DWorld.h"
 
@@ -182,20 +185,19 @@ TEST(Physics3DAllocation, MemoryGoneInsideAnAddOrAStepLeavesTheWorldWhole) {
     size_t refused = 0;
     // Reserves below the pools of the world's making: the additions' and
     // steps' own blocks come from what is left, a few of them or some dozens.
-    // The smallest is below a step's bound: a step started with it whole may
-    // end early (said in a line), the world left whole all the same.
+    // The smallest is below a step's bound: the reserve grows to hold the
+    // step before it starts, or the step holds still. Each play starts from
+    // the reserve's own size.
     for (const size_t reserve : {size_t(24) << 10, size_t(64) << 10}) {
-        physics3dResizeReserveForTesting(reserve);
         for (size_t k = 1; k <= whole.blocks; ++k) {
+            physics3dResizeReserveForTesting(reserve);
             const P3aRun run = p3aPlay(k, true, true);
             const std::string at = "block " + std::to_string(k) + " of a reserve of " +
                                    std::to_string(reserve) + " bytes";
             EXPECT_EQ(run.kept, 0) << at << ": Bullet's blocks kept after the world went";
             EXPECT_EQ(run.added, run.inWorld) << at << ": the world holds what it took";
-            if (reserve >= (size_t(64) << 10)) {
-                EXPECT_EQ(run.cutShort, 0u) << at << ": a call was started that the reserve "
-                                                     "could not hold";
-            }
+            EXPECT_EQ(run.cutShort, 0u) << at << ": a call was started that the reserve "
+                                                 "could not hold";
             if (run.inWorld) {
                 EXPECT_TRUE(run.resumed) << at;
             }
@@ -204,6 +206,188 @@ TEST(Physics3DAllocation, MemoryGoneInsideAnAddOrAStepLeavesTheWorldWhole) {
     }
     physics3dResizeReserveForTesting(0);
     EXPECT_GT(refused, 0u) << "the walk reached additions refused for want of memory";
+}
+
+// A reserve far below what a pile's step needs, as a pile of some hundred
+// pairs against the reserve's few thousand.
+constexpr size_t kP3aSmallReserve = size_t(24) << 10;
+
+// Boxes in one place, their pairs made as they were added (the first step
+// makes each pair's algorithm, manifold and solver rows), or apart in rows
+// of 32, with memory found.
+struct P3aPile {
+    explicit P3aPile(int boxes, float apart = 0.0f) {
+        physics3dInstallAllocation();
+        world = Physics3DWorld::create(nullptr);
+        world->retain();
+        for (int i = 0; i < boxes; ++i) {
+            const Vec3 at = apart > 0.0f ? Vec3(apart * float(i % 32), 0, apart * float(i / 32))
+                                         : Vec3(0.125f * float(i % 4), 0.03125f * float(i), 0);
+            bodies.push_back(add(at, 1.0f));
+        }
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    ~P3aPile() {
+        world->release();
+        for (Physics3DRigidBody* body : bodies)
+            if (body) body->release();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    // A box of the given width, added (and held), or null when the world
+    // refused it.
+    Physics3DRigidBody* add(const Vec3& at, float width) {
+        Physics3DRigidBodyDes des;
+        des.mass = 1.0f;
+        des.shape = Physics3DShape::createBox(Vec3(width, 1, width));
+        Mat4::createTranslation(at, &des.originalTransform);
+        Physics3DRigidBody* body = Physics3DRigidBody::create(&des);
+        if (!world->addPhysics3DObject(body)) return nullptr;
+        body->retain();
+        return body;
+    }
+    std::vector<float> heights() const {
+        std::vector<float> out;
+        for (Physics3DRigidBody* body : bodies)
+            if (body) out.push_back(body->getWorldTransform().m[13]);
+        return out;
+    }
+    Physics3DWorld* world = nullptr;
+    std::vector<Physics3DRigidBody*> bodies;
+};
+
+// A call bigger than the whole reserve, memory gone from each of its blocks
+// on: the reserve is grown to hold it before Bullet is touched, or the call
+// is refused (the addition) or held still (the step); none ends inside
+// Bullet, and the world steps on once memory is found.
+struct P3aBigCall {
+    const char* name;
+    int boxes;
+    float apart;
+    std::function<void(P3aPile&)> call;
+};
+
+class Physics3DBigCall : public ::testing::TestWithParam<P3aBigCall> {};
+
+TEST_P(Physics3DBigCall, IsHeldByTheReserveOrRefusedBeforeBulletIsTouched) {
+    const size_t heldBefore = physics3dBlocksHeld();
+    size_t blocks = 0;
+    {
+        physics3dResizeReserveForTesting(kP3aSmallReserve);
+        P3aPile pile(GetParam().boxes, GetParam().apart);
+        p3aFailAt() = 0;
+        p3aBlocks() = 0;
+        const size_t pairsBefore = pile.world->getPairAccount()->pairs();
+        MemoryRanOut::failBlocksForTesting(p3aFails);
+        GetParam().call(pile);
+        MemoryRanOut::failBlocksForTesting(nullptr);
+        blocks = p3aBlocks();
+        ASSERT_GT(std::max(pairsBefore, pile.world->getPairAccount()->pairs()),
+                  size_t(GetParam().boxes))
+            << "the call met the boxes' pairs";
+    }
+    ASSERT_GT(blocks, 10u);
+    size_t helds = 0;
+    for (size_t k = 1; k <= blocks; ++k) {
+        physics3dResizeReserveForTesting(kP3aSmallReserve);
+        P3aPile pile(GetParam().boxes, GetParam().apart);
+        const std::vector<float> before = pile.heights();
+        p3aFailAt() = k;
+        p3aFailRest() = true;
+        p3aBlocks() = 0;
+        MemoryRanOut::failBlocksForTesting(p3aFails);
+        GetParam().call(pile);
+        MemoryRanOut::failBlocksForTesting(nullptr);
+        p3aFailRest() = false;
+        EXPECT_EQ(pile.world->getMemoryFailures(), 0u)
+            << "memory gone from block " << k << " of " << blocks << ": the call ended in Bullet";
+        if (pile.world->isHeldStill()) ++helds;
+        pile.world->stepSimulate(1.0f / 60.0f);
+        EXPECT_FALSE(pile.world->isHeldStill()) << "block " << k;
+        EXPECT_NE(pile.heights(), before)
+            << "block " << k << ": the pile moved once memory was found";
+    }
+    physics3dResizeReserveForTesting(0);
+    EXPECT_EQ(physics3dBlocksHeld(), heldBefore) << "every block given back";
+    if (std::string(GetParam().name) == "Step") {
+        EXPECT_GT(helds, 0u) << "memory gone before the step's reserve was had holds it still";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, Physics3DBigCall,
+    ::testing::Values(P3aBigCall{"Step", 32, 0.0f,
+                                 [](P3aPile& p) { p.world->stepSimulate(1.0f / 60.0f); }},
+                      // Boxes apart brought to one place: the step makes their pairs
+                      // itself, each counted against the reserve as it is made.
+                      P3aBigCall{"AStepThatGathersAField", 32, 2.0f,
+                                 [](P3aPile& p) {
+                                     Mat4 here;
+                                     for (size_t i = 0; i < p.bodies.size(); ++i) {
+                                         Mat4::createTranslation(
+                                             Vec3(0.125f * float(i % 4), 0.03125f * float(i), 0),
+                                             &here);
+                                         p.bodies[i]->setCenterOfMassTransform(here);
+                                     }
+                                     p.world->stepSimulate(1.0f / 60.0f);
+                                 }},
+                      // Boxes added where the pile is: each meets every box there,
+                      // and the pairs' room doubles past 512.
+                      P3aBigCall{"AdditionsToThePile", 32, 0.0f,
+                                 [](P3aPile& p) {
+                                     for (int i = 0; i < 4; ++i)
+                                         p.bodies.push_back(p.add(Vec3(0, 0.25f * float(i), 0),
+                                                                  1.0f));
+                                 }}),
+    [](const ::testing::TestParamInfo<P3aBigCall>& info) { return std::string(info.param.name); });
+
+size_t p3aCount(const std::string& text, const std::string& words) {
+    size_t n = 0;
+    for (size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) ++n;
+    return n;
+}
+
+// Memory gone while blocks of the reserve are kept (bodies added, which
+// the reserve's rest held, took them): the pile's step, which the rest
+// cannot hold, holds still, said once over many frames; once the game
+// frees memory the reserve is taken anew, the world says so once and steps
+// on, and the retired reserve is freed with its last block.
+TEST(Physics3DAllocation, AWorldHeldStillSaysSoOnceAndStepsOnOnceMemoryIsFound) {
+    const size_t heldBefore = physics3dBlocksHeld();
+    physics3dResizeReserveForTesting(kP3aSmallReserve);
+    {
+        P3aPile pile(32);
+        const std::vector<float> before = pile.heights();
+        p3aFailAt() = 1;
+        p3aFailRest() = true;
+        p3aBlocks() = 0;
+        MemoryRanOut::failBlocksForTesting(p3aFails);
+        ::testing::internal::CaptureStdout();
+        Physics3DRigidBody* apart = pile.add(Vec3(40, 0, 0), 1.0f);
+        for (int i = 0; i < 30; ++i) pile.world->stepSimulate(1.0f / 60.0f);
+        const std::string held = ::testing::internal::GetCapturedStdout();
+        MemoryRanOut::failBlocksForTesting(nullptr);
+        p3aFailRest() = false;
+        ASSERT_NE(apart, nullptr) << "a body apart is held by the reserve's rest";
+        pile.bodies.push_back(apart);
+        EXPECT_TRUE(pile.world->isHeldStill());
+        std::vector<float> still = pile.heights();
+        still.pop_back();
+        EXPECT_EQ(still, before) << "the pile held still";
+        EXPECT_EQ(p3aCount(held, "holds still"), 1u) << held;
+        ::testing::internal::CaptureStdout();
+        for (int i = 0; i < 30; ++i) pile.world->stepSimulate(1.0f / 60.0f);
+        const std::string resumed = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(p3aCount(resumed, "memory found again"), 1u) << resumed;
+        EXPECT_EQ(p3aCount(resumed, "holds still"), 0u) << resumed;
+        EXPECT_FALSE(pile.world->isHeldStill());
+        still = pile.heights();
+        still.pop_back();
+        EXPECT_NE(still, before) << "the pile stepped on";
+        EXPECT_EQ(pile.world->getMemoryFailures(), 0u);
+    }
+    physics3dResizeReserveForTesting(0);
+    EXPECT_EQ(physics3dBlocksHeld(), heldBefore)
+        << "every block given back, the retired reserve's too";
 }
 
 }  // namespace physics3d_allocation_test

@@ -258,5 +258,21 @@ TEST(Physics3DHolders, AConstraintFreedInTheWorldLeavesIt) {
     for (Ref* r : std::initializer_list<Ref*>{s.first, s.second, s.ground, s.a, s.b}) r->release();
 }
 
+// A body freed while the world lists it: no road of a game leads there (the
+// world holds a reference to each body it lists and clears its mark before
+// letting go), so it is reached here as a holder's fault would reach it, one
+// release too many. The world forgets the body, and Bullet with it: its next
+// steps read nothing of it, and its going releases nothing twice.
+TEST(Physics3DHolders, ABodyFreedInTheWorldLeavesIt) {
+    P3hScene s;
+    s.ground->release();
+    s.ground->release();
+    ASSERT_EQ(s.first->getPhysicsObjects().size(), 2u) << "the world still lists the freed body";
+    ASSERT_EQ(s.first->getBtWorld()->getNumCollisionObjects(), 2);
+    s.stepBoth(30);
+    EXPECT_LT(s.a->getWorldTransform().m[13], 0.0f) << "a falls where the ground was";
+    for (Ref* r : std::initializer_list<Ref*>{s.first, s.second, s.a, s.b, s.joint}) r->release();
+}
+
 }  // namespace physics3d_holders_test
 }  // namespace mosaic
