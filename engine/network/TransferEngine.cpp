@@ -314,7 +314,7 @@ void TransferEngine::reap() {
     }
 }
 
-int TransferEngine::onSocket(CURL*, int socket, int what, void* data, void*) {
+int TransferEngine::onSocket(CURL* easy, int socket, int what, void* data, void*) {
     auto* engine = static_cast<TransferEngine*>(data);
     if (what == CURL_POLL_REMOVE) {
         // It may be closed already, which took it out of the set.
@@ -326,12 +326,32 @@ int TransferEngine::onSocket(CURL*, int socket, int what, void* data, void*) {
     watched.data.fd = socket;
     // A socket seen before is changed; a new one (or one closed and made
     // again under its number) is added.
-    if (epoll_ctl(engine->_poll, EPOLL_CTL_MOD, socket, &watched) == 0) return 0;
-    if (errno == ENOENT && epoll_ctl(engine->_poll, EPOLL_CTL_ADD, socket, &watched) == 0)
-        return 0;
-    // libcurl then fails the transfers it holds, each told to its owner.
-    log("network: socket %d of a transfer cannot be watched (%s)", socket, std::strerror(errno));
-    return -1;
+    int refused = engine->_refusedWatches.load();
+    while (refused > 0 && !engine->_refusedWatches.compare_exchange_weak(refused, refused - 1)) {
+    }
+    if (refused > 0) {
+        errno = ENOSPC;
+    } else {
+        if (epoll_ctl(engine->_poll, EPOLL_CTL_MOD, socket, &watched) == 0) return 0;
+        if (errno == ENOENT && epoll_ctl(engine->_poll, EPOLL_CTL_ADD, socket, &watched) == 0)
+            return 0;
+    }
+    // Its transfer alone fails, once libcurl's call returns. Refused here
+    // (-1), libcurl would mark the whole multi handle dead, and 7.88 then
+    // crashes in the next call that a ready socket makes.
+    log("network: socket %d of a transfer cannot be watched (%s); the transfer fails", socket,
+        std::strerror(errno));
+    engine->_unwatched.push_back(easy);
+    return 0;
+}
+
+void TransferEngine::endUnwatched() {
+    while (!_unwatched.empty()) {
+        CURL* easy = _unwatched.back();
+        _unwatched.pop_back();
+        auto found = _byEasy.find(easy);
+        if (found != _byEasy.end()) finish(found->second, CURLE_OUT_OF_MEMORY);
+    }
 }
 
 int TransferEngine::onTimer(CURLM*, long milliseconds, void* data) {
@@ -346,6 +366,7 @@ void TransferEngine::act(int socket, int events) {
     const CURLMcode result = curl_multi_socket_action(_multi, socket, events, &running);
     if (result != CURLM_OK)
         log("network: the transfer thread's turn failed (%s)", curl_multi_strerror(result));
+    endUnwatched();
 }
 
 int TransferEngine::waitMilliseconds() const {
@@ -401,9 +422,11 @@ void TransferEngine::loop() {
                 // One shot: libcurl sets the next as it acts.
                 _timerSet = false;
                 act(CURL_SOCKET_TIMEOUT, 0);
-                // It tells a timer only when it changes: one it still holds
-                // (due within a millisecond its count rounded away) would
-                // wait for the idle poll.
+                // Its callback is promised only when the expiry changes.
+                // 7.88 calls it again after every timeout turn that
+                // succeeds (even one acted on early), but not after a turn
+                // that fails (memory ran out): a timer it still holds then
+                // would wait for the idle poll.
                 long left = -1;
                 if (!_timerSet && curl_multi_timeout(_multi, &left) == CURLM_OK && left >= 0) {
                     _timerSet = true;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/network/TransferSlots.h"
 
@@ -111,6 +112,9 @@ public:
     // The CPU time the engine's thread has used, in nanoseconds (0 without
     // a thread).
     int64_t threadCpuNanosecondsForTesting();
+    // The next `count` sockets libcurl names are refused as the system
+    // refuses a watch it has no room for (ENOSPC).
+    void refuseSocketWatchesForTesting(int count) { _refusedWatches = count; }
 
 private:
     struct Running {
@@ -140,6 +144,9 @@ private:
     // The milliseconds the loop may wait for a socket before the timer.
     int waitMilliseconds() const;
     void reap();
+    // Ends the transfers whose socket could not be watched in the last call
+    // into libcurl (which cannot take them off inside its own call).
+    void endUnwatched();
     void finish(Id id, int curlCode);
     TransferSlots& slots(Lane lane) { return lane == Lane::Links ? _links : _requests; }
 
@@ -161,6 +168,8 @@ private:
     TransferSlots _links;
     std::unordered_map<Id, Running> _jobs;
     std::unordered_map<CURL*, Id> _byEasy;
+    std::vector<CURL*> _unwatched;
+    std::atomic<int> _refusedWatches{0};
     // libcurl's one timer, as its callback last set it.
     bool _timerSet = false;
     std::chrono::steady_clock::time_point _timerDue{};
