@@ -1,5 +1,6 @@
 #include "engine/network/TransferEngine.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -54,6 +55,18 @@ constexpr int kIdlePollMilliseconds = 1000;
 constexpr int kReadyAtOnce = 64;
 
 using Clock = std::chrono::steady_clock;
+
+// Whether a host key (hostOf) names its host by address.
+bool namesAnAddress(const std::string& key) {
+    const size_t scheme = key.find("://");
+    if (scheme == std::string::npos) return false;
+    const size_t start = scheme + 3;
+    if (key.compare(start, 1, "[") == 0) return true;
+    const size_t colon = key.find(':', start);
+    const std::string host = key.substr(start, colon == std::string::npos ? colon : colon - start);
+    in_addr address{};
+    return inet_pton(AF_INET, host.c_str(), &address) == 1;
+}
 }  // namespace
 
 TransferEngine& TransferEngine::shared() {
@@ -89,6 +102,12 @@ TransferEngine::TransferEngine(size_t most, size_t mostPerHost, size_t mostHosts
         return;
     }
     if (!_multi) return;
+    _literalNames = curl_share_init();
+    if (_literalNames &&
+        curl_share_setopt(_literalNames, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) != CURLSHE_OK) {
+        curl_share_cleanup(_literalNames);
+        _literalNames = nullptr;
+    }
     curl_multi_setopt(_multi, CURLMOPT_SOCKETFUNCTION, &TransferEngine::onSocket);
     curl_multi_setopt(_multi, CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(_multi, CURLMOPT_TIMERFUNCTION, &TransferEngine::onTimer);
@@ -290,6 +309,10 @@ void TransferEngine::admit() {
                 _byEasy[easy] = id;
                 curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &TransferEngine::beforeRequest);
                 curl_easy_setopt(easy, CURLOPT_PREREQDATA, &found->second);
+                if (_literalNames && namesAnAddress(found->second.host)) {
+                    curl_easy_setopt(easy, CURLOPT_SHARE, _literalNames);
+                    curl_easy_setopt(easy, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
+                }
                 if (curl_multi_add_handle(_multi, easy) != CURLM_OK) {
                     _byEasy.erase(easy);
                     found->second.easy = nullptr;

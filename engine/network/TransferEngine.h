@@ -18,6 +18,7 @@
 
 typedef void CURL;
 typedef void CURLM;
+typedef void CURLSH;
 
 namespace mosaic {
 namespace network {
@@ -151,6 +152,13 @@ private:
     TransferSlots& slots(Lane lane) { return lane == Lane::Links ? _links : _requests; }
 
     CURLM* _multi = nullptr;
+    // The names of transfers to address literals (127.0.0.1, [::1]), kept
+    // apart with no time in the cache: libcurl walks its whole name cache
+    // as each transfer ends, and a crowd of hosts by address (each port an
+    // entry of its own for a minute) made that a third of the thread's
+    // time, where resolving an address costs nothing. Names keep the multi
+    // handle's cache and its minute.
+    CURLSH* _literalNames = nullptr;
     // What the thread waits on: the sockets libcurl names, and an event
     // that wakes it for work from other threads. -1 when not made; errno
     // of the failure then.
