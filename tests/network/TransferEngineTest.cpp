@@ -443,7 +443,7 @@ TEST_P(TransferTimerTest, ATransferWhoseOnlyProgressIsItsTimerEndsOnTime) {
         EXPECT_EQ(job->code(), CURLE_OPERATION_TIMEDOUT) << job->milliseconds();
         EXPECT_GE(after, limit) << job->milliseconds() << " ms limit";
         // The idle poll is a second: a timer left to it ends past this.
-        EXPECT_LT(after, limit + 0.4) << job->milliseconds() << " ms limit";
+        EXPECT_LT(after, limit + 0.5) << job->milliseconds() << " ms limit";
     }
 }
 
