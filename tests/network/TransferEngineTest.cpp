@@ -744,6 +744,10 @@ TEST_P(XhrGiveUpTest, ARequestGivenUpEndsItsTransferAndGivesItsPlace) {
     } else if (c.how == GiveUp::Timeout) {
         ASSERT_TRUE(pumpUntilTrue("logs.held0.length > 1", 10));
         givenUp = PeerLog::of(peer->port()).now;
+        // Sent over more than a frame (a slow build), the rest time out in
+        // the frames after: frames run until each has.
+        ASSERT_TRUE(pumpUntilTrue(
+            "held.every(function (x, i) { return logs['held' + i].length > 1; })", 10));
     } else {
         givenUp = PeerLog::of(peer->port()).now;
         core->cleanup();
