@@ -37,7 +37,7 @@ using Clock = std::chrono::steady_clock;
 enum Kind { kSlow, kDead, kFailing };
 
 // How long a row waits for its request (ten thousand failing hosts take
-// about 26 s of it).
+// 5 to 6 s of it on two cores).
 constexpr std::chrono::duration<double> kLongestWait{60};
 
 // A peer that went is no matter here.

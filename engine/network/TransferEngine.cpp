@@ -1,5 +1,6 @@
 #include "engine/network/TransferEngine.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -54,6 +55,18 @@ constexpr int kIdlePollMilliseconds = 1000;
 constexpr int kReadyAtOnce = 64;
 
 using Clock = std::chrono::steady_clock;
+
+// Whether a host key (hostOf) names its host by address.
+bool namesAnAddress(const std::string& key) {
+    const size_t scheme = key.find("://");
+    if (scheme == std::string::npos) return false;
+    const size_t start = scheme + 3;
+    if (key.compare(start, 1, "[") == 0) return true;
+    const size_t colon = key.find(':', start);
+    const std::string host = key.substr(start, colon == std::string::npos ? colon : colon - start);
+    in_addr address{};
+    return inet_pton(AF_INET, host.c_str(), &address) == 1;
+}
 }  // namespace
 
 TransferEngine& TransferEngine::shared() {
@@ -89,6 +102,12 @@ TransferEngine::TransferEngine(size_t most, size_t mostPerHost, size_t mostHosts
         return;
     }
     if (!_multi) return;
+    _literalNames = curl_share_init();
+    if (_literalNames &&
+        curl_share_setopt(_literalNames, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) != CURLSHE_OK) {
+        curl_share_cleanup(_literalNames);
+        _literalNames = nullptr;
+    }
     curl_multi_setopt(_multi, CURLMOPT_SOCKETFUNCTION, &TransferEngine::onSocket);
     curl_multi_setopt(_multi, CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(_multi, CURLMOPT_TIMERFUNCTION, &TransferEngine::onTimer);
@@ -290,6 +309,10 @@ void TransferEngine::admit() {
                 _byEasy[easy] = id;
                 curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &TransferEngine::beforeRequest);
                 curl_easy_setopt(easy, CURLOPT_PREREQDATA, &found->second);
+                if (_literalNames && namesAnAddress(found->second.host)) {
+                    curl_easy_setopt(easy, CURLOPT_SHARE, _literalNames);
+                    curl_easy_setopt(easy, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
+                }
                 if (curl_multi_add_handle(_multi, easy) != CURLM_OK) {
                     _byEasy.erase(easy);
                     found->second.easy = nullptr;
@@ -314,7 +337,7 @@ void TransferEngine::reap() {
     }
 }
 
-int TransferEngine::onSocket(CURL*, int socket, int what, void* data, void*) {
+int TransferEngine::onSocket(CURL* easy, int socket, int what, void* data, void*) {
     auto* engine = static_cast<TransferEngine*>(data);
     if (what == CURL_POLL_REMOVE) {
         // It may be closed already, which took it out of the set.
@@ -326,12 +349,32 @@ int TransferEngine::onSocket(CURL*, int socket, int what, void* data, void*) {
     watched.data.fd = socket;
     // A socket seen before is changed; a new one (or one closed and made
     // again under its number) is added.
-    if (epoll_ctl(engine->_poll, EPOLL_CTL_MOD, socket, &watched) == 0) return 0;
-    if (errno == ENOENT && epoll_ctl(engine->_poll, EPOLL_CTL_ADD, socket, &watched) == 0)
-        return 0;
-    // libcurl then fails the transfers it holds, each told to its owner.
-    log("network: socket %d of a transfer cannot be watched (%s)", socket, std::strerror(errno));
-    return -1;
+    int refused = engine->_refusedWatches.load();
+    while (refused > 0 && !engine->_refusedWatches.compare_exchange_weak(refused, refused - 1)) {
+    }
+    if (refused > 0) {
+        errno = ENOSPC;
+    } else {
+        if (epoll_ctl(engine->_poll, EPOLL_CTL_MOD, socket, &watched) == 0) return 0;
+        if (errno == ENOENT && epoll_ctl(engine->_poll, EPOLL_CTL_ADD, socket, &watched) == 0)
+            return 0;
+    }
+    // Its transfer alone fails, once libcurl's call returns. Refused here
+    // (-1), libcurl would mark the whole multi handle dead, and 7.88 then
+    // crashes in the next call that a ready socket makes.
+    log("network: socket %d of a transfer cannot be watched (%s); the transfer fails", socket,
+        std::strerror(errno));
+    engine->_unwatched.push_back(easy);
+    return 0;
+}
+
+void TransferEngine::endUnwatched() {
+    while (!_unwatched.empty()) {
+        CURL* easy = _unwatched.back();
+        _unwatched.pop_back();
+        auto found = _byEasy.find(easy);
+        if (found != _byEasy.end()) finish(found->second, CURLE_OUT_OF_MEMORY);
+    }
 }
 
 int TransferEngine::onTimer(CURLM*, long milliseconds, void* data) {
@@ -346,6 +389,7 @@ void TransferEngine::act(int socket, int events) {
     const CURLMcode result = curl_multi_socket_action(_multi, socket, events, &running);
     if (result != CURLM_OK)
         log("network: the transfer thread's turn failed (%s)", curl_multi_strerror(result));
+    endUnwatched();
 }
 
 int TransferEngine::waitMilliseconds() const {
@@ -401,9 +445,11 @@ void TransferEngine::loop() {
                 // One shot: libcurl sets the next as it acts.
                 _timerSet = false;
                 act(CURL_SOCKET_TIMEOUT, 0);
-                // It tells a timer only when it changes: one it still holds
-                // (due within a millisecond its count rounded away) would
-                // wait for the idle poll.
+                // Its callback is promised only when the expiry changes.
+                // 7.88 calls it again after every timeout turn that
+                // succeeds (even one acted on early), but not after a turn
+                // that fails (memory ran out): a timer it still holds then
+                // would wait for the idle poll.
                 long left = -1;
                 if (!_timerSet && curl_multi_timeout(_multi, &left) == CURLM_OK && left >= 0) {
                     _timerSet = true;

@@ -12,11 +12,13 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/network/TransferSlots.h"
 
 typedef void CURL;
 typedef void CURLM;
+typedef void CURLSH;
 
 namespace mosaic {
 namespace network {
@@ -111,6 +113,9 @@ public:
     // The CPU time the engine's thread has used, in nanoseconds (0 without
     // a thread).
     int64_t threadCpuNanosecondsForTesting();
+    // The next `count` sockets libcurl names are refused as the system
+    // refuses a watch it has no room for (ENOSPC).
+    void refuseSocketWatchesForTesting(int count) { _refusedWatches = count; }
 
 private:
     struct Running {
@@ -140,10 +145,20 @@ private:
     // The milliseconds the loop may wait for a socket before the timer.
     int waitMilliseconds() const;
     void reap();
+    // Ends the transfers whose socket could not be watched in the last call
+    // into libcurl (which cannot take them off inside its own call).
+    void endUnwatched();
     void finish(Id id, int curlCode);
     TransferSlots& slots(Lane lane) { return lane == Lane::Links ? _links : _requests; }
 
     CURLM* _multi = nullptr;
+    // The names of transfers to address literals (127.0.0.1, [::1]), kept
+    // apart with no time in the cache: libcurl walks its whole name cache
+    // as each transfer ends, and a crowd of hosts by address (each port an
+    // entry of its own for a minute) made that a third of the thread's
+    // time, where resolving an address costs nothing. Names keep the multi
+    // handle's cache and its minute.
+    CURLSH* _literalNames = nullptr;
     // What the thread waits on: the sockets libcurl names, and an event
     // that wakes it for work from other threads. -1 when not made; errno
     // of the failure then.
@@ -161,6 +176,8 @@ private:
     TransferSlots _links;
     std::unordered_map<Id, Running> _jobs;
     std::unordered_map<CURL*, Id> _byEasy;
+    std::vector<CURL*> _unwatched;
+    std::atomic<int> _refusedWatches{0};
     // libcurl's one timer, as its callback last set it.
     bool _timerSet = false;
     std::chrono::steady_clock::time_point _timerDue{};

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -25,6 +26,8 @@
 #include "engine/network/SocketIO.h"
 #include "engine/network/TransferEngine.h"
 #include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
+
+#include <curl/curl.h>
 
 namespace transfer_engine_test {
 
@@ -306,6 +309,150 @@ TEST_P(TransferRoadTest, ATransferIsCountedUnderTheHostARedirectTookItTo) {
     }
     ASSERT_TRUE(pumpUntil([&] { return ignored->calls == int(requests.size()); }, 10));
 }
+
+// A request sent while a socket libcurl names cannot be watched (the
+// system has no room for another watch) fails alone, within a second:
+// what else runs goes on, and the next request loads.
+TEST_P(TransferRoadTest, ASocketThatCannotBeWatchedFailsItsTransferAlone) {
+    const Road road = GetParam();
+    auto held = std::make_shared<Answer>();
+    HttpRequest* holding = sendOn(road, silent->url("/silent?held=1"), held);
+    ASSERT_TRUE(waitUntil([&] { return PeerLog::of(silent->port()).with("held=").size() == 1; }));
+    TransferEngine::shared().refuseSocketWatchesForTesting(1);
+    auto refused = std::make_shared<Answer>();
+    const auto sent = Clock::now();
+    sendOn(road, fast->url("/slow?ms=0&refused=1"), refused)->release();
+    ASSERT_TRUE(pumpUntil([&] { return refused->calls == 1; }, 10));
+    EXPECT_FALSE(refused->succeeded);
+    EXPECT_LT(refused->when - sent, std::chrono::seconds(1));
+    auto next = std::make_shared<Answer>();
+    sendOn(road, fast->url("/slow?ms=0&next=1"), next)->release();
+    ASSERT_TRUE(pumpUntil([&] { return next->calls == 1; }, 10));
+    EXPECT_EQ(next->code, 200);
+    const std::string host = TransferEngine::hostOf(silent->url("/"));
+    EXPECT_EQ(TransferEngine::shared().countsForTesting(laneOf(road), host).runningForHost, 1u);
+    EXPECT_EQ(held->calls, 0);
+    HttpClient::getInstance()->cancel(holding);
+    ASSERT_TRUE(pumpUntil([&] { return held->calls == 1; }, 10));
+    holding->release();
+}
+
+// A host whose listening queue is full: its SYNs are dropped, so a connect
+// to it waits with no socket ready until the client gives up.
+class DroppingHost {
+public:
+    DroppingHost() {
+        _fd = mosaic::testing::listenOnLoopback(0, &_port);
+        if (_fd < 0) return;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(_port));
+        // The first fills the queue of one; the rest wait for their SYN's answer.
+        for (int i = 0; i < 3; ++i) {
+            const int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (filler < 0) continue;
+            connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            _fillers.push_back(filler);
+        }
+    }
+    ~DroppingHost() {
+        for (const int filler : _fillers) close(filler);
+        if (_fd >= 0) close(_fd);
+    }
+    DroppingHost(const DroppingHost&) = delete;
+    DroppingHost& operator=(const DroppingHost&) = delete;
+    bool ok() const { return _port > 0 && _fillers.size() == 3; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
+
+private:
+    int _fd = -1;
+    int _port = 0;
+    std::vector<int> _fillers;
+};
+
+// A transfer given its own time limit, its end timed.
+class TimedJob : public TransferEngine::Job {
+public:
+    TimedJob(std::string url, CURLoption limit, long milliseconds)
+        : _url(std::move(url)), _limit(limit), _milliseconds(milliseconds) {}
+    CURL* begin() override {
+        _easy = curl_easy_init();
+        if (!_easy) return nullptr;
+        curl_easy_setopt(_easy, CURLOPT_URL, _url.c_str());
+        curl_easy_setopt(_easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(_easy, _limit, _milliseconds);
+        return _easy;
+    }
+    void end(int curlCode) override {
+        _endedAfter = Clock::now();
+        if (_easy) curl_easy_cleanup(_easy);
+        _easy = nullptr;
+        _code = curlCode;
+    }
+    bool ended() const { return _code.load() >= 0; }
+    int code() const { return _code.load(); }
+    Clock::time_point endedAt() const { return _endedAfter; }
+    long milliseconds() const { return _milliseconds; }
+
+private:
+    std::string _url;
+    CURLoption _limit;
+    long _milliseconds;
+    CURL* _easy = nullptr;
+    Clock::time_point _endedAfter;
+    std::atomic<int> _code{-1};
+};
+
+struct TimerCase {
+    const char* name;
+    CURLoption limit;
+    bool dropsConnects;  // else the host takes the request and never answers
+};
+
+class TransferTimerTest : public ::testing::TestWithParam<TimerCase> {};
+
+// Transfers whose only progress is libcurl's timer (a connect whose SYNs
+// are dropped, an answer that never comes) end when their limit passes:
+// the thread wakes for the timer libcurl set, not at its idle poll or the
+// next socket that is ready. Several limits, so that each timer libcurl
+// sets after acting on the one before is waited for too.
+TEST_P(TransferTimerTest, ATransferWhoseOnlyProgressIsItsTimerEndsOnTime) {
+    const TimerCase& c = GetParam();
+    DroppingHost dropping;
+    HoldingHost holding;
+    ASSERT_TRUE(dropping.ok() && holding.ok());
+    const std::string url = c.dropsConnects ? dropping.url("/t") : holding.url("/t");
+    TransferEngine& engine = TransferEngine::shared();
+    ASSERT_EQ(engine.ensureThread(), 0);
+    std::vector<std::shared_ptr<TimedJob>> jobs;
+    const auto started = Clock::now();
+    for (const long milliseconds : {100L, 180L, 260L}) {
+        jobs.push_back(std::make_shared<TimedJob>(url, c.limit, milliseconds));
+        ASSERT_EQ(engine.start(engine.newId(), jobs.back(), url, TransferEngine::Lane::Requests),
+                  0);
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::all_of(jobs.begin(), jobs.end(), [](auto& j) { return j->ended(); }); },
+        10));
+    for (const auto& job : jobs) {
+        const double after = std::chrono::duration<double>(job->endedAt() - started).count();
+        const double limit = job->milliseconds() / 1000.0;
+        EXPECT_EQ(job->code(), CURLE_OPERATION_TIMEDOUT) << job->milliseconds();
+        EXPECT_GE(after, limit) << job->milliseconds() << " ms limit";
+        // The idle poll is a second: a timer left to it ends past this.
+        EXPECT_LT(after, limit + 0.5) << job->milliseconds() << " ms limit";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, TransferTimerTest,
+    mosaic_params::Values(TimerCase{"connect_to_a_host_that_drops_it", CURLOPT_CONNECTTIMEOUT_MS,
+                                    true},
+                          TimerCase{"answer_that_never_comes", CURLOPT_TIMEOUT_MS, false}),
+    [](const ::testing::TestParamInfo<TimerCase>& info) { return std::string(info.param.name); });
 
 // What a turn of the transfer thread costs follows what moved, not what it
 // holds: beside hundreds of held transfers, every socket idle, a run of
@@ -601,6 +748,10 @@ TEST_P(XhrGiveUpTest, ARequestGivenUpEndsItsTransferAndGivesItsPlace) {
         ASSERT_TRUE(pumpUntilTrue(
             "held.every(function (x, i) { return logs['held' + i].length > 1; })", 10));
         givenUp = PeerLog::of(peer->port()).now;
+        // Sent over more than a frame (a slow build), the rest time out in
+        // the frames after: frames run until each has.
+        ASSERT_TRUE(pumpUntilTrue(
+            "held.every(function (x, i) { return logs['held' + i].length > 1; })", 10));
     } else {
         givenUp = PeerLog::of(peer->port()).now;
         core->cleanup();

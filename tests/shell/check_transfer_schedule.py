@@ -35,6 +35,10 @@ onabort, onloadend, none of a storm to the pinned peer reaches it, and the
 request after it reaches the fast peer within a second. The CTest seeds
 must reach every such pattern (exchange_patterns), or the check fails.
 A failing seed prints itself and how to replay it; add it to SEEDS.
+Before the seeds, a burst of connections to a stopped HTTP peer must all
+be taken by its kernel (burst_problems): past its listen backlog a SYN
+waits a second to be sent again, which the oracle would take for the
+engine's.
 
     check_transfer_schedule.py TESSARO DEMO_DIR PEERS_DIR WORK_DIR
         [--npm NPM_DIR] [--seeds A,B,...] [--count N --first F]
@@ -65,8 +69,10 @@ import json
 import os
 import random
 import re
+import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import time
@@ -849,6 +855,45 @@ def check(plan, lines, ready, most, logs, weigh_memory=True):
     return problems
 
 
+# Connections a schedule's first moment makes to one peer (its pinned six,
+# handshakes among them) and past: each must be taken while the peer is slow.
+BURST = 32
+BURST_TAKEN_WITHIN = 0.5
+
+
+def burst_problems(peers_dir):
+    """The HTTP peer's kernel takes a burst of connections while the peer
+    accepts none (stopped, as a loaded machine leaves it): with the server
+    class's backlog of 5 the seventh SYN was dropped and sent again a second
+    later, which the oracle took for the engine's wait (a socket.io
+    handshake in a schedule's first moment, 1.01-1.03 s)."""
+    peer = start_peer(peers_dir, "http_peer.py", "--lifetime", "30")
+    clients = []
+    try:
+        port = int(peer.stdout.readline())
+        peer.send_signal(signal.SIGSTOP)
+        for _ in range(BURST):
+            client = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            client.setblocking(False)
+            client.connect_ex(("127.0.0.1", port))
+            clients.append(client)
+        waiting, end = list(clients), time.time() + BURST_TAKEN_WITHIN
+        while waiting and time.time() < end:
+            _, ready, _ = select.select([], waiting, [], max(0.0, end - time.time()))
+            waiting = [c for c in waiting if c not in ready]
+        if waiting:
+            return ["the HTTP peer's kernel took %d of a burst of %d connections within %.1f s "
+                    "while the peer accepted none (its listen backlog)" %
+                    (BURST - len(waiting), BURST, BURST_TAKEN_WITHIN)]
+        return []
+    finally:
+        for client in clients:
+            client.close()
+        peer.send_signal(signal.SIGCONT)
+        peer.kill()
+        peer.wait()
+
+
 def task_pool_workers():
     """The task pool's workers, as its header counts its task types."""
     header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "engine",
@@ -1037,6 +1082,9 @@ def main():
     missing = sorted(every_exchange_pattern() - reached)
     if missing:
         print("FAIL: the seeds %s no longer reach: %s" % (SEEDS, missing))
+        return 1
+    for problem in burst_problems(peers_dir):
+        print("FAIL: " + problem)
         return 1
     if sanitized(tessaro):
         print("the sanitizer's allocator keeps freed memory: the memory row is left out")
