@@ -742,11 +742,7 @@ TEST_P(XhrGiveUpTest, ARequestGivenUpEndsItsTransferAndGivesItsPlace) {
         givenUp = PeerLog::of(peer->port()).now;
         eval("held.forEach(function (x) { x.abort(); })");
     } else if (c.how == GiveUp::Timeout) {
-        // Each times out on the first frame past its own send: on a busy
-        // machine the sends are far enough apart for a frame to fall
-        // between the first's time and the last's, so every one is waited for.
-        ASSERT_TRUE(pumpUntilTrue(
-            "held.every(function (x, i) { return logs['held' + i].length > 1; })", 10));
+        ASSERT_TRUE(pumpUntilTrue("logs.held0.length > 1", 10));
         givenUp = PeerLog::of(peer->port()).now;
         // Sent over more than a frame (a slow build), the rest time out in
         // the frames after: frames run until each has.
