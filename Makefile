@@ -32,12 +32,12 @@ configure: $(BUILD)/build.ninja
 build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# ctest hands out six slots per core: a test that keeps a core busy takes
-# four (tests/CMakeLists.txt says which), one that waits on peers one, so
-# three busy tests share two cores. Their programs start, write and wait
-# often enough that two left the cores idle: a two-core run's tests took
-# 318 s with four slots a core, 289 s with six.
-TEST_SLOTS = $(shell echo $$((6 * $(JOBS))))
+# ctest hands out four slots per core (tests/CMakeLists.txt says which tests
+# take a whole core and which, waiting on peers, a quarter of one). Six a
+# core ran the two-core tests in 289 s rather than 318 s, but three busy
+# tests on two cores starve the transfer schedule's timed probes (0.8-1.4 s
+# against its 0.5 s line).
+TEST_SLOTS = $(shell echo $$((4 * $(JOBS))))
 TEST_RESOURCES = $(abspath $(BUILD))/test-cores.json
 test: build
 	@printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %s}]}]}\n' \
