@@ -158,7 +158,10 @@ TEST_P(MemoryBlockPagedMoves, KeepsItsBytesAndLivesWhereItsSizeSays) {
     EXPECT_EQ(MemoryRanOut::count(), ranOut + 1);
     memoryTestArmed = false;
 
+#if !defined(__SANITIZE_ADDRESS__)
+    // (The sanitizers' allocator keeps its own books.)
     const size_t heapBefore = heapHeld();
+#endif
     auto* moved =
         static_cast<unsigned char*>(MemoryRanOut::reallocatePaged(block, step.from, step.to));
     ASSERT_NE(moved, nullptr);
@@ -168,7 +171,6 @@ TEST_P(MemoryBlockPagedMoves, KeepsItsBytesAndLivesWhereItsSizeSays) {
     EXPECT_EQ(wrong, 0u) << "bytes lost in the move";
     std::memset(moved, 3, step.to);
 #if !defined(__SANITIZE_ADDRESS__)
-    // (The sanitizers' allocator keeps its own books.)
     if (step.to >= kPaged)
         EXPECT_LT(heapHeld(), heapBefore + kPaged / 4) << "a large block is the heap's";
 #endif
