@@ -149,14 +149,17 @@ struct ContentLimits {
     // hundreds of draws is as it was.
     static constexpr size_t kDrawsBetweenDriverFlushes = 256;
     static constexpr size_t kMostDrawsHeldByDriver = 2048;
-    // A draw node's points are handed to the driver this many a draw, each
-    // part flushed to its rasteriser as the next is binned: the driver draws
-    // every point as a square of two triangles of its own, and one draw of
-    // all of a node's points held their bins whole (measured in the shell,
-    // resident, beside the points' own buffers: 40 MB for 100,000 points,
-    // 50 to 75 MB past 260,000; in parts of this many, 7 to 23 MB, and a
-    // frame of 1,000,000 points as long, 215 to 235 ms on a busy machine).
-    static constexpr int kDrawNodePointsPerDriverFlush = 16384;
+    // A draw node's points, lines and triangles are handed to the driver
+    // this many a draw, each part flushed to its rasteriser as the next is
+    // binned: the driver holds the bins of a draw's triangles (and of the
+    // two it draws each point or line as) until it has drawn them, and one
+    // draw of all of a node's shapes held them whole (measured in the
+    // shell, resident, beside the shapes' own buffers: 40 MB for 100,000
+    // points, 50 to 75 MB past 260,000, 38 to 75 MB for 200,000 triangles;
+    // in parts of this many, 7 to 23 MB). A frame of 300,000 triangles or
+    // 150,000 segments is as long (106 against 134 ms, 192 against 191, on
+    // a busy machine), its processor time 8 to 13% more.
+    static constexpr int kDrawNodeShapesPerDriverFlush = 16384;
 
     // Counts bound by what one object's update and draw do a frame,
     // whatever they cost in bytes. A 2D particle system moves and draws each
@@ -510,17 +513,21 @@ struct ContentCosts {
     // A draw node's vertex (a dot has 6, a triangle 3, a segment 18): its 20
     // bytes in the node's buffer, which grows by doubling, again in the copy
     // posted to the render thread when it changed and in the driver's vertex
-    // buffer, and what the driver keeps of the triangles it drew (measured
-    // once drawn, resident: 170 to 280 bytes a vertex in nodes of 5,000 to
-    // 150,000 segments). A line's or a point's vertex costs more: the driver
-    // draws each wide line or point as triangles of its own (measured: 400
-    // to 470 bytes).
-    static constexpr size_t kDrawNodeVertexBytes = 256;
-    static constexpr size_t kDrawNodeLineVertexBytes = 448;
+    // buffer, and what the driver holds of the part of them it is drawing
+    // (kDrawNodeShapesPerDriverFlush). Measured in the shell, resident,
+    // drawn, from 100,000 to 4,000,000 vertices in one node (refused at the
+    // account under 1, 2 and 4 GB and in groups of 512 MiB and 1 GiB): 63
+    // to 117 bytes a vertex, the most where the count had just doubled the
+    // buffers. A line's vertex holds as much (the driver draws each line
+    // as triangles of its own, a part at a time): 66 to 109 bytes.
+    // A few nodes of thousands of shapes hold more a vertex (the driver's
+    // own first buffers, a part's bins beside few shapes).
+    static constexpr size_t kDrawNodeVertexBytes = 104;
+    static constexpr size_t kDrawNodeLineVertexBytes = 112;
     // A point: its vertex in the node's buffer, in the copy posted to the
     // render thread and in the driver's buffer, each up to twice its 20
     // bytes as the buffer doubles; the driver's two triangles of it are held
-    // a part at a time (kDrawNodePointsPerDriverFlush). Measured in the
+    // a part at a time (kDrawNodeShapesPerDriverFlush). Measured in the
     // shell, resident, drawn: 55 to 75 bytes a point more from 260,000 to
     // 2,080,000 in one node (drawn whole in one draw it took 640, its bins
     // held to the frame's end).

@@ -120,6 +120,9 @@ inline void postMatrices(void (*f)(GLint, GLsizei, GLboolean, const GLfloat*), G
 // upload. Made here at once when no render thread is routed to.
 void bufferSubDataLent(GLenum target, GLintptr offset, GLsizeiptr size, const void* data,
                        std::shared_ptr<const void> owner);
+// glBufferData the same way.
+void bufferDataLent(GLenum target, GLsizeiptr size, const void* data, GLenum usage,
+                    std::shared_ptr<const void> owner);
 
 // True while a render thread still holds memory lent by bufferSubDataLent.
 template <typename T>

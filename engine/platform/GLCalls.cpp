@@ -85,6 +85,15 @@ void bufferSubDataLent(GLenum target, GLintptr offset, GLsizeiptr size, const vo
                  static_cast<size_t>(size));
 }
 
+void bufferDataLent(GLenum target, GLsizeiptr size, const void* data, GLenum usage,
+                    std::shared_ptr<const void> owner) {
+    RenderThread* thread = routedTo();
+    if (!thread || size < 0) return callHere(thread, ::glBufferData, target, size, data, usage);
+    thread->post([target, size, data, usage, owner = std::move(owner)] {
+        (::glBufferData)(target, size, data, usage);
+    }, static_cast<size_t>(size));
+}
+
 void deleteBuffers(GLsizei n, const GLuint* names) { deleteNames(::glDeleteBuffers, n, names); }
 void deleteRenderbuffers(GLsizei n, const GLuint* names) { deleteNames(::glDeleteRenderbuffers, n, names); }
 void deleteTextures(GLsizei n, const GLuint* names) { deleteNames(::glDeleteTextures, n, names); }

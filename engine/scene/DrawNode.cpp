@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/actions/ActionCatmullRom.h"
@@ -14,6 +16,7 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/MemoryRanOut.h"
+#include "engine/platform/GLCallRouting.h"
 #include "engine/renderer/GLExtensions.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
@@ -54,13 +57,19 @@ constexpr size_t kTriangleVertexBytes = ContentCosts::kDrawNodeVertexBytes;
 constexpr size_t kLineVertexBytes = ContentCosts::kDrawNodeLineVertexBytes;
 constexpr size_t kPointBytes = ContentCosts::kDrawNodePointBytes;
 
+std::size_t drawNodeBytes(int capacity) {
+    return static_cast<std::size_t>(capacity) * sizeof(V2F_C4B_T2F);
+}
+
 // Grows a vertex buffer so that n more vertices fit: by max(capacity, n).
 // False when the memory could not be had (the buffer is then unchanged).
 bool drawNodeEnsure(V2F_C4B_T2F** buffer, int* capacity, int count, int n) {
     if (n <= 0 || *capacity >= count + n) return true;
     const int newCapacity = *capacity + std::max(*capacity, n);
-    void* grown = MemoryRanOut::reallocate(
-        *buffer, static_cast<std::size_t>(newCapacity) * sizeof(V2F_C4B_T2F));
+    // A large buffer is pages of its own: the old blocks of its doublings
+    // are not left in the heap beside it.
+    void* grown = MemoryRanOut::reallocatePaged(*buffer, drawNodeBytes(*capacity),
+                                                drawNodeBytes(newCapacity));
     if (grown == nullptr) return false;
     // Zero the new tail: the whole capacity is uploaded, used or not.
     std::memset(static_cast<void*>(static_cast<V2F_C4B_T2F*>(grown) + *capacity), 0,
@@ -68,6 +77,11 @@ bool drawNodeEnsure(V2F_C4B_T2F** buffer, int* capacity, int count, int n) {
     *buffer = static_cast<V2F_C4B_T2F*>(grown);
     *capacity = newCapacity;
     return true;
+}
+
+int drawNodeVerticesAShape(GLenum mode) {
+    if (mode == GL_TRIANGLES) return 3;
+    return mode == GL_LINES ? 2 : 1;
 }
 
 void drawNodePointAttributes() {
@@ -90,9 +104,9 @@ DrawNode* DrawNode::create(int defaultLineWidth) {
 }
 
 DrawNode::~DrawNode() {
-    std::free(_triangleVertices);
-    std::free(_pointVertices);
-    std::free(_lineVertices);
+    MemoryRanOut::freePaged(_triangleVertices, drawNodeBytes(_triangleCapacity));
+    MemoryRanOut::freePaged(_pointVertices, drawNodeBytes(_pointCapacity));
+    MemoryRanOut::freePaged(_lineVertices, drawNodeBytes(_lineCapacity));
     _triangleVertices = _pointVertices = _lineVertices = nullptr;
 
     const GLuint buffers[] = {_triangleVbo, _pointVbo, _lineVbo};
@@ -188,12 +202,31 @@ void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     }
 }
 
+void DrawNode::uploadVertices(const V2F_C4B_T2F* vertices, std::size_t bytes) {
+    const auto size = static_cast<GLsizeiptr>(bytes);
+    if (!gl::isRouted() || bytes < MemoryRanOut::kPagedBlockBytes) {
+        glBufferData(GL_ARRAY_BUFFER, size, vertices, GL_STREAM_DRAW);
+        return;
+    }
+    // The render thread's copy of a large buffer is pages of its own too,
+    // given back once it is uploaded: the heap would keep it resident.
+    void* copy = MemoryRanOut::reallocatePaged(nullptr, 0, bytes);
+    if (copy == nullptr) {
+        glBufferData(GL_ARRAY_BUFFER, size, vertices, GL_STREAM_DRAW);
+        return;
+    }
+    std::memcpy(copy, vertices, bytes);
+    std::shared_ptr<const void> owner(copy, [bytes](const void* block) {
+        MemoryRanOut::freePaged(const_cast<void*>(block), bytes);
+    });
+    gl::bufferDataLent(GL_ARRAY_BUFFER, size, copy, GL_STREAM_DRAW, std::move(owner));
+}
+
 void DrawNode::drawBuffer(GLuint vao, GLuint vbo, const V2F_C4B_T2F* vertices, int capacity, int count, bool* dirty,
                           GLenum mode) {
     if (*dirty) {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V2F_C4B_T2F)) * capacity, vertices,
-                     GL_STREAM_DRAW);
+        uploadVertices(vertices, drawNodeBytes(capacity));
         *dirty = false;
     }
     if (_usesVAO) {
@@ -205,10 +238,11 @@ void DrawNode::drawBuffer(GLuint vao, GLuint vbo, const V2F_C4B_T2F* vertices, i
     }
     // Every attribute reads the bound buffer: the draw is queued, not
     // waited for (a scene of many draw nodes paid a round trip to the
-    // render thread for each). Points go in parts, each flushed to the
-    // driver's rasteriser before the next is binned, so that what the
-    // driver bins of them is a part's, whatever the node holds.
-    const int part = mode == GL_POINTS ? ContentLimits::kDrawNodePointsPerDriverFlush : count;
+    // render thread for each). The shapes go in parts of whole points,
+    // lines or triangles, each flushed to the driver's rasteriser before the
+    // next is binned, so that what the driver bins of them is a part's,
+    // whatever the node holds.
+    const int part = ContentLimits::kDrawNodeShapesPerDriverFlush * drawNodeVerticesAShape(mode);
     ssize_t draws = 0;
     for (int first = 0; first < count; first += part) {
         if (first > 0) glFlush();

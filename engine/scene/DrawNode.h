@@ -94,6 +94,8 @@ protected:
     // Creates the GL buffer (and its vertex array object when those are used)
     // of one of the three CPU buffers and uploads it.
     void setupBuffer(GLuint* vao, GLuint* vbo, const V2F_C4B_T2F* vertices, int capacity);
+    // Hands the bound GL buffer the whole of a CPU buffer.
+    void uploadVertices(const V2F_C4B_T2F* vertices, std::size_t bytes);
     // Uploads the buffer when dirty and draws count vertices in the mode.
     void drawBuffer(GLuint vao, GLuint vbo, const V2F_C4B_T2F* vertices, int capacity, int count, bool* dirty,
                     GLenum mode);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -102,6 +104,83 @@ TEST(MemoryBlockGrowth, AFailedGrowthKeepsTheBlock) {
     std::free(grown);
     MemoryRanOut::failBlocksForTesting(nullptr);
 }
+
+// A block that grows large holds pages of its own: the heap neither holds it
+// nor keeps its old blocks (a buffer grown by doubling left them resident
+// beside it), and its bytes are kept across every move. A move that finds
+// no memory leaves the block as it was.
+struct PagedStep {
+    const char* name;
+    size_t from;
+    size_t to;
+};
+
+void PrintTo(const PagedStep& step, std::ostream* out) {
+    *out << step.name;
+}
+
+constexpr size_t kPaged = MemoryRanOut::kPagedBlockBytes;
+
+const PagedStep kPagedSteps[] = {
+    {"withinTheHeap", 4096, 64 << 10},
+    {"fromTheHeapToPages", 64 << 10, kPaged},
+    {"pagesGrown", kPaged, 16 * kPaged},
+    {"pagesShrunk", 16 * kPaged, 2 * kPaged},
+    {"pagesBackToTheHeap", 2 * kPaged, kPaged / 2},
+};
+
+// What the heap holds: its arenas and the blocks it mapped for itself.
+size_t heapHeld() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.arena + info.hblkhd;
+}
+
+class MemoryBlockPagedMoves : public ::testing::TestWithParam<PagedStep> {
+protected:
+    void SetUp() override {
+        memoryTestArmed = false;
+        MemoryRanOut::failBlocksForTesting(memoryTestFails);
+    }
+    void TearDown() override {
+        memoryTestArmed = false;
+        MemoryRanOut::failBlocksForTesting(nullptr);
+    }
+};
+
+TEST_P(MemoryBlockPagedMoves, KeepsItsBytesAndLivesWhereItsSizeSays) {
+    const PagedStep& step = GetParam();
+    auto* block = static_cast<unsigned char*>(MemoryRanOut::reallocatePaged(nullptr, 0, step.from));
+    ASSERT_NE(block, nullptr);
+    for (size_t i = 0; i < step.from; ++i) block[i] = static_cast<unsigned char>(i * 7 + 1);
+    memoryTestArmed = true;
+    const size_t ranOut = MemoryRanOut::count();
+    EXPECT_EQ(MemoryRanOut::reallocatePaged(block, step.from, step.to), nullptr);
+    EXPECT_EQ(MemoryRanOut::count(), ranOut + 1);
+    memoryTestArmed = false;
+
+#if !defined(__SANITIZE_ADDRESS__)
+    // (The sanitizers' allocator keeps its own books.)
+    const size_t heapBefore = heapHeld();
+#endif
+    auto* moved =
+        static_cast<unsigned char*>(MemoryRanOut::reallocatePaged(block, step.from, step.to));
+    ASSERT_NE(moved, nullptr);
+    size_t wrong = 0;
+    for (size_t i = 0; i < std::min(step.from, step.to); ++i)
+        if (moved[i] != static_cast<unsigned char>(i * 7 + 1)) ++wrong;
+    EXPECT_EQ(wrong, 0u) << "bytes lost in the move";
+    std::memset(moved, 3, step.to);
+#if !defined(__SANITIZE_ADDRESS__)
+    if (step.to >= kPaged)
+        EXPECT_LT(heapHeld(), heapBefore + kPaged / 4) << "a large block is the heap's";
+#endif
+    MemoryRanOut::freePaged(moved, step.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMove, MemoryBlockPagedMoves, ::testing::ValuesIn(kPagedSteps),
+                         [](const ::testing::TestParamInfo<PagedStep>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace memory_ran_out_test
 }  // namespace mosaic

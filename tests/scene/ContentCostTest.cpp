@@ -506,10 +506,13 @@ std::vector<CostCase> costCases() {
         {"render_textures_with_depth", addDepthRenderTextures, 8, 512, 0.55, 1.05},
         // 0.89 to 1.09.
         {"sprites", addSprites, 4, 5000, 0.55, 1.20},
-        // 0.87 to 1.14.
-        {"draw_node_segments", addSegments, 4, 5000, 0.55, 1.25},
-        // 0.98 to 1.04.
-        {"draw_node_lines", addLines, 4, 20000, 0.55, 1.15},
+        // 1.76 to 2.15, and lines 3.35 to 3.68: a vertex is charged what a
+        // game's node of hundreds of thousands holds in the shell (its
+        // buffers, the driver's bins a part at a time); these few nodes of
+        // thousands hold the driver's first buffers and a part's bins beside
+        // few shapes. The low end is a charge twice as large.
+        {"draw_node_segments", addSegments, 4, 5000, 1.2, 2.4},
+        {"draw_node_lines", addLines, 4, 20000, 2.3, 4.1},
         // 1.02 to 1.04: a button's own cost beside its picture's sprite and
         // its listener.
         {"buttons", addButtons, 2000, 1, 0.55, 1.15},
@@ -546,7 +549,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ContentCost, mosaic_params::ValuesIn(costCases()
                          });
 
 // A draw node's shapes are charged as they are drawn (18 vertices a
-// segment, 6 a dot, 256 bytes each), given back when it is cleared and
+// segment, 6 a dot, 104 bytes each), given back when it is cleared and
 // when it goes.
 class DrawNodeCharge : public ::testing::Test {
 protected:
@@ -566,16 +569,15 @@ TEST_F(DrawNodeCharge, GivenBackWhenClearedAndWhenItGoes) {
     ASSERT_NE(node, nullptr);
     node->retain();
     for (int i = 0; i < 100; ++i) node->drawSegment(Vec2(0, 0), Vec2(9, 9), 1, Color4F(1, 1, 1, 1));
-    EXPECT_EQ(account.bytes() - before, size_t(100) * 18 * 256);
+    EXPECT_EQ(account.bytes() - before, size_t(100) * 18 * 104);
     node->clear();
     EXPECT_EQ(account.bytes(), before);
     node->drawDot(Vec2(5, 5), 2, Color4F(1, 1, 1, 1));
-    EXPECT_EQ(account.bytes() - before, size_t(6) * 256);
-    // A line's vertex and a point at the cost the driver's wide lines and
-    // points hold, not a triangle's.
+    EXPECT_EQ(account.bytes() - before, size_t(6) * 104);
+    // A line's vertex and a point at their own costs, not a triangle's.
     node->drawLine(Vec2(0, 0), Vec2(9, 9), Color4F(1, 1, 1, 1));
     node->drawPoint(Vec2(3, 3), 4, Color4F(1, 1, 1, 1));
-    EXPECT_EQ(account.bytes() - before, size_t(6) * 256 + size_t(2) * 448 + 160);
+    EXPECT_EQ(account.bytes() - before, size_t(6) * 104 + size_t(2) * 112 + 160);
     node->release();
     PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_EQ(account.bytes(), before);

@@ -183,11 +183,13 @@ SEGMENTS = """var scene = new cc.Scene();
 cc.director.runWithScene(scene);
 var node = new cc.DrawNode();
 scene.addChild(node);
-var made = 0, refused = 0, refusal = null;
+var made = 0, refused = 0, refusal = null, red = cc.color(255, 0, 0, 255);
+// The ends are made once: the loop's time is the segments', not its garbage's.
+var from = [], to = [];
+for (var k = 0; k < 640; ++k) { from.push(cc.p(k, 10)); to.push(cc.p(k + 4, 14)); }
 for (var i = 0; i < 2000000 && refused < 1000; ++i) {
-    var x = i % 640;
     try {
-        node.drawSegment(cc.p(x, 10), cc.p(x + 4, 14), 1, cc.color(255, 0, 0, 255));
+        node.drawSegment(from[i % 640], to[i % 640], 1, red);
         ++made;
     } catch (e) { refusal = String(e); ++refused; }
 }

@@ -277,22 +277,14 @@ NO_STENCIL = ("charged the draws of its stencil over the view where made: with n
 REMEASURE = "charged past twice what it holds: its charge is still to be measured again"
 DRIVER_BINS = ("charged what it holds drawn by the tens of thousands, the driver's bins of its "
                "triangles with it, which stop growing at some 100 MB: a room of hundreds of "
-               "MiB holds less (a draw node's points, drawn in flushed parts, hold their own)")
+               "MiB holds less (a draw node's shapes, drawn in flushed parts, hold their own)")
+UNDRAWN_PARTICLES = ("the row's systems have no texture and draw nothing: a particle is charged "
+                     "its quad drawn, the render thread's copies and the driver's with it (with "
+                     "a texture and a size the row holds 0.64 of the account under 4 GB, 1.33 "
+                     "under 1 GB)")
 UNDER_HALF = {
-    "draw_node.drawCircle": ("4000000kB", "0.31, " + DRIVER_BINS),
-    "draw_node.drawCubicBezier": ("4000000kB", "0.31, " + DRIVER_BINS),
-    "draw_node.drawDot": ("2000000kB", "0.37, " + DRIVER_BINS),
-    "draw_node.drawLine": ("4000000kB", "0.32, " + DRIVER_BINS),
-    "draw_node.drawPolygon": ("2000000kB", "0.41, " + DRIVER_BINS),
-    "draw_node.drawQuadBezier": ("4000000kB", "0.35, " + DRIVER_BINS),
-    "draw_node.drawRect": ("4000000kB", "0.31, " + DRIVER_BINS),
-    "draw_node.drawSegment": ("2000000kB", "0.36, " + DRIVER_BINS),
-    "draw_node.drawSolidCircle": ("2000000kB", "0.37, " + DRIVER_BINS),
-    "draw_node.drawSolidPoly": ("2000000kB", "0.37, " + DRIVER_BINS),
-    "draw_node.drawSolidRect": ("2000000kB", "0.37, " + DRIVER_BINS),
-    "draw_node.drawTriangle": ("2000000kB", "0.43, " + DRIVER_BINS),
     "label_letters.createWithTTF": ("2000000kB", "0.41, " + DRIVER_BINS),
-    "particles_2d": ("2000000kB", "0.23, " + DRIVER_BINS),
+    "particles_2d": ("2000000kB", "0.23, " + UNDRAWN_PARTICLES),
     "makings.cc.ClippingNode.create": ("2000000kB", "0.01, " + NO_STENCIL),
     "makings.cc.ControlSwitch.create": ("4000000kB", "0.36, " + REMEASURE),
     "makings.cc.Label.createWithBMFont": ("group1024MiB", "0.26, " + REMEASURE),
