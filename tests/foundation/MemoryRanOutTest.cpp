@@ -34,7 +34,8 @@ const BlockMaker kBlockMakers[] = {
     {"reallocate", [](size_t bytes) { return MemoryRanOut::reallocate(nullptr, bytes); }},
 };
 
-class MemoryBlocks : public ::testing::TestWithParam<BlockMaker> {
+// Cases whose blocks fail while memoryTestArmed is set.
+class ArmedBlockFailures : public ::testing::Test {
 protected:
     void SetUp() override {
         memoryTestArmed = false;
@@ -45,6 +46,8 @@ protected:
         MemoryRanOut::failBlocksForTesting(nullptr);
     }
 };
+
+class MemoryBlocks : public ArmedBlockFailures, public ::testing::WithParamInterface<BlockMaker> {};
 
 TEST_P(MemoryBlocks, ABlockMadeIsNotCounted) {
     const size_t before = MemoryRanOut::count();
@@ -135,17 +138,8 @@ size_t heapHeld() {
     return info.arena + info.hblkhd;
 }
 
-class MemoryBlockPagedMoves : public ::testing::TestWithParam<PagedStep> {
-protected:
-    void SetUp() override {
-        memoryTestArmed = false;
-        MemoryRanOut::failBlocksForTesting(memoryTestFails);
-    }
-    void TearDown() override {
-        memoryTestArmed = false;
-        MemoryRanOut::failBlocksForTesting(nullptr);
-    }
-};
+class MemoryBlockPagedMoves : public ArmedBlockFailures,
+                              public ::testing::WithParamInterface<PagedStep> {};
 
 TEST_P(MemoryBlockPagedMoves, KeepsItsBytesAndLivesWhereItsSizeSays) {
     const PagedStep& step = GetParam();
