@@ -37,6 +37,8 @@ CLASSES = os.path.join(ROOT, "engine", "scripting", "js-bindings", "auto",
 MANUAL = os.path.join(ROOT, "engine", "scripting", "js-bindings", "manual", "chipmunk",
                       "js_bindings_chipmunk_manual.cpp")
 BUDGET = os.path.join(ROOT, "engine", "foundation", "ContentBudget.h")
+sys.path.insert(0, os.path.join(ROOT, "tests", "shell"))
+from script_game import play_in_script_host  # noqa: E402
 
 # The arguments after the bodies of each joint constructor, by its Chipmunk
 # function: v a vector, f a number (with its range), as Chipmunk 7 takes them.
@@ -419,16 +421,7 @@ def costs():
 def account_problems(runner, root, game):
     """The program's play in the tests' script host: what its bodies and
     shapes charge, and the account once its spaces go."""
-    root = os.path.abspath(root)
-    shutil.copy(os.path.join(game, "main.js"), os.path.join(root, "account.js"))
-    run = subprocess.run([runner, "--root", root, "--writable", os.path.join(root, "runner-w"),
-                          "account.js"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                         timeout=120)
-    out = run.stdout.decode("utf-8", "replace")
-    problems = []
-    if run.returncode != 0:
-        problems.append("the script host's play failed (status %d): %s" % (
-            run.returncode, " | ".join(out.splitlines()[-3:])))
+    out, problems = play_in_script_host(runner, root, game)
     made = re.search(r"account made (\d+) (\d+) (\d+)", out)
     body, shape = costs()
     if not made:

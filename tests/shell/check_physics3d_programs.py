@@ -31,7 +31,7 @@ import struct
 import subprocess
 import sys
 
-from script_game import make_script_game, report, run_headless
+from script_game import make_script_game, play_in_script_host, report, run_headless
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BUDGET = os.path.join(HERE, "..", "..", "engine", "foundation", "ContentBudget.h")
@@ -466,21 +466,9 @@ def account_problems(runner, game, root, expected_out):
     """The program played whole in the tests' script host: each step's
     charge is the pairs Bullet's worlds made and let go in it at a pair's
     cost, and the account once the scenes are gone is what it was before."""
-    with open(os.path.join(game, "main.js")) as f:
-        js = f.read()
-    with open(os.path.join(root, "account.js"), "w") as f:
-        f.write(js)
-    root = os.path.abspath(root)
-    run = subprocess.run([runner, "--root", root, "--writable", os.path.join(root, "runner-w"),
-                          "--global",
-                          "program=" + os.path.abspath(os.path.join(game, "program.txt")),
-                          "account.js"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                         timeout=120)
-    out = run.stdout.decode("utf-8", "replace")
-    problems = []
-    if run.returncode != 0:
-        problems.append("the script host's play failed (status %d): %s" % (
-            run.returncode, " | ".join(out.splitlines()[-4:])))
+    out, problems = play_in_script_host(
+        runner, root, game, "--global",
+        "program=" + os.path.abspath(os.path.join(game, "program.txt")), last_lines=4)
     charges = [tuple(int(v) for v in l.split()[1:]) for l in out.splitlines()
                if re.match(r"account \d+ \d+$", l)]
     counts = [tuple(int(v) for v in l.split()[1:]) for l in expected_out.splitlines()

@@ -19,6 +19,23 @@ def start_peer(peers, name, *args):
                             stdout=subprocess.PIPE)
 
 
+def play_in_script_host(runner, root, game, *args, last_lines=3):
+    """A game's main.js played in the tests' script host (mosaic_js_runner)
+    as ROOT/account.js, ARGS before it: its output, and a problem when its
+    status says the play failed."""
+    root = os.path.abspath(root)
+    shutil.copy(os.path.join(game, "main.js"), os.path.join(root, "account.js"))
+    run = subprocess.run([runner, "--root", root, "--writable", os.path.join(root, "runner-w"),
+                          *args, "account.js"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                         timeout=120)
+    out = run.stdout.decode("utf-8", "replace")
+    problems = []
+    if run.returncode != 0:
+        problems.append("the script host's play failed (status %d): %s" % (
+            run.returncode, " | ".join(out.splitlines()[-last_lines:])))
+    return out, problems
+
+
 def engine_script(tessaro, name):
     """The engine's copy of a start-up script ("script/jsb_boot.js") that
     the build put beside tessaro."""
