@@ -449,11 +449,10 @@ void Physics3DWorld::stepSimulate(float dt) {
             describe().c_str(), _heldSteps);
     }
     _heldSteps = 0;
-    _stepNeed = need;
     // A callback may let go of the last holder of this world (its scene).
     retain();
     try {
-        stepHeld(dt);
+        stepHeld(dt, need);
     } catch (const std::bad_alloc&) {
         // What Bullet could not allocate ended this step where it was; the
         // next one starts anew.
@@ -463,7 +462,7 @@ void Physics3DWorld::stepSimulate(float dt) {
     release();
 }
 
-void Physics3DWorld::stepHeld(float dt) {
+void Physics3DWorld::stepHeld(float dt, size_t need) {
     setGhostPairCallback();
 #if MOSAIC_PHYSICS3D_WORLD_HAS_COMPONENT
     for (Physics3DComponent* component : _components) component->preSimulate();
@@ -482,7 +481,7 @@ void Physics3DWorld::stepHeld(float dt) {
             Physics3DPairAccount* account;
             ~StepBudget() { account->endStep(); }
         } budget{_pairAccount};
-        _pairAccount->beginStep(_stepNeed);
+        _pairAccount->beginStep(need);
         _btWorld->stepSimulation(dt, MAX_SUB_STEPS, FIXED_TIME_STEP);
     }
 #if MOSAIC_PHYSICS3D_WORLD_HAS_COMPONENT

@@ -187,7 +187,8 @@ private:
     void removeFromBtWorld(Physics3DObject* physicsObj);
     // Takes every constraint of a rigid body out of the world.
     void removeConstraintsOf(Physics3DObject* physicsObj);
-    void stepHeld(float dt);
+    // The step itself, `need` the blocks it was started for.
+    void stepHeld(float dt, size_t need);
     bool initBullet(Physics3DWorldDes* info);
     // Deletes the Bullet parts made, last made first.
     void teardownBullet();
@@ -214,8 +215,6 @@ private:
     bool _heldStillSaid = false;
     // The steps held still since the world last stepped.
     size_t _heldSteps = 0;
-    // What the step under way was started for.
-    size_t _stepNeed = 0;
     size_t _memoryFailures = 0;
     // Why the last addition failed for want of memory (refusalOf says it).
     std::string _memoryFailure;
