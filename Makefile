@@ -32,12 +32,10 @@ configure: $(BUILD)/build.ninja
 build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# ctest hands out four slots per core (tests/CMakeLists.txt says which tests
-# take a whole core and which, waiting on peers, a quarter of one). Six a
-# core ran the two-core tests in 289 s rather than 318 s, but three busy
-# tests on two cores starve the transfer schedule's timed probes (0.8-1.4 s
-# against its 0.5 s line).
-TEST_SLOTS = $(shell echo $$((4 * $(JOBS))))
+# ctest hands out eight slots per core (tests/CMakeLists.txt gives each test
+# its measured share of a core: a busy one all eight, one waiting on its
+# peers one or two), and runs as many tests at once as there are slots.
+TEST_SLOTS = $(shell echo $$((8 * $(JOBS))))
 TEST_RESOURCES = $(abspath $(BUILD))/test-cores.json
 test: build
 	@printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %s}]}]}\n' \

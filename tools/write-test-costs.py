@@ -1,41 +1,108 @@
 #!/usr/bin/env python3
-"""Writes tests/test-costs.txt from a build's measured run times.
+"""Writes tests/test-costs.txt: each test's seconds and the cores it keeps busy.
 
-    write-test-costs.py BUILD_DIR [OUT]
+    write-test-costs.py BUILD_DIR [--jobs N] [OUT]
+
+Plays every test of BUILD_DIR's CTest list, N at a time (2 by default), each
+with its own command, folder and environment, and times its wall seconds and
+the CPU seconds of it and the processes it waited for. Run it with at least
+N idle cores (`taskset -c 2-9 ... --jobs 8`, say): each test then has a core
+to itself, and the CPU over the wall is what it needs, not what it was left.
 
 ctest starts the costliest tests first, but a fresh build has no timings of
-its own: tests/CMakeLists.txt gives each test that states no COST its cost
-from this table, so that a long test that mostly waits is not started last
-and left to run alone. Run it after `make test JOBS=2` under
-`taskset -c 0,1` (the budget's machine); tests under a second are left out.
+its own: tests/CMakeLists.txt gives each test this table names its cost, so
+that a long test that mostly waits is not started last and left to run
+alone, and its share of the cores in `make test`'s resource spec, so that a
+test sleeping on its peers does not hold a core that a compiling or drawing
+test could use, and one that keeps a core busy is not counted as sleeping.
+Tests under a second are left out. A test that fails here is said, and the
+table is not written.
 """
+import json
 import os
+import subprocess
 import sys
+import threading
+import time
 
 LEAST_SECONDS = 1.0
 
 
+def listed_tests(build):
+    shown = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"],
+                           check=True, stdout=subprocess.PIPE).stdout
+    tests = []
+    for test in json.loads(shown)["tests"]:
+        props = {p["name"]: p["value"] for p in test.get("properties", [])}
+        env = dict(os.environ)
+        for entry in props.get("ENVIRONMENT", []):
+            name, _, value = entry.partition("=")
+            env[name] = value
+        tests.append({"name": test["name"], "command": test["command"], "env": env,
+                      "cwd": props.get("WORKING_DIRECTORY", build),
+                      "timeout": float(props.get("TIMEOUT", 1500)),
+                      # Its output decides it, which ctest reads: here only its time counts.
+                      "by_output": "PASS_REGULAR_EXPRESSION" in props or props.get("WILL_FAIL")})
+    return tests
+
+
+def play(test):
+    """Wall seconds, CPU seconds and exit status of one test."""
+    start = time.monotonic()
+    process = subprocess.Popen(test["command"], cwd=test["cwd"], env=test["env"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    timer = threading.Timer(test["timeout"], process.kill)
+    timer.start()
+    try:
+        _pid, status, usage = os.wait4(process.pid, 0)
+    finally:
+        timer.cancel()
+    return time.monotonic() - start, usage.ru_utime + usage.ru_stime, status
+
+
 def main():
-    if len(sys.argv) not in (2, 3):
+    args = sys.argv[1:]
+    jobs = 2
+    if "--jobs" in args:
+        at = args.index("--jobs")
+        jobs = int(args[at + 1])
+        del args[at:at + 2]
+    if len(args) not in (1, 2):
         sys.exit(__doc__.strip().splitlines()[2].strip())
-    build = sys.argv[1]
-    out = sys.argv[2] if len(sys.argv) == 3 else os.path.join(
+    build = args[0]
+    out = args[1] if len(args) == 2 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "tests", "test-costs.txt")
-    measured = os.path.join(build, "Testing", "Temporary", "CTestCostData.txt")
-    rows = []
-    with open(measured) as f:
-        for line in f:
-            words = line.split()
-            if line.startswith("---"):
-                break  # the failed tests' names follow
-            if len(words) == 3 and float(words[2]) >= LEAST_SECONDS:
-                rows.append((words[0], float(words[2])))
+    tests = listed_tests(build)
+    pending = list(reversed(tests))
+    rows, failed = [], []
+    lock = threading.Lock()
+
+    def worker():
+        while True:
+            with lock:
+                if not pending:
+                    return
+                test = pending.pop()
+            seconds, cpu, status = play(test)
+            with lock:
+                if status != 0 and not test["by_output"]:
+                    failed.append(test["name"])
+                rows.append((test["name"], seconds, cpu))
+
+    workers = [threading.Thread(target=worker) for _ in range(jobs)]
+    for w in workers:
+        w.start()
+    for w in workers:
+        w.join()
+    if failed:
+        sys.exit("write-test-costs: failed here, no table written: %s" % ", ".join(sorted(failed)))
     with open(out, "w") as f:
-        f.write("# Seconds each test takes in a two-core `make test` "
+        f.write("# Each test's wall seconds and CPU seconds, a core to itself "
                 "(tools/write-test-costs.py).\n")
-        for name, seconds in sorted(rows):
-            f.write("%s %.0f\n" % (name, max(seconds, 1)))
-    print("%s: %d tests" % (out, len(rows)))
+        for name, seconds, cpu in sorted(rows):
+            if seconds >= LEAST_SECONDS:
+                f.write("%s %.1f %.1f\n" % (name, seconds, cpu))
+    print("%s: %d tests" % (out, sum(1 for r in rows if r[1] >= LEAST_SECONDS)))
 
 
 if __name__ == "__main__":

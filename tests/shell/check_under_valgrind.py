@@ -41,9 +41,11 @@ def main():
     subprocess.run(["objcopy", "--strip-debug", tessaro, program], check=True, timeout=60)
     env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
     problems = []
+    # The main stack is valgrind's core's mapping, the same under every tool;
+    # the tool that checks nothing plays the game in half memcheck's time.
     try:
         run = subprocess.run(
-            ["valgrind", "-q", "--leak-check=no", program, "--headless", "--frames", "3",
+            ["valgrind", "-q", "--tool=none", program, "--headless", "--frames", "3",
              "--writable", os.path.join(work, "writable"), game],
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=150)
         status, out = run.returncode, run.stdout.decode("utf-8", "replace")
