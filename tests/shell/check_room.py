@@ -13,7 +13,7 @@ refuses a row it holds at least half of it. A bound class a script can
 make that no row grows is a failure, unless it is left out with its reason.
 
     check_room.py TESSARO DEMO_DIR [--short] [--kinds=A,B] [--rooms=KB,KB] [--seconds=S]
-                  [--groups=MIB,MIB] [--jobs=N] [--seed=N] [--shard=I/N] WORK_DIR
+                  [--groups=MIB,MIB] [--jobs=N] [--seed=N] WORK_DIR
 
 --short plays the short table (a few kinds and a seeded sample of the
 makings under 1 GB; --seed replays a sample), --kinds=A,B (a kind, each of
@@ -22,9 +22,7 @@ one) and --rooms=KB,KB / --groups=MIB,MIB play the kinds and rooms named;
 without them every road of every kind and every making is played under 1, 2
 and 4 GB and in memory groups of 512 MiB and 1 GiB (where this machine lets a
 process make one). --jobs plays that many rows at once (the cores by
-default), as many as the memory they may take leaves room for. --shard=I/N
-plays the Ith of every N rows (from 1), so that N checks side by side play
-the table between them.
+default), as many as the memory they may take leaves room for.
 """
 
 import json
@@ -832,7 +830,7 @@ def options(flags):
     short table when --short is given)."""
     short = "--short" in flags
     found = {"kinds": None, "rooms": None, "groups": None, "jobs": str(os.cpu_count() or 1),
-             "memory": None, "shard": "1/1",
+             "memory": None,
              "runner": None, "seconds": str(ROOM_SECONDS),
              "seed": str(random.SystemRandom().randrange(1 << 31))}
     for flag in flags:
@@ -954,18 +952,15 @@ def main():
                     row, room.name, why))
 
     started = time.monotonic()
-    shard, shards = (int(n) for n in given["shard"].split("/"))
     with ThreadPoolExecutor(int(given["jobs"])) as pool:
         jobs = [(r, room) for r in rows(kinds, makings, forms) for room in rooms]
-        jobs = jobs[shard - 1::shards]
         for _ in pool.map(lambda job: grown(*job[0], job[1]), jobs):
             pass
     for line in known:
         print("room: " + line)
     return report("\n".join(logs), problems,
                   "room: %s grown to the engine's line %s, each refusal caught (%d s)"
-                  % (", ".join(dict.fromkeys(job[0][0] for job in jobs)),
-                     ", ".join(room.name for room in rooms),
+                  % (", ".join(kinds), ", ".join(room.name for room in rooms),
                      time.monotonic() - started))
 
 
