@@ -18,12 +18,14 @@ test could use, and one that keeps a core busy is not counted as sleeping.
 Tests under a second are left out. A test that fails here is said, and the
 table is not written.
 """
+import argparse
 import json
 import os
 import subprocess
 import sys
 import threading
 import time
+from concurrent.futures import ThreadPoolExecutor
 
 LEAST_SECONDS = 1.0
 
@@ -61,48 +63,27 @@ def play(test):
 
 
 def main():
-    args = sys.argv[1:]
-    jobs = 2
-    if "--jobs" in args:
-        at = args.index("--jobs")
-        jobs = int(args[at + 1])
-        del args[at:at + 2]
-    if len(args) not in (1, 2):
-        sys.exit(__doc__.strip().splitlines()[2].strip())
-    build = args[0]
-    out = args[1] if len(args) == 2 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "..", "tests", "test-costs.txt")
-    tests = listed_tests(build)
-    pending = list(reversed(tests))
-    rows, failed = [], []
-    lock = threading.Lock()
-
-    def worker():
-        while True:
-            with lock:
-                if not pending:
-                    return
-                test = pending.pop()
-            seconds, cpu, status = play(test)
-            with lock:
-                if status != 0 and not test["by_output"]:
-                    failed.append(test["name"])
-                rows.append((test["name"], seconds, cpu))
-
-    workers = [threading.Thread(target=worker) for _ in range(jobs)]
-    for w in workers:
-        w.start()
-    for w in workers:
-        w.join()
+    parser = argparse.ArgumentParser(usage=__doc__.strip().splitlines()[2].strip())
+    parser.add_argument("build")
+    parser.add_argument("out", nargs="?", default=os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "tests", "test-costs.txt"))
+    parser.add_argument("--jobs", type=int, default=2)
+    args = parser.parse_args()
+    tests = listed_tests(args.build)
+    with ThreadPoolExecutor(args.jobs) as pool:
+        played = list(pool.map(play, tests))
+    failed = [test["name"] for test, (_s, _c, status) in zip(tests, played)
+              if status != 0 and not test["by_output"]]
     if failed:
         sys.exit("write-test-costs: failed here, no table written: %s" % ", ".join(sorted(failed)))
-    with open(out, "w") as f:
+    rows = sorted((test["name"], seconds, cpu) for test, (seconds, cpu, _st) in zip(tests, played)
+                  if seconds >= LEAST_SECONDS)
+    with open(args.out, "w") as f:
         f.write("# Each test's wall seconds and CPU seconds, a core to itself "
                 "(tools/write-test-costs.py).\n")
-        for name, seconds, cpu in sorted(rows):
-            if seconds >= LEAST_SECONDS:
-                f.write("%s %.1f %.1f\n" % (name, seconds, cpu))
-    print("%s: %d tests" % (out, sum(1 for r in rows if r[1] >= LEAST_SECONDS)))
+        for name, seconds, cpu in rows:
+            f.write("%s %.1f %.1f\n" % (name, seconds, cpu))
+    print("%s: %d tests" % (args.out, len(rows)))
 
 
 if __name__ == "__main__":
