@@ -32,8 +32,21 @@ if(MOSAIC_SANITIZE OR MOSAIC_FUZZ)
   set(MOSAIC_MODULE_UNITY_FILES 16)
 endif()
 
+# The standard library's headers, parsed once for all the modules: each
+# module's batches parsed them again, about a second of a core each.
+# mosaic_engine_pch makes the header; every module reuses it, so the
+# modules' compile flags must stay alike (a module that needs its own
+# flags or its own header says OWN_PRECOMPILED_HEADER).
+set(mosaic_engine_pch_source ${CMAKE_BINARY_DIR}/generated/engine-pch/StandardLibraryPrecompiled.cpp)
+file(CONFIGURE OUTPUT ${mosaic_engine_pch_source}
+  CONTENT "#include \"engine/foundation/StandardLibraryPrecompiled.h\"\n")
+add_library(mosaic_engine_pch OBJECT ${mosaic_engine_pch_source})
+target_include_directories(mosaic_engine_pch PRIVATE ${PROJECT_SOURCE_DIR})
+target_precompile_headers(mosaic_engine_pch PRIVATE
+  ${PROJECT_SOURCE_DIR}/engine/foundation/StandardLibraryPrecompiled.h)
+
 function(mosaic_module name folder)
-  cmake_parse_arguments(M "" "" "PRIVATE_LIBS;PUBLIC_LIBS;PRIVATE_INCLUDES" ${ARGN})
+  cmake_parse_arguments(M "OWN_PRECOMPILED_HEADER" "" "PRIVATE_LIBS;PUBLIC_LIBS;PRIVATE_INCLUDES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.c)
@@ -58,6 +71,9 @@ function(mosaic_module name folder)
     target_include_directories(${target} SYSTEM PRIVATE ${M_PRIVATE_INCLUDES})
   endif()
   target_link_libraries(${target} PUBLIC ${M_PUBLIC_LIBS} PRIVATE ${M_PRIVATE_LIBS})
+  if(NOT M_OWN_PRECOMPILED_HEADER)
+    target_precompile_headers(${target} REUSE_FROM mosaic_engine_pch)
+  endif()
   # Every module may reach every other one (the director drives scenes and the
   # renderer; scenes use the foundation); link cycles among static libraries
   # are fine.

@@ -1,24 +1,22 @@
 #!/usr/bin/env python3
-"""Checks that the test files compile over the test binaries' precompiled
-header rather than parsing it as text.
+"""Checks that the files a precompiled header is made for (the test files',
+or the engine modules') compile over it rather than parsing it as text.
 
 GCC takes a precompiled header only when it is the first thing a file sees:
 a forced include (-include) ahead of it on the command line, or a
 declaration, makes it parse the whole header again, without a warning.
 Clang is given the header's file explicitly (-Xclang -include-pch) and fails
-rather than ignore it; there the check is that every test file is given it
-first and that a compile over it succeeds.
+rather than ignore it; there the check is that every file is given it first
+and that a compile over it succeeds.
 
-Usage: check_test_pch.py BUILD/compile_commands.json
+Usage: check_pch_used.py BUILD/compile_commands.json PCH_TARGET
+(PCH_TARGET: the target that makes the header, e.g. mosaic_test_pch)
 """
 import json
 import os
 import shlex
 import subprocess
 import sys
-
-PCH = "mosaic_test_pch.dir/cmake_pch.hxx"
-
 
 def forced_includes(args):
     """What a compile command includes ahead of the file: GCC's -include and
@@ -32,8 +30,8 @@ def forced_includes(args):
     return found
 
 
-def is_pch(path):
-    return path.endswith(PCH) or path.endswith(PCH + ".pch")
+def is_pch(path, pch):
+    return path.endswith(pch) or path.endswith(pch + ".pch")
 
 
 def source_size(path):
@@ -53,28 +51,32 @@ def source_size(path):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
+    if len(sys.argv) != 3:
+        print("\n".join(__doc__.strip().splitlines()[-2:]), file=sys.stderr)
         return 2
+    pch_target = sys.argv[2]
+    pch = pch_target + ".dir/cmake_pch.hxx"
     with open(sys.argv[1]) as f:
         entries = json.load(f)
     users = []
     for e in entries:
         args = shlex.split(e["command"])
         includes = forced_includes(args)
-        if any(is_pch(i) for i in includes) and not e["file"].endswith("cmake_pch.hxx.cxx"):
+        # The header's own target compiles its source over it too.
+        own = "%s.dir/" % pch_target in args[args.index("-o") + 1]
+        if any(is_pch(i, pch) for i in includes) and not own:
             users.append((e, args, includes))
     if not users:
-        print("no test file compiles with the test precompiled header", file=sys.stderr)
+        print("no file compiles with %s's precompiled header" % pch_target, file=sys.stderr)
         return 1
     failures = []
     for e, args, includes in users:
-        if not is_pch(includes[0]):
+        if not is_pch(includes[0], pch):
             failures.append("%s: %s comes before the precompiled header" % (e["file"], includes[0]))
-    # One real compile (the smallest test file): GCC's -H marks a precompiled
+    # One real compile (the smallest file): GCC's -H marks a precompiled
     # header it used with "!"; clang fails the compile if it cannot use it.
     e, args, includes = min(users, key=lambda u: source_size(u[0]["file"]))
-    pch = next(i for i in includes if i.endswith(PCH))
+    header = next(i for i in includes if i.endswith(pch))
     clang = any(i.endswith(".pch") for i in includes)
     out = args.index("-o")
     probe = [a for a in args[:out] + args[out + 2:] if a != "-c"] + ["-fsyntax-only", "-H"]
@@ -85,12 +87,13 @@ def main():
         failures.append("%s: the probe compile failed:\n%s" % (e["file"], run.stderr))
     elif not clang and not any(line.startswith("! ") and line.rstrip().endswith(".gch")
                                for line in run.stderr.splitlines()):
-        failures.append("%s: compiled without its precompiled header (%s.gch)" % (e["file"], pch))
+        failures.append("%s: compiled without its precompiled header (%s.gch)" %
+                        (e["file"], header))
     for f in failures:
         print(f, file=sys.stderr)
     if not failures:
-        print("%d test files take the precompiled header first; %s used it" %
-              (len(users), os.path.basename(e["file"])))
+        print("%d files take %s's precompiled header first; %s used it" %
+              (len(users), pch_target, os.path.basename(e["file"])))
     return 1 if failures else 0
 
 
