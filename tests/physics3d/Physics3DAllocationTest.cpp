@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/MemoryRanOut.h"
 #include "engine/physics3d/Physics3DAllocation.h"
 #include "engine/physics3d/Physics3DConstraint.h"
@@ -228,7 +230,7 @@ struct P3aPile {
         PoolManager::getInstance()->getCurrentPool()->clear();
     }
     ~P3aPile() {
-        world->release();
+        if (world) world->release();
         for (Physics3DRigidBody* body : bodies)
             if (body) body->release();
         PoolManager::getInstance()->getCurrentPool()->clear();
@@ -339,6 +341,175 @@ INSTANTIATE_TEST_SUITE_P(
                                                                   1.0f));
                                  }}),
     [](const ::testing::TestParamInfo<P3aBigCall>& info) { return std::string(info.param.name); });
+
+// A reserve grown for a big pile, then the pile let go in each way a game
+// lets a level go (with a second, smaller world beside it, or a big one
+// kept): the reserve is what the live worlds' next calls need, half as much
+// again, or its base size, and every world left steps on, its next call
+// always held.
+constexpr int kP3aBigPile = 64;    // some 1,500 pairs: a step of some 12 MiB
+constexpr int kP3aSmallPile = 48;  // some 1,060 pairs: a step past the 8 MiB base
+
+struct P3aLetGo {
+    const char* name;
+    // A smaller world made beside the big pile.
+    bool withSmall;
+    std::function<void(std::unique_ptr<P3aPile>& big, std::unique_ptr<P3aPile>& small)> letGo;
+    // What the reserve is then.
+    enum { kBase, kSmallNeed, kKept } expect;
+};
+
+void PrintTo(const P3aLetGo& way, std::ostream* os) { *os << way.name; }
+
+class Physics3DReserveLetGo : public ::testing::TestWithParam<P3aLetGo> {};
+
+TEST_P(Physics3DReserveLetGo, GivesBackWhatNoLiveWorldNeeds) {
+    const size_t heldBefore = physics3dBlocksHeld();
+    physics3dResizeReserveForTesting(0);
+    const size_t base = ContentLimits::kPhysics3DReserveBytes;
+    ASSERT_EQ(physics3dReserveBytes(), base);
+    {
+        auto big = std::make_unique<P3aPile>(kP3aBigPile);
+        std::unique_ptr<P3aPile> small;
+        if (GetParam().withSmall) {
+            small = std::make_unique<P3aPile>(kP3aSmallPile);
+            small->world->stepSimulate(1.0f / 60.0f);
+        }
+        big->world->stepSimulate(1.0f / 60.0f);
+        const size_t grown = physics3dReserveBytes();
+        ASSERT_GT(grown, base + ContentLimits::kPhysics3DReserveSlackBytes)
+            << "the big pile's step grew the reserve";
+        ASSERT_GE(grown, big->world->reserveNeed());
+        GetParam().letGo(big, small);
+        size_t expected = grown;
+        if (GetParam().expect == P3aLetGo::kBase) {
+            expected = base;
+        } else if (GetParam().expect == P3aLetGo::kSmallNeed) {
+            const size_t need = small->world->reserveNeed();
+            ASSERT_GT(need, base) << "the small world needs more than the base size";
+            expected = need + need / 2;
+            ASSERT_LT(expected, grown);
+        }
+        EXPECT_EQ(physics3dReserveBytes(), expected);
+        // Whatever is left steps on, its next call always held by the
+        // reserve as the piles scatter.
+        for (P3aPile* pile : {big.get(), small.get()}) {
+            if (!pile || !pile->world) continue;
+            const bool holding = !pile->world->getPhysicsObjects().empty();
+            const std::vector<float> before = pile->heights();
+            for (int i = 0; i < 3; ++i) {
+                pile->world->stepSimulate(1.0f / 60.0f);
+                EXPECT_GE(physics3dReserveBytes(), pile->world->reserveNeed()) << "step " << i;
+            }
+            EXPECT_FALSE(pile->world->isHeldStill());
+            EXPECT_EQ(pile->world->getMemoryFailures(), 0u);
+            if (holding) {
+                EXPECT_NE(pile->heights(), before) << "the world stepped on";
+            }
+        }
+    }
+    EXPECT_EQ(physics3dReserveBytes(), base) << "every world gone";
+    EXPECT_EQ(physics3dBlocksHeld(), heldBefore) << "every block given back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Physics3DReserveLetGo,
+    ::testing::Values(
+        P3aLetGo{"BodiesRemoved", false,
+                 [](std::unique_ptr<P3aPile>& p, std::unique_ptr<P3aPile>&) { p->world->removeAllPhysics3DObjects(); },
+                 P3aLetGo::kBase},
+        P3aLetGo{"BodiesRemovedOneByOne", false,
+                 [](std::unique_ptr<P3aPile>& p, std::unique_ptr<P3aPile>&) {
+                     for (Physics3DRigidBody* body : p->bodies)
+                         p->world->removePhysics3DObject(body);
+                 },
+                 P3aLetGo::kBase},
+        P3aLetGo{"WorldDestroyed", false,
+                 [](std::unique_ptr<P3aPile>& p, std::unique_ptr<P3aPile>&) {
+                     p->world->release();
+                     p->world = nullptr;
+                 },
+                 P3aLetGo::kBase},
+        // The bodies stay, spread apart: their pairs go in the step.
+        P3aLetGo{"PileSpreadApart", false,
+                 [](std::unique_ptr<P3aPile>& p, std::unique_ptr<P3aPile>&) {
+                     Mat4 apart;
+                     for (size_t i = 0; i < p->bodies.size(); ++i) {
+                         Mat4::createTranslation(Vec3(4.0f * float(i), 0, 0), &apart);
+                         p->bodies[i]->setCenterOfMassTransform(apart);
+                     }
+                     // The broadphase looks a tenth of its pairs over a step.
+                     for (int i = 0; i < 30; ++i) p->world->stepSimulate(1.0f / 60.0f);
+                 },
+                 P3aLetGo::kBase},
+        P3aLetGo{"BigWorldDestroyedSmallKept", true,
+                 [](std::unique_ptr<P3aPile>& p, std::unique_ptr<P3aPile>&) { p.reset(); }, P3aLetGo::kSmallNeed},
+        P3aLetGo{"BigWorldsBodiesRemovedSmallKept", true,
+                 [](std::unique_ptr<P3aPile>& p, std::unique_ptr<P3aPile>&) { p->world->removeAllPhysics3DObjects(); },
+                 P3aLetGo::kSmallNeed},
+        // The world still holding its pairs keeps what they need.
+        P3aLetGo{"SmallWorldDestroyedBigKept", true,
+                 [](std::unique_ptr<P3aPile>&, std::unique_ptr<P3aPile>& small) { small.reset(); },
+                 P3aLetGo::kKept},
+        // A few pairs gone (a body's 63): not worth a renewal.
+        P3aLetGo{"OneBodyRemoved", false,
+                 [](std::unique_ptr<P3aPile>& p, std::unique_ptr<P3aPile>&) {
+                     p->world->removePhysics3DObject(p->bodies.back());
+                     p->world->stepSimulate(1.0f / 60.0f);
+                 },
+                 P3aLetGo::kKept}),
+    [](const ::testing::TestParamInfo<P3aLetGo>& info) { return std::string(info.param.name); });
+
+// A block carved from a grown reserve (memory was gone as a body was made)
+// keeps the reserve whole under it when the big world goes: the body is
+// stepped and read in another world; the reserve is given back with its
+// last block.
+TEST(Physics3DAllocation, AGrownReserveWithABlockCarvedIsKeptUnderItUntilTheBlockGoes) {
+    const size_t heldBefore = physics3dBlocksHeld();
+    physics3dResizeReserveForTesting(kP3aSmallReserve);
+    Physics3DRigidBody* carved = nullptr;
+    size_t grown = 0;
+    {
+        P3aPile pile(32);
+        pile.world->stepSimulate(1.0f / 60.0f);
+        grown = physics3dReserveBytes();
+        ASSERT_GT(grown, kP3aSmallReserve + ContentLimits::kPhysics3DReserveSlackBytes);
+        p3aFailAt() = 1;
+        p3aFailRest() = true;
+        p3aBlocks() = 0;
+        MemoryRanOut::failBlocksForTesting(p3aFails);
+        Physics3DRigidBodyDes des;
+        des.mass = 1.0f;
+        des.shape = Physics3DShape::createBox(Vec3(1, 1, 1));
+        Mat4::createTranslation(Vec3(0, 10, 0), &des.originalTransform);
+        carved = Physics3DRigidBody::create(&des);
+        MemoryRanOut::failBlocksForTesting(nullptr);
+        p3aFailRest() = false;
+        ASSERT_NE(carved, nullptr) << "the body's blocks came from the reserve";
+        ASSERT_GT(p3aBlocks(), 0u);
+        carved->retain();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    EXPECT_EQ(physics3dReserveBytes(), grown) << "kept under the body's blocks";
+    {
+        Physics3DWorld* world = Physics3DWorld::create(nullptr);
+        world->retain();
+        ASSERT_TRUE(world->addPhysics3DObject(carved));
+        // What a freed reserve's pages would be taken for next.
+        std::vector<unsigned char> other(grown, 0xA5);
+        for (int i = 0; i < 30; ++i) world->stepSimulate(1.0f / 60.0f);
+        const float y = carved->getWorldTransform().m[13];
+        EXPECT_LT(y, 10.0f) << "the body fell";
+        EXPECT_GT(y, 5.0f) << "half a second of free fall";
+        EXPECT_EQ(physics3dReserveBytes(), grown) << "kept under the body's blocks";
+        world->release();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    carved->release();
+    EXPECT_EQ(physics3dReserveBytes(), kP3aSmallReserve) << "given back with its last block";
+    physics3dResizeReserveForTesting(0);
+    EXPECT_EQ(physics3dBlocksHeld(), heldBefore) << "every block given back";
+}
 
 size_t p3aCount(const std::string& text, const std::string& words) {
     size_t n = 0;
