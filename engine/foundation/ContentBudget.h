@@ -209,6 +209,11 @@ struct ContentLimits {
     static constexpr size_t kPhysics3DAddBytes = size_t(4) << 10;
     static constexpr size_t kPhysics3DStepBytes = size_t(16) << 10;
     static constexpr size_t kPhysics3DStepPairBytes = size_t(8) << 10;
+    // How far past what the live worlds need a grown reserve must be before
+    // it is taken again smaller (a big world let go): less is kept, as the
+    // worlds' pairs come and go by a few each step and each renewal is an
+    // allocation (1 MiB: some 85 pairs' steps at half as much again).
+    static constexpr size_t kPhysics3DReserveSlackBytes = size_t(1) << 20;
     // Levels of a 3D model's node tree, which its readers walk recursively.
     static constexpr int kMaxModelNodeDepth = 256;
     // Bones one skinned part of a model is drawn with: the palette of the

@@ -35,8 +35,9 @@ Reserve g_reserve;
 // held: each is freed with its last block.
 std::vector<Reserve> g_retired;
 size_t g_reserveSize = 0;
-// What the reserve grew to for a call its base size could not hold (0:
-// never): the size it is taken again at.
+// What the reserve grew to for a call its base size could not hold, or
+// what the live worlds still need of that once their need fell (0: the base
+// size): the size it is taken again at.
 size_t g_grownTo = 0;
 // Whether the reserve's line was said since memory was last found.
 bool g_reserveSaid = false;
@@ -46,10 +47,11 @@ Physics3DBlockScope* g_scope = nullptr;
 
 constexpr size_t kReserveAlignment = 16;
 
-size_t reserveSize() {
-    return std::max(g_reserveSize ? g_reserveSize : ContentLimits::kPhysics3DReserveBytes,
-                    g_grownTo);
+size_t baseSize() {
+    return g_reserveSize ? g_reserveSize : ContentLimits::kPhysics3DReserveBytes;
 }
+
+size_t reserveSize() { return std::max(baseSize(), g_grownTo); }
 
 // A new reserve of `bytes` from the allocator, the old one retired (or
 // freed when nothing is carved from it); false, with the old one kept,
@@ -69,6 +71,15 @@ bool renewReserve(size_t bytes) {
     }
     g_reserve = Reserve{base, bytes, 0, 0};
     return true;
+}
+
+// A reserve larger than what it is to be taken at (the worlds' need fell)
+// is taken again at that size once nothing is carved from it: a block
+// carved from it keeps it whole under itself until it is given back.
+void giveBackGrown() {
+    if (g_reserve.blocks != 0 || g_reserve.bytes <= reserveSize()) return;
+    // Kept as it is when even the smaller one cannot be had.
+    renewReserve(reserveSize());
 }
 
 bool reserveLow() {
@@ -95,7 +106,10 @@ void* carve(size_t size) {
 // Gives back a block carved from a reserve (false: the allocator's).
 bool uncarve(void* block) {
     if (g_reserve.holds(block)) {
-        if (--g_reserve.blocks == 0) g_reserve.used = 0;
+        if (--g_reserve.blocks == 0) {
+            g_reserve.used = 0;
+            giveBackGrown();
+        }
         return true;
     }
     for (size_t i = 0; i < g_retired.size(); ++i) {
@@ -164,6 +178,25 @@ bool physics3dReserveHolds(size_t bytes) {
     if (wanted > reserveSize()) g_grownTo = wanted;
     g_reserveSaid = false;
     return true;
+}
+
+bool physics3dReserveGrown() { return g_grownTo != 0 || g_reserve.bytes > baseSize(); }
+
+void physics3dReserveFollow(size_t need) {
+    const size_t base = baseSize();
+    const size_t headroom = need / 2;
+    // Half as much again as the need, as the reserve grows for a call.
+    const size_t wanted =
+        need <= base ? base : (need > SIZE_MAX - headroom ? SIZE_MAX : need + headroom);
+    // A need a little below the grown size keeps it: the worlds' pairs come
+    // and go by a few each step, and each renewal is an allocation. No need
+    // past the base size gives the base size back.
+    const size_t size = reserveSize();
+    if (wanted == base)
+        g_grownTo = 0;
+    else if (wanted < size && size - wanted >= ContentLimits::kPhysics3DReserveSlackBytes)
+        g_grownTo = wanted;
+    giveBackGrown();
 }
 
 size_t physics3dReserveBytes() { return g_reserve.base ? g_reserve.bytes : 0; }

@@ -22,11 +22,24 @@ bool physics3dReserveSpent();
 // blocks can start: the reserve's rest holds that much, or a whole reserve
 // that holds it can be taken (memory is not short). A call bigger than the
 // reserve's size grows it (to half as much again as the call, kept at that
-// size from then on) before it starts. A call that cannot start is refused
-// before Bullet is touched: a block found nowhere in its middle would leave
-// Bullet's structures half-changed.
+// size while the live worlds need it: physics3dReserveFollow) before it
+// starts. A call that cannot start is refused before Bullet is touched: a
+// block found nowhere in its middle would leave Bullet's structures
+// half-changed.
 bool physics3dReserveHolds(size_t bytes);
-// The size of the reserve in hand (the constant's, or what it grew to).
+// Whether the reserve is past its base size (grown for a big call, or still
+// to be given back): only then need the worlds weigh what they need.
+bool physics3dReserveGrown();
+// What the live worlds' next calls (an addition, a step) may take at most,
+// the most of any, is `need`: a reserve grown past half as much again as
+// that (by ContentLimits::kPhysics3DReserveSlackBytes or more) is taken
+// again at that size, or at its base size when no more is needed, so that
+// a big world let go gives its address space back while every live world's
+// next call is still held. A reserve with blocks carved from it is kept
+// whole under them and taken again smaller as its last block is given back.
+void physics3dReserveFollow(size_t need);
+// The size of the reserve in hand (the constant's, what it grew to, or what
+// the live worlds still need of that).
 size_t physics3dReserveBytes();
 // The blocks Bullet holds from the engine now (made and not yet given
 // back): what a world, shape or body made is given back as it goes.

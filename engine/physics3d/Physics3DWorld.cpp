@@ -41,6 +41,17 @@ std::unordered_set<const Physics3DWorld*>& physics3DLiveWorlds() {
     return worlds;
 }
 
+// A grown reserve follows the live worlds' need down as it falls (bodies
+// removed, pairs gone, a world destroyed); nothing is weighed while the
+// reserve is at its base size.
+void followLiveNeed() {
+    if (!physics3dReserveGrown()) return;
+    size_t need = 0;
+    for (const Physics3DWorld* world : physics3DLiveWorlds())
+        need = std::max(need, world->reserveNeed());
+    physics3dReserveFollow(need);
+}
+
 }  // namespace
 
 Physics3DWorld::Physics3DWorld() {
@@ -118,6 +129,7 @@ Physics3DWorld::~Physics3DWorld() {
 #endif
     _components.clear();
     physics3DLiveWorlds().erase(this);
+    followLiveNeed();
 }
 
 void Physics3DWorld::teardownBullet() {
@@ -193,6 +205,10 @@ size_t Physics3DWorld::stepBytes() const {
     const size_t pairs =
         size_t(_broadphase->getOverlappingPairCache()->getNumOverlappingPairs());
     return ContentLimits::kPhysics3DStepBytes + pairs * ContentLimits::kPhysics3DStepPairBytes;
+}
+
+size_t Physics3DWorld::reserveNeed() const {
+    return _btWorld ? std::max(additionBytes(), stepBytes()) : 0;
 }
 
 std::string Physics3DWorld::memoryRefusal(const char* what) const {
@@ -298,6 +314,7 @@ void Physics3DWorld::removePhysics3DObject(Physics3DObject* physicsObj) {
     _collisionCheckingDirty = true;
     _ghostPairCallbackDirty = true;
     physicsObj->release();
+    followLiveNeed();
 }
 
 void Physics3DWorld::removeAllPhysics3DObjects() {
@@ -309,6 +326,7 @@ void Physics3DWorld::removeAllPhysics3DObjects() {
     _collisionCheckingDirty = true;
     _ghostPairCallbackDirty = true;
     for (Physics3DObject* object : objects) object->release();
+    followLiveNeed();
 }
 
 void Physics3DWorld::forgetObject(Physics3DObject* physicsObj) {
@@ -430,6 +448,8 @@ void Physics3DWorld::stepSimulate(float dt) {
     // A negative or non-finite delta would wind Bullet's clock backwards or
     // turn its sub-step count into an undefined conversion.
     if (!std::isfinite(dt) || dt < 0.0f) return;
+    // Pairs gone since the last step may let a grown reserve be smaller.
+    followLiveNeed();
     // A step starts only with the blocks it may need at hand: one Bullet
     // could not have would leave its pair cache and islands half-changed.
     const size_t need = stepBytes();

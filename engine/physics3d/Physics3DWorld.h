@@ -178,6 +178,12 @@ public:
     // The Bullet world; null on a world that was not initialised.
     btDiscreteDynamicsWorld* getBtWorld() const { return _btWorld; }
 
+    // What the world's next call (an addition or a step) may take of
+    // Bullet's blocks at most; 0 on a world that was not initialised. Bullet's
+    // reserve is kept at half as much again for the live world that needs
+    // most once it has grown past its base size.
+    size_t reserveNeed() const;
+
 private:
     // The Bullet object an engine object puts into the Bullet world: a rigid
     // body's btRigidBody. Null for objects this build has no Bullet object

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/MemoryRanOut.h"
 #include "engine/physics3d/Physics3DAllocation.h"
 #include "engine/physics3d/Physics3DConstraint.h"
@@ -214,9 +216,10 @@ constexpr size_t kP3aSmallReserve = size_t(24) << 10;
 
 // Boxes in one place, their pairs made as they were added (the first step
 // makes each pair's algorithm, manifold and solver rows), or apart in rows
-// of 32, with memory found.
+// of 32, with memory found; held in place (no motion along any axis), a
+// pile keeps its pairs as it steps.
 struct P3aPile {
-    explicit P3aPile(int boxes, float apart = 0.0f) {
+    explicit P3aPile(int boxes, float apart = 0.0f, bool held = false) {
         physics3dInstallAllocation();
         world = Physics3DWorld::create(nullptr);
         world->retain();
@@ -224,11 +227,12 @@ struct P3aPile {
             const Vec3 at = apart > 0.0f ? Vec3(apart * float(i % 32), 0, apart * float(i / 32))
                                          : Vec3(0.125f * float(i % 4), 0.03125f * float(i), 0);
             bodies.push_back(add(at, 1.0f));
+            if (held && bodies.back()) bodies.back()->setLinearFactor(Vec3(0, 0, 0));
         }
         PoolManager::getInstance()->getCurrentPool()->clear();
     }
     ~P3aPile() {
-        world->release();
+        if (world) world->release();
         for (Physics3DRigidBody* body : bodies)
             if (body) body->release();
         PoolManager::getInstance()->getCurrentPool()->clear();
@@ -339,6 +343,185 @@ INSTANTIATE_TEST_SUITE_P(
                                                                   1.0f));
                                  }}),
     [](const ::testing::TestParamInfo<P3aBigCall>& info) { return std::string(info.param.name); });
+
+// A reserve grown for a big pile, then the pile let go in each way a game
+// lets a level go (with a second, smaller world beside it, or a big one
+// kept): the reserve is what the live worlds' next calls need, half as much
+// again, or its base size, and every world left steps on with it, neither
+// taken again nor smaller. The piles are held in place, so that their pairs
+// stay as they step.
+constexpr int kP3aBigPile = 64;    // some 1,500 pairs: a step of some 12 MiB
+constexpr int kP3aSmallPile = 48;  // some 1,060 pairs: a step past the 8 MiB base
+
+// Half as much again, as the reserve is taken for a need.
+size_t p3aHalfAgain(size_t need) { return need + need / 2; }
+
+using P3aPiles = std::unique_ptr<P3aPile>;
+
+struct P3aLetGo {
+    const char* name;
+    // A smaller world made beside the big pile.
+    bool withSmall;
+    // Lets go of what the row lets go of: the reserve then, from the base
+    // size and what the big pile's step grew it to.
+    std::function<size_t(P3aPiles& big, P3aPiles& small, size_t base, size_t grown)> letGo;
+};
+
+void PrintTo(const P3aLetGo& way, std::ostream* os) { *os << way.name; }
+
+class Physics3DReserveLetGo : public ::testing::TestWithParam<P3aLetGo> {};
+
+TEST_P(Physics3DReserveLetGo, GivesBackWhatNoLiveWorldNeeds) {
+    const size_t heldBefore = physics3dBlocksHeld();
+    physics3dResizeReserveForTesting(0);
+    const size_t base = ContentLimits::kPhysics3DReserveBytes;
+    ASSERT_EQ(physics3dReserveBytes(), base);
+    {
+        auto big = std::make_unique<P3aPile>(kP3aBigPile, 0.0f, true);
+        P3aPiles small;
+        if (GetParam().withSmall) {
+            small = std::make_unique<P3aPile>(kP3aSmallPile, 0.0f, true);
+            small->world->stepSimulate(1.0f / 60.0f);
+            ASSERT_GT(small->world->reserveNeed(), base) << "the small world needs more than the base";
+        }
+        big->world->stepSimulate(1.0f / 60.0f);
+        const size_t grown = physics3dReserveBytes();
+        ASSERT_GT(grown, base + ContentLimits::kPhysics3DReserveSlackBytes)
+            << "the big pile's step grew the reserve";
+        ASSERT_GE(grown, big->world->reserveNeed());
+        if (small) {
+            ASSERT_GT(grown, p3aHalfAgain(small->world->reserveNeed()) +
+                                 ContentLimits::kPhysics3DReserveSlackBytes);
+        }
+        const size_t expected = GetParam().letGo(big, small, base, grown);
+        EXPECT_EQ(physics3dReserveBytes(), expected);
+        // Whatever is left steps on with that reserve, taken neither again
+        // nor smaller.
+        for (P3aPile* pile : {big.get(), small.get()}) {
+            if (!pile || !pile->world) continue;
+            for (int i = 0; i < 3; ++i) pile->world->stepSimulate(1.0f / 60.0f);
+            EXPECT_FALSE(pile->world->isHeldStill());
+            EXPECT_EQ(pile->world->getMemoryFailures(), 0u);
+            EXPECT_LE(pile->world->reserveNeed(), expected);
+            EXPECT_EQ(physics3dReserveBytes(), expected) << "the steps kept the reserve";
+        }
+    }
+    EXPECT_EQ(physics3dReserveBytes(), base) << "every world gone";
+    EXPECT_EQ(physics3dBlocksHeld(), heldBefore) << "every block given back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Physics3DReserveLetGo,
+    ::testing::Values(
+        P3aLetGo{"BodiesRemoved", false,
+                 [](P3aPiles& big, P3aPiles&, size_t base, size_t) {
+                     big->world->removeAllPhysics3DObjects();
+                     return base;
+                 }},
+        P3aLetGo{"BodiesRemovedOneByOne", false,
+                 [](P3aPiles& big, P3aPiles&, size_t base, size_t) {
+                     for (Physics3DRigidBody* body : big->bodies)
+                         big->world->removePhysics3DObject(body);
+                     return base;
+                 }},
+        P3aLetGo{"WorldDestroyed", false,
+                 [](P3aPiles& big, P3aPiles&, size_t base, size_t) {
+                     big->world->release();
+                     big->world = nullptr;
+                     return base;
+                 }},
+        // The bodies stay, spread apart and let fall: their pairs go in the
+        // steps (the broadphase looks a tenth of its pairs over in each that
+        // moves a body).
+        P3aLetGo{"PileSpreadApart", false,
+                 [](P3aPiles& big, P3aPiles&, size_t base, size_t) {
+                     Mat4 apart;
+                     for (size_t i = 0; i < big->bodies.size(); ++i) {
+                         Mat4::createTranslation(Vec3(4.0f * float(i), 0, 0), &apart);
+                         big->bodies[i]->setCenterOfMassTransform(apart);
+                         big->bodies[i]->setLinearFactor(Vec3(1, 1, 1));
+                     }
+                     for (int i = 0; i < 30; ++i) big->world->stepSimulate(1.0f / 60.0f);
+                     return base;
+                 }},
+        P3aLetGo{"BigWorldDestroyedSmallKept", true,
+                 [](P3aPiles& big, P3aPiles& small, size_t, size_t) {
+                     big.reset();
+                     return p3aHalfAgain(small->world->reserveNeed());
+                 }},
+        P3aLetGo{"BigWorldsBodiesRemovedSmallKept", true,
+                 [](P3aPiles& big, P3aPiles& small, size_t, size_t) {
+                     big->world->removeAllPhysics3DObjects();
+                     return p3aHalfAgain(small->world->reserveNeed());
+                 }},
+        // The world still holding its pairs keeps what they need.
+        P3aLetGo{"SmallWorldDestroyedBigKept", true,
+                 [](P3aPiles&, P3aPiles& small, size_t, size_t grown) {
+                     small.reset();
+                     return grown;
+                 }},
+        // Then a body of the small world removed (its 30-odd pairs): a need
+        // a little smaller is not worth a renewal.
+        P3aLetGo{"AFewPairsFewer", true,
+                 [](P3aPiles& big, P3aPiles& small, size_t, size_t) {
+                     big.reset();
+                     const size_t kept = p3aHalfAgain(small->world->reserveNeed());
+                     small->world->removePhysics3DObject(small->bodies.back());
+                     EXPECT_LT(p3aHalfAgain(small->world->reserveNeed()), kept);
+                     return kept;
+                 }}),
+    [](const ::testing::TestParamInfo<P3aLetGo>& info) { return std::string(info.param.name); });
+
+// A block carved from a grown reserve (memory was gone as a body was made)
+// keeps the reserve whole under it when the big world goes: the body is
+// stepped and read in another world; the reserve is given back with its
+// last block.
+TEST(Physics3DAllocation, AGrownReserveWithABlockCarvedIsKeptUnderItUntilTheBlockGoes) {
+    const size_t heldBefore = physics3dBlocksHeld();
+    physics3dResizeReserveForTesting(kP3aSmallReserve);
+    Physics3DRigidBody* carved = nullptr;
+    size_t grown = 0;
+    {
+        P3aPile pile(32);
+        pile.world->stepSimulate(1.0f / 60.0f);
+        grown = physics3dReserveBytes();
+        ASSERT_GT(grown, kP3aSmallReserve + ContentLimits::kPhysics3DReserveSlackBytes);
+        p3aFailAt() = 1;
+        p3aFailRest() = true;
+        p3aBlocks() = 0;
+        MemoryRanOut::failBlocksForTesting(p3aFails);
+        Physics3DRigidBodyDes des;
+        des.mass = 1.0f;
+        des.shape = Physics3DShape::createBox(Vec3(1, 1, 1));
+        Mat4::createTranslation(Vec3(0, 10, 0), &des.originalTransform);
+        carved = Physics3DRigidBody::create(&des);
+        MemoryRanOut::failBlocksForTesting(nullptr);
+        p3aFailRest() = false;
+        ASSERT_NE(carved, nullptr) << "the body's blocks came from the reserve";
+        ASSERT_GT(p3aBlocks(), 0u);
+        carved->retain();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    EXPECT_EQ(physics3dReserveBytes(), grown) << "kept under the body's blocks";
+    {
+        Physics3DWorld* world = Physics3DWorld::create(nullptr);
+        world->retain();
+        ASSERT_TRUE(world->addPhysics3DObject(carved));
+        // What a freed reserve's pages would be taken for next.
+        std::vector<unsigned char> other(grown, 0xA5);
+        for (int i = 0; i < 30; ++i) world->stepSimulate(1.0f / 60.0f);
+        const float y = carved->getWorldTransform().m[13];
+        EXPECT_LT(y, 10.0f) << "the body fell";
+        EXPECT_GT(y, 5.0f) << "half a second of free fall";
+        EXPECT_EQ(physics3dReserveBytes(), grown) << "kept under the body's blocks";
+        world->release();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    carved->release();
+    EXPECT_EQ(physics3dReserveBytes(), kP3aSmallReserve) << "given back with its last block";
+    physics3dResizeReserveForTesting(0);
+    EXPECT_EQ(physics3dBlocksHeld(), heldBefore) << "every block given back";
+}
 
 size_t p3aCount(const std::string& text, const std::string& words) {
     size_t n = 0;
