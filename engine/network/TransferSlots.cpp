@@ -113,7 +113,7 @@ std::optional<TransferSlots::Id> TransferSlots::oldestAnswering(Time now) const 
     for (const Answer& answer : _answered) {
         if (now - answer.at >= _window) continue;
         auto key = _readyKey.find(answer.host);
-        if (key != _readyKey.end() && (!oldest || key->second < oldest)) oldest = key->second;
+        if (key != _readyKey.end() && (!oldest || key->second < *oldest)) oldest = key->second;
     }
     return oldest;
 }

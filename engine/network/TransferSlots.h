@@ -25,8 +25,9 @@ namespace network {
 // `mostAnswering` hosts to answer are remembered, and past `most` their
 // transfers hold at most mostPerHost * mostAnswering places between them
 // (a transfer keeps the place it started in until it ends). So at most
-// most + mostHosts + mostPerHost * mostAnswering run at once, and hosts
-// that never answer (held, trickling, refusing) are bounded as before.
+// most + mostHosts + mostPerHost * mostAnswering run at once (redirects
+// aside: they may bring a host a second first), and hosts that never
+// answer (held, trickling, refusing) are bounded as before.
 // Transfers start in the order they were added, a host whose places are
 // taken being passed over; a transfer removed while waiting never starts,
 // and one removed while running gives its place back. A running transfer

@@ -62,7 +62,7 @@ so does every socket.io handshake to it; a host never holds more than its
 places of handshakes, and one asked for more holds all of them; a refused
 heartbeat is heard as one error within a second. Beside the holding crowd
 the game's own server (a fourth peer, `own`) is asked once and, when that
-is answered, six times at once, answers that take half a second: all six
+is answered, six times at once, answers that take 0.4 s: all six
 reach it within a frame, the places of all being held. The live peer's heartbeat
 is seeded. The CTest seeds must reach every crowd, heartbeat and refusal
 (the check fails when they stop).
@@ -219,8 +219,10 @@ PROBE_AFTER_MS = [0, 30, 400]
 # the run) the game's own server, once it has answered, is sent as many
 # requests as a host has places in one moment, each answered this long
 # after it came: all of them must start within STARTED_WITHIN. Sent one
-# at a time, the second would start only as the first ends.
-OWN_ANSWER_MS = 500
+# at a time, the second would start only as the first ends. Not half a
+# second: a wait of the peers' own poll (Python's server loop polls every
+# 0.5 s) would look the same as one of the engine's.
+OWN_ANSWER_MS = 400
 # Within a frame, with the loopback and a loaded machine beside it.
 STARTED_WITHIN = 0.25
 LOADED_WITHIN = 1.0
