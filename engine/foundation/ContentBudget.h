@@ -283,6 +283,18 @@ struct ContentLimits {
     // with its buffers (a few tens of KiB), and a resolver thread while a
     // name is looked up.
     static constexpr size_t kMostTransferHosts = 1024;
+    // A host that has answered (a transfer to it ended without a transport
+    // error) within this window, in milliseconds, keeps its
+    // kMostTransfersPerHost places whatever other hosts hold: the game's own
+    // server is not sent one request at a time beside an ad network or a
+    // tracker that holds the places of all. A game that asks its server
+    // every half minute keeps them between its asks.
+    static constexpr long long kAnsweredHostMilliseconds = 60000;
+    // The hosts that keep their places so, in each lane: the ones that
+    // answered last. Past kMostTransfers, at most kMostTransfersPerHost
+    // transfers for each of them run (48 sockets and their buffers), so
+    // hosts that answered once and then hold cannot take more.
+    static constexpr size_t kMostAnsweringTransferHosts = 8;
     // WebSockets open (or opening) at once, each with its thread and its
     // library context: browsers allow 200 to 255. Past it a socket reports
     // an error and a close with a line.

@@ -85,7 +85,10 @@ void TransferEngine::renewForTesting() {
 }
 
 TransferEngine::TransferEngine(size_t most, size_t mostPerHost, size_t mostHosts)
-    : _requests(most, mostPerHost, mostHosts), _links(most, mostPerHost, mostHosts) {
+    : _requests(most, mostPerHost, mostHosts, ContentLimits::kMostAnsweringTransferHosts,
+                std::chrono::milliseconds(ContentLimits::kAnsweredHostMilliseconds)),
+      _links(most, mostPerHost, mostHosts, ContentLimits::kMostAnsweringTransferHosts,
+             std::chrono::milliseconds(ContentLimits::kAnsweredHostMilliseconds)) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     _multi = curl_multi_init();
     _poll = epoll_create1(EPOLL_CLOEXEC);
@@ -285,6 +288,9 @@ void TransferEngine::finish(Id id, int curlCode) {
         curl_multi_remove_handle(_multi, running.easy);
         _byEasy.erase(running.easy);
     }
+    // A whole answer, whatever its status, came from the host it ended at:
+    // that host keeps its places for a while.
+    if (curlCode == CURLE_OK) slots(running.lane).answered(running.host, Clock::now());
     slots(running.lane).remove(id);
     running.job->end(curlCode);
 }
@@ -292,7 +298,8 @@ void TransferEngine::finish(Id id, int curlCode) {
 void TransferEngine::admit() {
     for (const Lane lane : {Lane::Links, Lane::Requests}) {
         // A job refused by begin frees its place at once: the next comes.
-        for (std::vector<Id> ids = slots(lane).admit(); !ids.empty(); ids = slots(lane).admit()) {
+        for (std::vector<Id> ids = slots(lane).admit(Clock::now()); !ids.empty();
+             ids = slots(lane).admit(Clock::now())) {
             for (const Id id : ids) {
                 auto found = _jobs.find(id);
                 if (found == _jobs.end()) continue;

@@ -34,8 +34,11 @@ namespace network {
 // behind requests; within a lane at most
 // kMostTransfersPerHost run to one host and ContentLimits::kMostTransfers
 // in all, a host with nothing running starting its first past that (up to
-// kMostTransferHosts hosts). A transfer is counted under the host it talks
-// to, after each redirect.
+// kMostTransferHosts hosts), and one that answered within
+// kAnsweredHostMilliseconds (a transfer to it ended without a transport
+// error) keeping all its places past it (up to kMostAnsweringTransferHosts
+// hosts). A transfer is counted under the host it talks to, after each
+// redirect.
 class TransferEngine {
 public:
     using Id = TransferSlots::Id;

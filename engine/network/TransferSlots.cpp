@@ -3,10 +3,13 @@
 namespace mosaic {
 namespace network {
 
-TransferSlots::TransferSlots(size_t most, size_t mostPerHost, size_t mostHosts)
+TransferSlots::TransferSlots(size_t most, size_t mostPerHost, size_t mostHosts,
+                             size_t mostAnswering, std::chrono::milliseconds window)
     : _most(most ? most : 1),
       _mostPerHost(mostPerHost ? mostPerHost : 1),
-      _mostHosts(mostHosts ? mostHosts : 1) {}
+      _mostHosts(mostHosts ? mostHosts : 1),
+      _mostAnswering(mostAnswering),
+      _window(window) {}
 
 void TransferSlots::add(Id id, const std::string& host) {
     if (_entries.count(id)) return;
@@ -25,6 +28,7 @@ bool TransferSlots::remove(Id id) {
     if (found->second.running) {
         if (--state.running == 0) --_hostsRunning;
         --_running;
+        _kept -= found->second.kept;
     } else {
         state.waiting.erase(id);
         --_waitingCount;
@@ -58,27 +62,60 @@ bool TransferSlots::move(Id id, const std::string& host) {
     return true;
 }
 
-std::vector<TransferSlots::Id> TransferSlots::admit() {
+std::vector<TransferSlots::Id> TransferSlots::admit(Time now) {
     std::vector<Id> started;
     for (;;) {
         // The oldest ready host while there is room in all; past it, the
-        // oldest host that has nothing running.
-        std::map<Id, std::string>* from = nullptr;
-        if (_running < _most && !_ready.empty())
-            from = &_ready;
-        else if (!_idle.empty() && _hostsRunning < _mostHosts)
-            from = &_idle;
-        if (!from) break;
-        const std::string host = from->begin()->second;
+        // oldest of a host that has nothing running and of one that
+        // answered, the first taking no kept place when it is both.
+        std::string host;
+        bool kept = false;
+        if (_running < _most && !_ready.empty()) {
+            host = _ready.begin()->second;
+        } else {
+            std::optional<Id> idle;
+            if (!_idle.empty() && _hostsRunning < _mostHosts) idle = _idle.begin()->first;
+            const std::optional<Id> answering = oldestAnswering(now);
+            if (!idle && !answering) break;
+            kept = !idle || (answering && *answering < *idle);
+            host = _entries[kept ? *answering : *idle].host;
+        }
         Host& state = _hosts[host];
         const Id id = *state.waiting.begin();
         state.waiting.erase(state.waiting.begin());
         --_waitingCount;
-        _entries[id].running = true;
+        Entry& entry = _entries[id];
+        entry.running = true;
+        entry.kept = kept;
+        _kept += kept;
         start(host, state);
         started.push_back(id);
     }
     return started;
+}
+
+void TransferSlots::answered(const std::string& host, Time now) {
+    if (_mostAnswering == 0) return;
+    for (auto it = _answered.begin(); it != _answered.end(); ++it) {
+        if (it->host == host) {
+            _answered.erase(it);
+            break;
+        }
+    }
+    if (_answered.size() >= _mostAnswering) _answered.erase(_answered.begin());
+    _answered.push_back(Answer{host, now});
+}
+
+std::optional<TransferSlots::Id> TransferSlots::oldestAnswering(Time now) const {
+    std::optional<Id> oldest;
+    if (_kept >= _mostPerHost * _mostAnswering) return oldest;
+    // A handful of hosts: looked through as they are.
+    for (const Answer& answer : _answered) {
+        if (now - answer.at >= _window) continue;
+        auto key = _readyKey.find(answer.host);
+        if (key != _readyKey.end() && (!oldest || key->second < *oldest)) oldest = key->second;
+    }
+    return oldest;
 }
 
 size_t TransferSlots::runningFor(const std::string& host) const {

@@ -276,6 +276,63 @@ TEST_P(TransferRoadTest, HostsThatHoldEveryPlaceDoNotStarveANewHost) {
     EXPECT_EQ(TransferEngine::shared().countsForTesting(laneOf(road)).running, 0u);
 }
 
+// Beside hosts that hold every place of all, a host that has answered
+// keeps its places: its requests all run at once and reach it within a
+// second, while a host that never answered runs only its first, and the
+// holders' waiting requests stay waiting.
+TEST_P(TransferRoadTest, AHostThatAnsweredKeepsItsPlacesBesideHostsThatHoldAll) {
+    const Road road = GetParam();
+    const size_t bound = ContentLimits::kMostTransfersPerHost;
+    const size_t hosts = ContentLimits::kMostTransfers / bound + 1;
+    std::vector<std::unique_ptr<HoldingHost>> holders;
+    std::vector<HttpRequest*> requests;
+    auto ignored = std::make_shared<Answer>();
+    for (size_t h = 0; h < hosts; ++h) {
+        holders.push_back(std::make_unique<HoldingHost>());
+        ASSERT_TRUE(holders.back()->ok());
+        for (size_t i = 0; i < bound + 1; ++i)
+            requests.push_back(sendOn(road, holders.back()->url("/held"), ignored));
+    }
+    const auto lane = laneOf(road);
+    ASSERT_EQ(TransferEngine::shared().countsForTesting(lane).running,
+              ContentLimits::kMostTransfers);
+    auto greeted = std::make_shared<Answer>();
+    sendOn(road, fast->url("/slow?ms=0"), greeted)->release();
+    ASSERT_TRUE(pumpUntil([&] { return greeted->calls == 1; }, 10));
+    ASSERT_EQ(greeted->code, 200);
+
+    const double sent = PeerLog::of(fast->port()).now;
+    for (size_t i = 0; i < bound + 1; ++i) {
+        requests.push_back(
+            sendOn(road, fast->url("/slow?ms=3000&kept=" + std::to_string(i)), ignored));
+        requests.push_back(
+            sendOn(road, silent->url("/silent?never=" + std::to_string(i)), ignored));
+    }
+    const std::string own = TransferEngine::hostOf(fast->url("/"));
+    const std::string never = TransferEngine::hostOf(silent->url("/"));
+    EXPECT_EQ(TransferEngine::shared().countsForTesting(lane, own).runningForHost, bound);
+    EXPECT_EQ(TransferEngine::shared().countsForTesting(lane, never).runningForHost, 1u);
+    const auto counts = TransferEngine::shared().countsForTesting(lane);
+    EXPECT_EQ(counts.running, ContentLimits::kMostTransfers + bound + 1);
+    EXPECT_EQ(counts.waiting, hosts * (bound + 1) - ContentLimits::kMostTransfers + 1 + bound);
+    PeerLog log;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            log = PeerLog::of(fast->port());
+            return log.with("kept=").size() >= bound;
+        },
+        1.0));
+    for (const auto& e : log.with("kept=")) EXPECT_LT(e.start - sent, 1.0) << e.path;
+    EXPECT_EQ(log.with("kept=").size(), bound);
+
+    for (HttpRequest* request : requests) {
+        HttpClient::getInstance()->cancel(request);
+        request->release();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return ignored->calls == int(requests.size()); }, 10));
+    EXPECT_EQ(TransferEngine::shared().countsForTesting(lane).running, 0u);
+}
+
 // A request a redirect took to another host is counted under that host
 // from then on: the host it left is free for its next request, and the
 // one it reached takes no more than its places.

@@ -60,7 +60,10 @@ keep; probes to the fast peer follow them. The oracle adds: a probe reaches
 the fast peer within a frame of being sent and loads within a second, and
 so does every socket.io handshake to it; a host never holds more than its
 places of handshakes, and one asked for more holds all of them; a refused
-heartbeat is heard as one error within a second. The live peer's heartbeat
+heartbeat is heard as one error within a second. Beside the holding crowd
+the game's own server (a fourth peer, `own`) is asked once and, when that
+is answered, six times at once, answers that take 0.4 s: all six
+reach it within a frame, the places of all being held. The live peer's heartbeat
 is seeded. The CTest seeds must reach every crowd, heartbeat and refusal
 (the check fails when they stop).
 """
@@ -111,7 +114,12 @@ function ended(id, what) { say("end " + id + " " + what + " " + Date.now()); }
 function xhr(step) {
     var x = new XMLHttpRequest();
     ["onabort", "onerror", "onload", "ontimeout"].forEach(function (n) {
-        x[n] = function () { delete live[step.id]; ended(step.id, n.substring(2)); };
+        x[n] = function () {
+            delete live[step.id];
+            ended(step.id, n.substring(2));
+            // The steps sent once this one is answered.
+            if (n == "onload") plan.forEach(function (s) { if (s.after == step.id) xhr(s); });
+        };
     });
     x.open("GET", step.url);
     if (step.timeout) x.timeout = step.timeout;
@@ -121,6 +129,7 @@ function xhr(step) {
     if (step.abortAfter >= 0) live[step.id] = {x: x, at: Date.now() - started + step.abortAfter};
 }
 function launch(step) {
+    if (step.after) return;
     if (step.road == "xhr") return xhr(step);
     if (step.road in EXCHANGE_ROADS) return exchanges(step);
     say("sent " + step.id + " " + Date.now());
@@ -206,6 +215,14 @@ CROWD_REQUESTS = {"tens": 6, "hundreds": 2, "thousands": 1}
 HANDSHAKES_AT_A_HOST = (MOST_PER_HOST + 1, MOST_PER_HOST + 3)
 # A probe sent this long after its crowd, in ms.
 PROBE_AFTER_MS = [0, 30, 400]
+# Beside the holding crowd (which holds every place of all for the rest of
+# the run) the game's own server, once it has answered, is sent as many
+# requests as a host has places in one moment, each answered this long
+# after it came: all of them must start within STARTED_WITHIN. Sent one
+# at a time, the second would start only as the first ends. Not half a
+# second: a wait of the peers' own poll (Python's server loop polls every
+# 0.5 s) would look the same as one of the engine's.
+OWN_ANSWER_MS = 400
 # Within a frame, with the loopback and a loaded machine beside it.
 STARTED_WITHIN = 0.25
 LOADED_WITHIN = 1.0
@@ -288,11 +305,12 @@ def start_crowd_peer(peers_dir, seed):
     return peer, json.loads(peer.stdout.readline())
 
 
-def crowd_steps(seed, crowd, fast):
+def crowd_steps(seed, crowd, fast, own):
     """The crowds' steps: each kind's hosts given their requests in one
     moment (socket.io handshakes among the held ones, more than its places
-    to one), probes to the fast peer after each, and a handshake to each
-    host whose heartbeat is refused."""
+    to one), probes to the fast peer after each, a request to the game's
+    own server beside the held ones and, once it is answered, six more at
+    once, and a handshake to each host whose heartbeat is refused."""
     crowds, _heartbeat = crowd_of(seed)
     rng = random.Random(seed ^ CROWD_SALT ^ 1)
     steps = []
@@ -315,6 +333,13 @@ def crowd_steps(seed, crowd, fast):
                 steps.append({"t": t, "road": "sio", "id": "cs%d" % k, "held": True,
                               "url": "http://127.0.0.1:%d" % crowd["hold"][0],
                               "handshakesAt": crowd["hold"][0]})
+            steps.append({"t": t, "road": "xhr", "id": "og", "abortAfter": -1,
+                          "url": own + "/slow?ms=0&id=og"})
+            for k in range(MOST_PER_HOST):
+                sid = "o%d" % k
+                steps.append({"t": t, "road": "xhr", "id": sid, "abortAfter": -1, "after": "og",
+                              "own": True,
+                              "url": own + "/slow?ms=%d&id=%s" % (OWN_ANSWER_MS, sid)})
         for n in range(2):
             sid = "p%s%d" % (kind[0], n)
             steps.append({"t": t + after + n * 50, "road": "xhr", "id": sid, "abortAfter": -1,
@@ -327,9 +352,10 @@ def crowd_steps(seed, crowd, fast):
 
 def check_crowds(plan, lines, logs, handshakes_held, fast, slowdown=1):
     """The crowds' problems: probes and handshakes to the fast peer start
-    within a frame, probes load within a second; a host holds at most its
-    places of handshakes, all of them when asked for more; a refused
-    heartbeat is one error within a second."""
+    within a frame, probes load within a second; the six requests to the
+    game's own server start within a frame of being sent, all at once; a
+    host holds at most its places of handshakes, all of them when asked for
+    more; a refused heartbeat is one error within a second."""
     problems = []
     # The sanitizers' engine works through a crowd of hundreds as slowly as
     # the release build works through thousands.
@@ -348,12 +374,20 @@ def check_crowds(plan, lines, logs, handshakes_held, fast, slowdown=1):
         elif words[1] == "end" and len(words) > 4:
             ends.setdefault(words[2], []).append((words[3], int(words[4]) / 1000.0))
     reached = {}
-    for entry in logs["fast"]:
+    for entry in logs["fast"] + logs["own"]:
         for part in entry["path"].partition("?")[2].split("&"):
             if part.startswith("id="):
                 reached.setdefault(part[3:], entry["start"])
     for step in plan:
         sid = step["id"]
+        # Its places are its own once it has answered: none of the six
+        # waits for another to end, whoever holds the places of all.
+        if step.get("own"):
+            if sid not in sent or sid not in reached or \
+                    reached[sid] - sent[sid] > STARTED_WITHIN * slowdown:
+                problems.append("the request %s to the server that answers reached it %s after "
+                                "it was sent" % (sid, "%.3f s" % (reached[sid] - sent[sid])
+                                                 if sid in reached and sid in sent else "never"))
         if step.get("probe"):
             if sid not in reached or reached[sid] - sent[sid] > started_within:
                 problems.append("the probe %s reached the fast peer %s after it was sent" %
@@ -678,7 +712,7 @@ def make_schedule(seed, ports):
         step.setdefault("abortAfter", -1)
         steps.append(step)
     if "crowd" in ports:
-        steps += crowd_steps(seed, ports["crowd"], base["fast"])
+        steps += crowd_steps(seed, ports["crowd"], base["fast"], base["own"])
     steps += exchange_steps(seed, base)
     steps.sort(key=lambda s: s["t"])
     return steps
@@ -988,7 +1022,7 @@ def start_sio_peer(peers_dir, npm, heartbeat):
 
 def run_seed(tessaro, peers_dir, work, seed, npm=None):
     peers = {name: start_peer(peers_dir, "http_peer.py", "--lifetime", str(RUN_SECONDS * 2))
-             for name in ("pinned", "busy", "fast")}
+             for name in ("pinned", "busy", "fast", "own")}
     sio, stopped = None, []
     seed_work = os.path.join(work, "seed%d" % seed)
     server = os.path.join(work, "server%d" % seed)
