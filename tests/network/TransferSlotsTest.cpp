@@ -340,8 +340,9 @@ TEST(TransferSlotsModelTest, MatchesTheModelOnSeededSchedules) {
             for (const auto& entry : running) busy.insert(entry.second);
             ASSERT_EQ(slots.hostsRunning(), busy.size()) << "seed " << seed;
             // Past the total, only firsts and kept places.
-            if (!moves)
+            if (!moves) {
                 ASSERT_LE(running.size(), most + hosts + perHost * answering) << "seed " << seed;
+            }
         }
     }
 }
