@@ -494,8 +494,11 @@ struct ContentCosts {
     // one letter of 12,000, 30 KB of 26 letters of 6,000, 84 KB of 100 of
     // 2,000, the driver's bins of their draws included; charged as a bitmap
     // font's, labels of 26 letters held 0.40 of the account where it refused
-    // the next): its label is charged kLabelBytes beside them, as any.
-    static constexpr size_t kTTFLabelLetterBytes = 512;
+    // the next; charged 640 bytes a letter they hold 0.55 to 0.72 of it
+    // under 2 and 4 GB and in groups, 1.18 under 1 GB, where the first
+    // draws' bins weigh most; at 512, 1.55 once on a busy machine): its
+    // label is charged kLabelBytes beside them, as any.
+    static constexpr size_t kTTFLabelLetterBytes = 640;
     // A label that holds letters, beside them: its node with its script
     // object, the sprite it places letters with, and the batch of its
     // font's page (the batch node, its run of quads and indices at their
