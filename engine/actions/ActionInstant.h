@@ -125,10 +125,10 @@ protected:
     Vec2 _position;
 };
 
-// Calls a function once when it runs.
+// Calls a function once when it runs. A script's own holds no callback (its
+// functions come with cc.CallFunc, a CallFuncN): it is charged as an action.
 class CallFunc : public ActionInstant {
 public:
-    MOSAIC_CHARGED_ALLOCATION(ContentCosts::kCallbackActionBytes, "an action with its callback")
     static CallFunc* create(const std::function<void()>& func);
 
     bool initWithFunction(const std::function<void()>& func);
@@ -148,6 +148,7 @@ protected:
 // Calls a function with the node the action runs on.
 class CallFuncN : public CallFunc {
 public:
+    MOSAIC_CHARGED_ALLOCATION(ContentCosts::kCallbackActionBytes, "an action with its callback")
     static CallFuncN* create(const std::function<void(Node*)>& func);
 
     bool initWithFunction(const std::function<void(Node*)>& func);

@@ -450,6 +450,12 @@ struct ContentCosts {
     // (measured: 5.7 to 5.9 KB a bone of armatures of 100 in a scene; the
     // shell's armatures of 500 held 1.53 times 4 KB a bone).
     static constexpr size_t kArmatureBoneBytes = 6144;
+    // A bone that shows no picture (its displays' frames are in no loaded
+    // sprite sheet, so no skin is made): its node, tween and frame data
+    // (measured in the shell, resident: 8.2 to 8.5 KB an armature of two
+    // such bones among 9,700 to 27,000; charged as drawn bones they held
+    // 0.39 to 0.47 of the account where it refused the next).
+    static constexpr size_t kArmatureBareBoneBytes = 3072;
     // An armature itself, bones aside: its node, its animation and its
     // script object (measured: armatures of one bone hold 8.9 KB each, a
     // bone of a large one 5.8 KB).
@@ -483,9 +489,12 @@ struct ContentCosts {
     // the frames in flight, held from the pool's allocation. What the
     // process holds for each once drawn, resident (measured: 1,250 to 1,550
     // bytes a particle in scenes of 40,000 to 120,000 in a headless view,
-    // 1,000 to 1,300 in the shell's systems of 65,536); moved and its quad
-    // rebuilt every frame (a few tens of float operations and a sine, about
-    // 0.1 us).
+    // 1,000 to 1,300 in the shell's systems of 65,536; textured systems of
+    // 1,000 particles 16 pixels wide over the view, refused at the account,
+    // held 0.60 to 0.84 of it under 2 and 4 GB and in groups of 512 MiB and
+    // 1 GiB, 1.36 under 1 GB, where the driver's bins of the first weigh
+    // most); moved and its quad rebuilt every frame (a few tens of float
+    // operations and a sine, about 0.1 us).
     static constexpr size_t kParticle2DBytes = 1536;
     static constexpr size_t kParticle2DWork = 20;
     // A label's letter: its definition, its quad in the batch (and in the
@@ -497,6 +506,16 @@ struct ContentCosts {
     // past the view; 1,400 to 1,450 bytes of 1,000 labels grown by
     // setString to 90,000 letters).
     static constexpr size_t kLabelLetterBytes = 1536;
+    // A TrueType font's letter holds less (measured in the shell, resident,
+    // drawn over the view under 4 GB, labels of 12 points: 20.5 KB a label of
+    // one letter of 12,000, 30 KB of 26 letters of 6,000, 84 KB of 100 of
+    // 2,000, the driver's bins of their draws included; charged as a bitmap
+    // font's, labels of 26 letters held 0.40 of the account where it refused
+    // the next; charged 640 bytes a letter they hold 0.55 to 0.72 of it
+    // under 2 and 4 GB and in groups, 1.18 under 1 GB, where the first
+    // draws' bins weigh most; at 512, 1.55 once on a busy machine): its
+    // label is charged kLabelBytes beside them, as any.
+    static constexpr size_t kTTFLabelLetterBytes = 640;
     // A label that holds letters, beside them: its node with its script
     // object, the sprite it places letters with, and the batch of its
     // font's page (the batch node, its run of quads and indices at their
@@ -515,8 +534,12 @@ struct ContentCosts {
     // resident, a ccui.Text of 10 letters with its texture: 23 KB of 20,000
     // to 30,000 in a list view, most never drawn, 32 KB drawn in the scene;
     // a charge of 24 KiB took 51 KiB each with the texture's, and refused a
-    // list of them at 0.45 of the account held).
-    static constexpr size_t kSystemFontLabelBytes = 8 << 10;
+    // list of them at 0.45 of the account held; a cc.Label of a system font
+    // and 21 letters, drawn, holds 5.3 KB with its texture among 16,000 to
+    // 46,000, where a charge of 8 KiB refused them at 0.50 of the account;
+    // a ccui.Text of two letters, 19 KB with its texture, held 1.30 of it
+    // charged 4 KiB).
+    static constexpr size_t kSystemFontLabelBytes = 6 << 10;
     // A sprite drawn on its own: the object with its node, quad, mesh and
     // command, and the copies of its quad in the renderer's run of quads, in
     // the render thread's queue and in the driver's vertex buffer (measured
@@ -527,6 +550,13 @@ struct ContentCosts {
     // Sprites that a charged kind draws as its parts (an armature's skins, a
     // label's letters) are in that kind's cost.
     static constexpr size_t kSpriteBytes = 4096;
+    // A sprite with nothing to draw yet (made without a picture, its rect
+    // empty): its object with its node and quad, and its script object, no
+    // copies of its quad (measured in the shell, resident: 2.0 to 2.2 KB an
+    // empty jsb.BillBoard or cc.PhysicsSprite of 39,000 to 118,000 under 2
+    // and 4 GB and in groups of 512 MiB and 1 GiB). Given a picture it is
+    // charged the rest of kSpriteBytes.
+    static constexpr size_t kEmptySpriteBytes = 2560;
     // A draw node's vertex (a dot has 6, a triangle 3, a segment 18): its 20
     // bytes in the node's buffer, which grows by doubling, again in the copy
     // posted to the render thread when it changed and in the driver's vertex
@@ -556,9 +586,13 @@ struct ContentCosts {
     static constexpr size_t kMapTileQuadBytes = 2 * (96 + 12) + 8;
     // A TMX layer beside its cells and tiles: its atlas's vertex and index
     // buffers, arrays and GL objects, made in the driver at its first draw
-    // (measured in the shell, resident: 38.9 KB a map of one layer of five
-    // tiles among 2,000, 27.3 KB of it at the first draw).
-    static constexpr size_t kMapLayerBytes = 32 << 10;
+    // (measured in the shell, resident, drawn three frames: a map of one
+    // layer of five tiles with its script object holds 18 to 20 KB among
+    // 11,000 to 13,000 under 2 and 4 GB and in a group of 1 GiB, 27 KB of
+    // 4,700 in a group of 512 MiB, 58 KB of 1,000 under 1 GB, where the
+    // driver's first buffers weigh most; charged 32 KiB a layer, a game's
+    // maps held 0.48 of the account where it refused the next).
+    static constexpr size_t kMapLayerBytes = 24 << 10;
     // A skeleton file's JSON tree while it is read: a node (48 bytes in the
     // allocator's 64-byte block) and, for each name or text, its bytes and
     // the block's header and rounding (measured: a tree of numbers takes 64
@@ -656,6 +690,8 @@ struct ContentCosts {
     // An action that calls a script's function holds the function's
     // wrapper beside it: 1,150 bytes a cc.CallFunc of 612,055 made under
     // 4 GB (resident), its script object and the rooted callback included.
+    // A script's cc._CallFunc holds no function and is charged as an
+    // action (measured: 330 to 370 bytes each of 150,000 to 430,000).
     static constexpr size_t kCallbackActionBytes = 1024;
     // A plain node a script made, with its script object (measured in the
     // shell, resident: 955 bytes a node of 1,370,000; 1,400 to 1,450 of

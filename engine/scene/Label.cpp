@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <set>
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
@@ -218,7 +219,7 @@ void Label::resetState() {
     _utf16Text.clear();
     _utf8Text.clear();
     _uncutText.clear();
-    _weighedAsQuads = false;
+    _weighedLetterBytes = 0;
     _letterCharge.reset();
     _fontConfig = TTFConfig();
     _outlineSize = 0.0f;
@@ -427,6 +428,17 @@ namespace {
 
 constexpr size_t kLabelLetterBytes = ContentCosts::kLabelLetterBytes;
 
+// What a letter of a label of `kind` is charged: a TrueType font's letters
+// hold less than a bitmap font's (measured, ContentCosts); a system font's
+// label is one texture, charged whole (0).
+size_t letterBytesOf(Label::FontKind kind) {
+    switch (kind) {
+        case Label::FontKind::SYSTEM_FONT: return 0;
+        case Label::FontKind::TTF: return ContentCosts::kTTFLabelLetterBytes;
+        default: return kLabelLetterBytes;
+    }
+}
+
 // The text, or its first letters that fit what a label holds (said in one
 // line naming the font), into `kept`, with its letters' bytes charged in
 // `charge` in place of the text before. Past the room of all loaded content
@@ -445,20 +457,46 @@ size_t labelLettersOf(const std::string& text) {
 
 // Many labels meet the limit of all loaded content one large one does: a
 // label holding letters holds its batch and its node too.
-size_t labelBytesFor(size_t letters, bool quadsALetter) {
-    return !letters       ? 0
-           : quadsALetter ? ContentCosts::kLabelBytes + letters * kLabelLetterBytes
-                          : ContentCosts::kSystemFontLabelBytes;
+// `drawn` of the `letters` a label holds make a quad; a label holding any
+// letter holds its batch and node.
+size_t labelBytesFor(size_t letters, size_t drawn, size_t letterBytes) {
+    return !letters      ? 0
+           : letterBytes ? ContentCosts::kLabelBytes + drawn * letterBytes
+                         : ContentCosts::kSystemFontLabelBytes;
 }
 
-bool weighedLabelText(const std::string& text, const std::string& font, bool quadsALetter,
-                      ContentCharge& charge, std::string& kept) {
+// Of the first `letters` letters of a text, those a bitmap font has a
+// character for (`characters`; every letter where it is null): a letter the
+// font lacks makes no quad and holds nothing of its own.
+size_t lettersWithACharacter(const std::string& text, size_t letters,
+                             const std::set<unsigned int>* characters) {
+    if (!characters) return letters;
+    size_t seen = 0, drawn = 0;
+    for (size_t i = 0; i < text.size() && seen < letters; ++seen) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        unsigned int code = length == 1 ? lead : lead & (0x7Fu >> length);
+        size_t at = i + 1;
+        for (; at < i + length && at < text.size() &&
+               (static_cast<unsigned char>(text[at]) & 0xC0u) == 0x80u;
+             ++at)
+            code = (code << 6) | (static_cast<unsigned char>(text[at]) & 0x3Fu);
+        i = at;
+        drawn += characters->count(code);
+    }
+    return drawn;
+}
+
+bool weighedLabelText(const std::string& text, const std::string& font, size_t letterBytes,
+                      const std::set<unsigned int>* characters, ContentCharge& charge,
+                      std::string& kept) {
     const size_t letters = labelLettersOf(text);
     const std::string name = font.empty() ? std::string("a label") : "a label of " + font;
     LoadBudget budget(name);
     const size_t held = budget.takeUpTo("letters", letters, kLabelLetterBytes,
                                         ContentLimits::kMaxLabelGlyphs, "a label");
-    const size_t needed = labelBytesFor(held, quadsALetter);
+    const size_t needed =
+        labelBytesFor(held, lettersWithACharacter(text, held, characters), letterBytes);
     if (needed > charge.bytes()) {
         if (!charge.charge(needed - charge.bytes(), name,
                            (std::to_string(held) + " letters").c_str()))
@@ -482,17 +520,23 @@ bool weighedLabelText(const std::string& text, const std::string& font, bool qua
 
 }  // namespace
 
-size_t Label::contentBytesFor(const std::string& text, bool quadsALetter) {
-    return labelBytesFor(std::min(labelLettersOf(text), ContentLimits::kMaxLabelGlyphs),
-                         quadsALetter);
+size_t Label::contentBytesFor(const std::string& text, FontKind kind) {
+    const size_t letters = std::min(labelLettersOf(text), ContentLimits::kMaxLabelGlyphs);
+    return labelBytesFor(letters, letters, letterBytesOf(kind));
 }
 
 bool Label::weighText(const std::string& asked, FontKind kind, const std::string& font) {
     const std::string text = asked;  // may be the label's own text
-    const bool asQuads = kind != FontKind::SYSTEM_FONT;
+    const size_t letterBytes = letterBytesOf(kind);
+    // A bitmap font's characters are read with its atlas, before any text.
+    BMFontConfiguration* bitmap = kind == FontKind::BMFONT && !font.empty()
+                                      ? BMFontConfiguration::loadCached(font)
+                                      : nullptr;
     std::string kept;
-    if (!weighedLabelText(text, font, asQuads, _letterCharge, kept)) return false;
-    _weighedAsQuads = asQuads;
+    if (!weighedLabelText(text, font, letterBytes, bitmap ? bitmap->getCharacterSet() : nullptr,
+                          _letterCharge, kept))
+        return false;
+    _weighedLetterBytes = letterBytes;
     if (kept.size() == text.size())
         _uncutText.clear();
     else
@@ -506,10 +550,13 @@ bool Label::weighText(const std::string& asked, FontKind kind, const std::string
 }
 
 bool Label::holdsLettersAs(FontKind kind, const std::string& font) {
-    if (_weighedAsQuads == (kind != FontKind::SYSTEM_FONT)) return true;
+    // Another bitmap font may lack other characters: weighed again.
+    if (_weighedLetterBytes == letterBytesOf(kind) &&
+        (kind != FontKind::BMFONT || font == _bmFontPath))
+        return true;
     const std::string text = _uncutText.empty() ? _utf8Text : _uncutText;
     if (text.empty()) {
-        _weighedAsQuads = kind != FontKind::SYSTEM_FONT;
+        _weighedLetterBytes = letterBytesOf(kind);
         return true;
     }
     return weighText(text, kind, font);

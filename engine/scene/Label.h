@@ -94,10 +94,10 @@ public:
     static Label* createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap);
     static Label* createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
     static Label* createWithCharMap(const std::string& plistFile);
-    // What a label holding `text` is charged: its letters' quads beside
-    // its batch (`quadsALetter`: a bitmap or TrueType font), or a system
-    // font's label of one texture; as many letters as a label holds.
-    static size_t contentBytesFor(const std::string& text, bool quadsALetter);
+    // What a label of font `kind` holding `text` is charged: its letters'
+    // quads beside its batch (a bitmap, character map or TrueType font), or
+    // a system font's label of one texture; as many letters as a label holds.
+    static size_t contentBytesFor(const std::string& text, FontKind kind);
 
     explicit Label(TextHAlignment hAlignment = TextHAlignment::LEFT, TextVAlignment vAlignment = TextVAlignment::TOP);
     ~Label() override;
@@ -301,10 +301,10 @@ protected:
     // The text last asked for when it was cut to what a label holds (empty
     // otherwise): asking for it again changes nothing and says nothing.
     std::string _uncutText;
-    // Whether the text was weighed as a quad a letter (a bitmap or TTF font)
-    // rather than one texture (a system font): a label switched between the
-    // two is weighed again.
-    bool _weighedAsQuads = false;
+    // What each letter of the text was weighed at (0: one texture, a system
+    // font's): a label switched to a font whose letters weigh otherwise is
+    // weighed again.
+    size_t _weighedLetterBytes = 0;
     int _numberOfLines = 0;
 
     std::string _bmFontPath;

@@ -31,7 +31,10 @@ ProgressTimer::ProgressTimer() {}
 
 ProgressTimer::~ProgressTimer() {
     freeVertexData();
-    if (_sprite) _sprite->release();
+    if (_sprite) {
+        _sprite->setDrawnByAnother(false);
+        _sprite->release();
+    }
     _sprite = nullptr;
 }
 
@@ -76,8 +79,16 @@ void ProgressTimer::setPercentage(float percentage) {
 
 void ProgressTimer::setSprite(Sprite* sprite) {
     if (_sprite == sprite) return;
-    if (sprite) sprite->retain();
-    if (_sprite) _sprite->release();
+    // The timer draws its sprite's picture with its own vertices: the
+    // sprite is charged as one that draws nothing of its own meanwhile.
+    if (sprite) {
+        sprite->retain();
+        sprite->setDrawnByAnother(true);
+    }
+    if (_sprite) {
+        _sprite->setDrawnByAnother(false);
+        _sprite->release();
+    }
     _sprite = sprite;
     // Without a sprite there is nothing to show; the size stays as it was.
     if (_sprite) setContentSize(_sprite->getContentSize());

@@ -137,11 +137,9 @@ bool Sprite::initWithTexture(Texture2D* texture) {
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) { return initWithTexture(texture, rect, false); }
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    // Charged once, by its first initialiser: the others set it up again.
-    const size_t bytes = contentBytes();
-    if (_contentCharge.bytes() == 0 && bytes > 0 &&
-        !_contentCharge.chargeAsMade(bytes, "a sprite", "it with its quad's copies"))
-        return false;
+    // Charged by its first initialiser, for what it will draw: the others
+    // set it up again.
+    if (!chargeForRect(rect)) return false;
     bool result = false;
     if (Node::init()) {
         _batchNode = nullptr;
@@ -268,7 +266,33 @@ void Sprite::refreshBlendFunc() {
 
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
 
+bool Sprite::chargeForRect(const Rect& rect) {
+    const size_t drawn = contentBytes();
+    const bool hasArea = rect.size.width > 0.0f && rect.size.height > 0.0f && _drawnByOthers == 0;
+    const size_t needed = hasArea ? drawn : std::min(drawn, ContentCosts::kEmptySpriteBytes);
+    if (_contentCharge.bytes() >= needed) return true;
+    return _contentCharge.chargeAsMade(needed - _contentCharge.bytes(), "a sprite",
+                                       "it with its quad's copies");
+}
+
+void Sprite::setDrawnByAnother(bool byAnother) {
+    _drawnByOthers += byAnother ? 1 : -1;
+    if (byAnother && _drawnByOthers == 1) {
+        const size_t empty = std::min(contentBytes(), ContentCosts::kEmptySpriteBytes);
+        if (_contentCharge.bytes() > empty) {
+            _contentCharge.reset();
+            _contentCharge.hold(empty);
+        }
+    } else if (!byAnother && _drawnByOthers == 0) {
+        chargeForRect(_rect);
+    }
+}
+
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    // A sprite made empty and given a picture now holds what a drawn one
+    // does: within a script's making a refusal fails the making; otherwise
+    // it is held.
+    chargeForRect(rect);
     _rectRotated = rotated;
     setContentSize(untrimmedSize);
     setVertexRect(rect);

@@ -50,6 +50,11 @@ public:
     virtual void setTexture(const std::string& filename);
     void setTexture(Texture2D* texture) override;
     Texture2D* getTexture() const override { return _texture; }
+    // A sprite another node draws with geometry of its own (a progress
+    // timer's) never draws its own quad: while one or more hold it so, it is
+    // charged as an empty sprite, and as it draws again once given back.
+    void setDrawnByAnother(bool byAnother);
+
     virtual void setTextureRect(const Rect& rect);
     virtual void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
     virtual void setVertexRect(const Rect& rect) { _rect = rect; }
@@ -199,6 +204,14 @@ protected:
     std::string _fileName;
     int _fileType = 0;
     ContentCharge _contentCharge;
+
+private:
+    // Charges what it holds for a rect: as drawn (contentBytes()) once the
+    // rect has an area, as an empty sprite (its object and quad, no copies
+    // of it drawn) before; never less than it was charged.
+    bool chargeForRect(const Rect& rect);
+
+    int _drawnByOthers = 0;
 };
 
 // A sprite whose cost is in the kind that holds it: one another kind places

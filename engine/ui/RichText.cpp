@@ -100,7 +100,8 @@ bool RichText::chargeUnplaced(const RichElement* element) {
     const auto* text = static_cast<const RichElementText*>(element);
     // As makeTextLabel makes it: a font file's quads, else the system font.
     const bool quads = FileUtils::getInstance()->isFileExist(text->_fontName);
-    const size_t bytes = Label::contentBytesFor(text->_text, quads);
+    const size_t bytes = Label::contentBytesFor(
+        text->_text, quads ? Label::FontKind::TTF : Label::FontKind::SYSTEM_FONT);
     return bytes == 0 || _unplacedCharge.charge(bytes, "a rich text", "its element's label");
 }
 

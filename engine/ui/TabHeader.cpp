@@ -49,11 +49,12 @@ TabHeader* TabHeader::create(const std::string& titleStr, const std::string& bac
 }
 
 void TabHeader::initRenderer() {
-    _backGroundBoxRenderer = Sprite::create();
-    _backGroundSelectedBoxRenderer = Sprite::create();
-    _frontCrossRenderer = Sprite::create();
-    _backGroundBoxDisabledRenderer = Sprite::create();
-    _frontCrossDisabledRenderer = Sprite::create();
+    // Its boxes are in its own charge, as a check box's are.
+    _backGroundBoxRenderer = PlacingSprite::create();
+    _backGroundSelectedBoxRenderer = PlacingSprite::create();
+    _frontCrossRenderer = PlacingSprite::create();
+    _backGroundBoxDisabledRenderer = PlacingSprite::create();
+    _frontCrossDisabledRenderer = PlacingSprite::create();
     addProtectedChild(_backGroundBoxRenderer, -2, -1);
     addProtectedChild(_backGroundSelectedBoxRenderer, -2, -1);
     addProtectedChild(_frontCrossRenderer, -2, -1);

@@ -37,6 +37,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
@@ -632,10 +633,43 @@ TEST_F(SpriteCharge, PastTheAccountIsRefusedOnlyWhereTheScriptAsks) {
         scripts = Sprite::create();
     }
     const size_t held = account.bytes() - before;
-    account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
     ASSERT_NE(engines, nullptr);
     EXPECT_EQ(scripts, nullptr);
-    EXPECT_EQ(held, ContentCosts::kSpriteBytes);
+    // Made empty, it draws nothing yet; given a picture it holds what a
+    // drawn sprite does, held past the limit where the engine asks.
+    EXPECT_EQ(held, ContentCosts::kEmptySpriteBytes);
+    engines->setTextureRect(Rect(0, 0, 8, 8));
+    EXPECT_EQ(account.bytes() - before, ContentCosts::kSpriteBytes);
+    account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(account.bytes(), before);
+}
+
+// A progress timer draws its sprite's picture with vertices of its own:
+// while one holds it, the sprite is charged as one that draws nothing, and
+// as drawn again once it is given back.
+TEST_F(SpriteCharge, ATimersSpriteIsChargedAsDrawingNothingWhileHeld) {
+    ContentAccount& account = ContentAccount::process();
+    ASSERT_NE(Sprite::create(), nullptr);  // loads the blank picture empty sprites share
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    const size_t before = account.bytes();
+    Sprite* sprite = Sprite::create();
+    ASSERT_NE(sprite, nullptr);
+    sprite->setTextureRect(Rect(0, 0, 8, 8));
+    sprite->retain();
+    EXPECT_EQ(account.bytes() - before, ContentCosts::kSpriteBytes);
+    ProgressTimer* timer = ProgressTimer::create(sprite);
+    ASSERT_NE(timer, nullptr);
+    timer->retain();
+    EXPECT_EQ(account.bytes() - before, ContentCosts::kEmptySpriteBytes);
+    timer->setSprite(nullptr);
+    EXPECT_EQ(account.bytes() - before, ContentCosts::kSpriteBytes);
+    timer->setSprite(sprite);
+    EXPECT_EQ(account.bytes() - before, ContentCosts::kEmptySpriteBytes);
+    timer->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(account.bytes() - before, ContentCosts::kSpriteBytes);
+    sprite->release();
     PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_EQ(account.bytes(), before);
 }

@@ -305,9 +305,11 @@ TEST_P(ScriptMadeCharges, PastTheAccountEachIsRefusedWhereItIsMade) {
 // once before them.
 constexpr const char* kLoadsPicture = "return new cc.Sprite(png);";
 
-// A label of n letters as it is charged, with the two listeners it adds.
-constexpr size_t labelCost(size_t letters) {
-    return ContentCosts::kLabelBytes + letters * ContentCosts::kLabelLetterBytes +
+// A label of n letters as it is charged, with the two listeners it adds (a
+// TrueType font's letters at their own charge).
+constexpr size_t labelCost(size_t letters,
+                           size_t letterBytes = ContentCosts::kLabelLetterBytes) {
+    return ContentCosts::kLabelBytes + letters * letterBytes +
            2 * ContentCosts::kEventListenerBytes;
 }
 
@@ -344,6 +346,13 @@ INSTANTIATE_TEST_SUITE_P(
         // the hand-written ones and a kind's parts.
         MadeInNumbers{"physics_sprite", "made.push(new cc.PhysicsSprite(png));",
                       ContentCosts::kSpriteBytes, kLoadsPicture},
+        // A sprite made without a picture draws nothing yet; given one
+        // after, it is charged the rest of what a drawn sprite holds.
+        MadeInNumbers{"empty_sprite", "made.push(new cc.Sprite());",
+                      ContentCosts::kEmptySpriteBytes, "return new cc.Sprite();"},
+        MadeInNumbers{"sprite_given_a_picture",
+                      "var s = new cc.Sprite(); s.setTexture(png); made.push(s);",
+                      ContentCosts::kSpriteBytes, kLoadsPicture},
         MadeInNumbers{"menu_item_image", "made.push(new cc.MenuItemImage(png, png));",
                       2 * ContentCosts::kSpriteBytes, kLoadsPicture},
         MadeInNumbers{"clipping_node", "made.push(new cc.ClippingNode(new cc.Node()));",
@@ -355,6 +364,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ContentCosts::kActionBytes},
         MadeInNumbers{"action_with_a_callback", "made.push(cc.callFunc(function () {}));",
                       ContentCosts::kCallbackActionBytes},
+        // The bare call-function action a script can make holds no callback.
+        MadeInNumbers{"action_without_a_callback", "made.push(new cc._CallFunc());",
+                      ContentCosts::kActionBytes},
         MadeInNumbers{"timer", "made.push(setTimeout(function () {}, 1e9));",
                       ContentCosts::kTimerBytes},
         MadeInNumbers{"listener",
@@ -366,8 +378,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ContentCosts::kArmatureInstanceBytes},
         MadeInNumbers{"armature_by_create", "made.push(ccs.Armature.create());",
                       ContentCosts::kArmatureInstanceBytes},
+        // Its one bone has no display: no skin is made, and it is charged
+        // as a bare bone (a bone showing a picture: SpriteCharge's test).
         MadeInNumbers{"armature_of_a_bone", "made.push(new ccs.Armature('script_made'));",
-                      ContentCosts::kArmatureInstanceBytes + ContentCosts::kArmatureBoneBytes},
+                      ContentCosts::kArmatureInstanceBytes + ContentCosts::kArmatureBareBoneBytes},
         // Four bones and three slots.
         MadeInNumbers{"skeleton",
                       "made.push(new sp.SkeletonAnimation(skeletal + 'arm.json',"
@@ -376,10 +390,15 @@ INSTANTIATE_TEST_SUITE_P(
                           3 * ContentCosts::kSkeletonSlotBytes},
         MadeInNumbers{"label_bitmap_font", "made.push(cc.Label.createWithBMFont(fnt, 'ABC'));",
                       labelCost(3), "return cc.Label.createWithBMFont(fnt, 'A');"},
+        // Letters the font has no character for make no quad: only 'A' and
+        // 'z' of these are the font's.
+        MadeInNumbers{"label_bitmap_font_letters_it_lacks",
+                      "made.push(cc.Label.createWithBMFont(fnt, 'A1\u00e92z'));", labelCost(2),
+                      "return cc.Label.createWithBMFont(fnt, 'A');"},
         MadeInNumbers{
             "label_ttf",
             "made.push(cc.Label.createWithTTF({fontFilePath: ttf, fontSize: 12}, 'ABC'));",
-            labelCost(3), "return cc.Label.createWithTTF({fontFilePath: ttf, fontSize: 12}, 'A');"},
+            labelCost(3, ContentCosts::kTTFLabelLetterBytes), "return cc.Label.createWithTTF({fontFilePath: ttf, fontSize: 12}, 'A');"},
         // Set on a label made empty: the text is what is refused, and the
         // label keeps the text it held.
         MadeInNumbers{

@@ -171,8 +171,12 @@ KINDS = {
                   " eventName: 'e' + (i % 100), callback: function () {}});"
                   " cc.eventManager.addListener(l, 1); made.push(l);", None),
     "timers": ("made.push(setTimeout(function () {}, 1e9));", None),
-    "particles_2d": ("var p = new cc.ParticleSystem(1000); p.setDuration(-1); p.setLife(100);"
-                     " p.setEmissionRate(1e6); scene.addChild(p); made.push(p);", None),
+    # Systems as a game makes them: textured, of particles 16 pixels wide
+    # spread over the view, so each is drawn.
+    "particles_2d": ("var p = new cc.ParticleSystem(1000); p.setTexture(cc.textureCache.addImage("
+                     "'part.png')); p.setStartSize(16); p.setEndSize(16); p.setPosition(480, 320);"
+                     " p.setPosVar(cc.p(400, 300)); p.setDuration(-1); p.setLife(100);"
+                     " p.setEmissionRate(1e6); scene.addChild(p); made.push(p);", sprite_files),
     "render_textures": ("var r = new cc.RenderTexture(256, 256); scene.addChild(r); made.push(r);",
                         None),
     "armatures": ("if (!made.read) { made.read = true; cc.spriteFrameCache.addSpriteFrame("
@@ -274,21 +278,17 @@ PARTICLE_POOL = ("a system's pool fills over its emission, for seconds: the row'
                  "hold its arrays and the few born, its charge the pool full and drawn")
 NO_STENCIL = ("charged the draws of its stencil over the view where made: with none set and "
               "nothing to clip it draws none")
-REMEASURE = "charged past twice what it holds: its charge is still to be measured again"
-DRIVER_BINS = ("charged what it holds drawn by the tens of thousands, the driver's bins of its "
-               "triangles with it, which stop growing at some 100 MB: a room of hundreds of "
-               "MiB holds less (a draw node's shapes, drawn in flushed parts, hold their own)")
-UNDRAWN_PARTICLES = ("the row's systems have no texture and draw nothing: a particle is charged "
-                     "its quad drawn, the render thread's copies and the driver's with it (with "
-                     "a texture and a size the row holds 0.64 of the account under 4 GB, 1.33 "
-                     "under 1 GB)")
+# A switch is a clipping node: its first hundred or so hold the driver's bins
+# of their stencils' draws over the view (0.87 MB each of 119 under 1 GB,
+# 1.35 of the account), while thousands hold 0.11 to 0.13 MB each (0.34 to
+# 0.41 under 2 and 4 GB and in a group of 1 GiB): no one charge a switch
+# holds both sides in every room.
+SWITCH_BINS = ("a clipping node's first hundreds hold the driver's bins of their stencils' "
+               "draws, the thousands after them a seventh as much each: its charge keeps the "
+               "1.35 of the account under 1 GB within the 1.5")
 UNDER_HALF = {
-    "label_letters.createWithTTF": ("2000000kB", "0.41, " + DRIVER_BINS),
-    "particles_2d": ("2000000kB", "0.23, " + UNDRAWN_PARTICLES),
     "makings.cc.ClippingNode.create": ("2000000kB", "0.01, " + NO_STENCIL),
-    "makings.cc.ControlSwitch.create": ("4000000kB", "0.36, " + REMEASURE),
-    "makings.cc.Label.createWithBMFont": ("group1024MiB", "0.26, " + REMEASURE),
-    "makings.cc.Label.createWithSystemFont": ("2000000kB", "0.50, " + REMEASURE),
+    "makings.cc.ControlSwitch.create": ("2000000kB", "0.34, " + SWITCH_BINS),
     "makings.cc.ParticleExplosion.create": ("4000000kB", "0.37, " + PARTICLE_POOL),
     "makings.cc.ParticleFire.create": ("group1024MiB", "0.24, " + PARTICLE_POOL),
     "makings.cc.ParticleFireworks.create": ("group1024MiB", "0.23, " + PARTICLE_POOL),
@@ -300,14 +300,8 @@ UNDER_HALF = {
     "makings.cc.ParticleSnow.create": ("4000000kB", "0.19, " + PARTICLE_POOL),
     "makings.cc.ParticleSpiral.create": ("2000000kB", "0.22, " + PARTICLE_POOL),
     "makings.cc.ParticleSun.create": ("4000000kB", "0.23, " + PARTICLE_POOL),
-    "makings.cc.ProgressTimer.create": ("group1024MiB", "0.47, " + REMEASURE),
-    "makings.ccs.Armature.create": ("group1024MiB", "0.45, " + REMEASURE),
-    "makings.cc.TMXTiledMap.create": ("4000000kB", "0.48, " + REMEASURE),
-    "makings.ccui.RichText.createWithXML": ("group1024MiB", "0.48, " + REMEASURE),
-    "makings.ccui.TabHeader.create": ("group1024MiB", "0.31, " + REMEASURE),
-    "makings.jsb.BillBoard.create": ("group1024MiB", "0.44, " + REMEASURE),
     "makings.new cc.ClippingNode": ("group1024MiB", "0.00, " + NO_STENCIL),
-    "makings.new cc.ControlSwitch": ("4000000kB", "0.35, " + REMEASURE),
+    "makings.new cc.ControlSwitch": ("2000000kB", "0.37, " + SWITCH_BINS),
     "makings.new cc.ParticleExplosion": ("group1024MiB", "0.36, " + PARTICLE_POOL),
     "makings.new cc.ParticleFire": ("4000000kB", "0.24, " + PARTICLE_POOL),
     "makings.new cc.ParticleFireworks": ("group1024MiB", "0.23, " + PARTICLE_POOL),
@@ -319,12 +313,6 @@ UNDER_HALF = {
     "makings.new cc.ParticleSnow": ("group1024MiB", "0.19, " + PARTICLE_POOL),
     "makings.new cc.ParticleSpiral": ("2000000kB", "0.22, " + PARTICLE_POOL),
     "makings.new cc.ParticleSun": ("2000000kB", "0.23, " + PARTICLE_POOL),
-    "makings.new cc.PhysicsSprite": ("2000000kB", "0.48, " + REMEASURE),
-    "makings.new cc.TMXTiledMap": ("4000000kB", "0.49, " + REMEASURE),
-    "makings.new cc.ProgressTimer": ("group1024MiB", "0.48, " + REMEASURE),
-    "makings.new cc._CallFunc": ("group1024MiB", "0.32, " + REMEASURE),
-    "makings.new ccs.Armature": ("group1024MiB", "0.46, " + REMEASURE),
-    "makings.new jsb.BillBoard": ("group1024MiB", "0.45, " + REMEASURE),
 }
 # The spread of one row's share from run to run, which a row excused passes
 # before its excuse is said to be stale.

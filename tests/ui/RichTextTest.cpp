@@ -370,7 +370,8 @@ TEST_P(RichChargeTest, AnElementIsChargedWhereItIsAddedAndItsLabelsTakeIt) {
     PoolManager::getInstance()->getCurrentPool()->clear();
     ASSERT_EQ(account.bytes(), before);
 
-    const size_t cost = Label::contentBytesFor(text, c.quads);
+    const size_t cost = Label::contentBytesFor(
+        text, c.quads ? Label::FontKind::TTF : Label::FontKind::SYSTEM_FONT);
     ASSERT_GT(cost, 0u);
     const size_t start = account.bytes();
     RichText* rich = RichText::create();

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Layout.h"
@@ -122,6 +123,19 @@ TEST_F(Tabs, AHeaderHasAHiddenCrossAndACentredTitle) {
     h->setTitleFontName("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     EXPECT_EQ(h->getTitleFontType(), TabHeader::FontType::TTF);
     EXPECT_EQ(h->getIndexInTabControl(), -1);
+}
+
+// A header's boxes are in its own charge, as a check box's are: a header
+// without a title holds its widget's charge alone, none of its five boxes
+// charged as sprites of their own.
+TEST_F(Tabs, AHeadersBoxesComeWithItsOwnCharge) {
+    ContentAccount& account = ContentAccount::process();
+    TabHeader* first = TabHeader::create();  // loads what every box shares
+    ASSERT_NE(first, nullptr);
+    const size_t before = account.bytes();
+    TabHeader* h = TabHeader::create();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(account.bytes() - before, ContentCosts::kCheckButtonBytes);
 }
 
 TEST_F(Tabs, APlacedHeaderOrContainerIsNotInsertedAgain) {

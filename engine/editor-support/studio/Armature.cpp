@@ -19,10 +19,41 @@
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/DrawingPrimitives.h"
 
 namespace mosaic {
 namespace studio {
+
+namespace {
+
+// The bones whose displays can show a picture: a bone whose only displays
+// are pictures no loaded sprite sheet has makes no skin, and holds its
+// record, tween and transform alone.
+size_t bonesShowingAPicture(const ArmatureData& armature) {
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    size_t shown = 0;
+    for (const auto& entry : armature.boneDataDic) {
+        bool shows = false;
+        for (DisplayData* display : entry.second->displayDataList) {
+            if (display->displayType != SPRITE) {
+                shows = true;
+                break;
+            }
+            const std::string& name = display->displayName;
+            const size_t dot = name.find_last_of('.');
+            const std::string frame = (dot == std::string::npos ? name : name.substr(0, dot)) + ".png";
+            if (frames && frames->getSpriteFrameByName(frame)) {
+                shows = true;
+                break;
+            }
+        }
+        shown += shows;
+    }
+    return shown;
+}
+
+}  // namespace
 
 namespace armature_detail {
 
@@ -112,10 +143,12 @@ bool Armature::init(const std::string& name) {
         // (the account says so once): one kept without its bones would let a
         // loop of them run on until the process has no memory left.
         const size_t bones = armatureData->boneDataDic.size();
-        if (!_contentCharge.charge(
-                ContentCosts::kArmatureInstanceBytes + bones * ContentCosts::kArmatureBoneBytes,
-                "armature '" + name + "'",
-                (std::to_string(bones) + " bones of an instance").c_str()))
+        const size_t shown = bonesShowingAPicture(*armatureData);
+        if (!_contentCharge.charge(ContentCosts::kArmatureInstanceBytes +
+                                       shown * ContentCosts::kArmatureBoneBytes +
+                                       (bones - shown) * ContentCosts::kArmatureBareBoneBytes,
+                                   "armature '" + name + "'",
+                                   (std::to_string(bones) + " bones of an instance").c_str()))
             return false;
         _animation->setAnimationData(animationData);
         setRetained(_armatureData, armatureData);
