@@ -718,11 +718,17 @@ INSTANTIATE_TEST_SUITE_P(
                              return static_cast<Node*>(
                                  Label::createWithSystemFont("old", "DejaVu Sans", 12));
                          },
-                         // One label of a system font fits the room of ten
-                         // letters: the second is refused.
+                         // As many labels of a system font as the room of
+                         // ten letters holds, and one more: that one is
+                         // refused.
                          [](Node*) {
-                             return Label::createWithSystemFont("A", "DejaVu Sans", 12) &&
-                                    Label::createWithSystemFont("B", "DejaVu Sans", 12);
+                             const size_t fit = 10 * ContentCosts::kLabelLetterBytes /
+                                                ContentCosts::kSystemFontLabelBytes;
+                             for (size_t i = 0; i <= fit; ++i) {
+                                 if (!Label::createWithSystemFont("A", "DejaVu Sans", 12))
+                                     return false;
+                             }
+                             return true;
                          },
                          holdsOld},
         // A map's layer holds more than ten letters do once drawn: the map
