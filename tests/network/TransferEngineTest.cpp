@@ -237,6 +237,17 @@ private:
     int _port = 0;
 };
 
+// Sends `hosts` holding hosts one request more than each one's places.
+void sendToHolders(Road road, size_t hosts, std::vector<std::unique_ptr<HoldingHost>>& holders,
+                   std::vector<HttpRequest*>& requests, const std::shared_ptr<Answer>& ignored) {
+    for (size_t h = 0; h < hosts; ++h) {
+        holders.push_back(std::make_unique<HoldingHost>());
+        ASSERT_TRUE(holders.back()->ok());
+        for (size_t i = 0; i < ContentLimits::kMostTransfersPerHost + 1; ++i)
+            requests.push_back(sendOn(road, holders.back()->url("/held"), ignored));
+    }
+}
+
 // Hosts that hold every place of a road between them (eleven of six are
 // past the total) hold only their own: a request to a host that has
 // nothing in flight is answered at once, on either road.
@@ -247,12 +258,8 @@ TEST_P(TransferRoadTest, HostsThatHoldEveryPlaceDoNotStarveANewHost) {
     std::vector<std::unique_ptr<HoldingHost>> holders;
     std::vector<HttpRequest*> requests;
     auto ignored = std::make_shared<Answer>();
-    for (size_t h = 0; h < hosts; ++h) {
-        holders.push_back(std::make_unique<HoldingHost>());
-        ASSERT_TRUE(holders.back()->ok());
-        for (size_t i = 0; i < bound + 1; ++i)
-            requests.push_back(sendOn(road, holders.back()->url("/held"), ignored));
-    }
+    sendToHolders(road, hosts, holders, requests, ignored);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     // The total holds: the last host has what was left of it.
     EXPECT_EQ(TransferEngine::shared().countsForTesting(laneOf(road)).running,
               ContentLimits::kMostTransfers);
@@ -287,12 +294,8 @@ TEST_P(TransferRoadTest, AHostThatAnsweredKeepsItsPlacesBesideHostsThatHoldAll) 
     std::vector<std::unique_ptr<HoldingHost>> holders;
     std::vector<HttpRequest*> requests;
     auto ignored = std::make_shared<Answer>();
-    for (size_t h = 0; h < hosts; ++h) {
-        holders.push_back(std::make_unique<HoldingHost>());
-        ASSERT_TRUE(holders.back()->ok());
-        for (size_t i = 0; i < bound + 1; ++i)
-            requests.push_back(sendOn(road, holders.back()->url("/held"), ignored));
-    }
+    sendToHolders(road, hosts, holders, requests, ignored);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     const auto lane = laneOf(road);
     ASSERT_EQ(TransferEngine::shared().countsForTesting(lane).running,
               ContentLimits::kMostTransfers);

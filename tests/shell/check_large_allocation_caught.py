@@ -12,12 +12,10 @@ as check_script_out_of_memory.py plays.
 
 import os
 import re
-import resource
 import shutil
-import subprocess
 import sys
 
-from script_game import make_script_game, report_checks, run_problems
+from script_game import make_script_game, play_under_address_limit, report_checks, run_problems
 
 # ContentLimits::kShareOfProcessRoomPercent: the account's line says its
 # limit, this share of the room the process had once started.
@@ -66,23 +64,12 @@ scene.schedule(function () {
 """
 
 
-def play(tessaro, root, kb, frames):
-    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(root, "xdg"))
-    run = subprocess.run([tessaro, "--resources", os.path.join(root, "game"), "--writable",
-                          os.path.join(root, "writable"), "--headless", "--fixed-step", "--frames",
-                          str(frames)],
-                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=120,
-                         preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS,
-                                                               (kb * 1024, kb * 1024)))
-    return run.returncode, run.stdout.decode("utf-8", "replace")
-
-
 def check(tessaro, work, kb):
     root = os.path.join(work, "room_%d" % kb)
     shutil.rmtree(root, ignore_errors=True)
     # A first play that does nothing says the account's limit, so the room.
     make_script_game(os.path.join(root, "game"), "")
-    _, out = play(tessaro, root, kb, 1)
+    _, out = play_under_address_limit(tessaro, root, kb, 1)
     said = re.search(r"all loaded content may hold ([0-9.]+) MiB", out)
     if not said:
         return out, ["under %d kB: no line says the account's limit" % kb]
@@ -91,7 +78,7 @@ def check(tessaro, work, kb):
     fill = int(room_mib - LEAVE_MIB) // STEP_MIB * STEP_MIB
     make_script_game(os.path.join(root, "game"),
                      MAIN_JS % {"step": STEP_MIB, "fill": fill, "large": LARGE_MIB})
-    code, out = play(tessaro, root, kb, 25)
+    code, out = play_under_address_limit(tessaro, root, kb, 25)
     problems = run_problems(code, out,
                             ("MOZ_CRASH", "terminate called", "bad_alloc", "the script's run ends"))
     for line in ("memory check: filled %d MiB" % fill, "memory check: caught out of memory",

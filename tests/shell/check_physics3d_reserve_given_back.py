@@ -15,12 +15,10 @@ import json
 import math
 import os
 import re
-import resource
 import shutil
-import subprocess
 import sys
 
-from script_game import make_script_game, report_checks
+from script_game import make_script_game, play_under_address_limit, report_checks
 
 ROOM_KB = 4000000
 # ContentLimits::kShareOfProcessRoomPercent: the account's line says its
@@ -104,24 +102,13 @@ CASES = [("removed", True), ("destroyed", True), ("kept", False)]
 FAULTS = ("MOZ_CRASH", "terminate called", "bad_alloc", "Refused", "holds still")
 
 
-def play(tessaro, root, frames):
-    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(root, "xdg"))
-    run = subprocess.run([tessaro, "--resources", os.path.join(root, "game"), "--writable",
-                          os.path.join(root, "writable"), "--headless", "--fixed-step", "--frames",
-                          str(frames)],
-                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=120,
-                         preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS,
-                                                               (ROOM_KB * 1024, ROOM_KB * 1024)))
-    return run.returncode, run.stdout.decode("utf-8", "replace")
-
-
 def room_mib(tessaro, work):
     """The room the process has under the limit, from the account's line of
     a game that does nothing."""
     root = os.path.join(work, "room")
     shutil.rmtree(root, ignore_errors=True)
     make_script_game(os.path.join(root, "game"), "")
-    _, out = play(tessaro, root, 1)
+    _, out = play_under_address_limit(tessaro, root, ROOM_KB, 1)
     said = re.search(r"all loaded content may hold ([0-9.]+) MiB", out)
     return (float(said.group(1)) / ACCOUNT_SHARE if said else None), out
 
@@ -137,7 +124,7 @@ def check(tessaro, work, room, case):
     make_script_game(game, MAIN_JS)
     with open(os.path.join(game, "reserve.json"), "w") as f:
         json.dump({"balls": balls, "letGo": let_go, "fill": fill, "step": STEP_MIB}, f)
-    code, out = play(tessaro, root, 20)
+    code, out = play_under_address_limit(tessaro, root, ROOM_KB, 20)
     problems = [] if code == 0 else ["exit status %d" % code]
     problems += ["%r in the log" % fault for fault in FAULTS if fault in out]
     if "reserve check: %d balls piled" % balls not in out:

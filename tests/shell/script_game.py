@@ -70,6 +70,20 @@ def run_headless(tessaro, game, writable, frames, extra=(), env=None, timeout=12
     return run.returncode, out
 
 
+def play_under_address_limit(tessaro, root, kb, frames):
+    """One headless fixed-step run of root/game under an address-space
+    limit of kb KiB, as a player's ulimit -v sets it, without sound and with
+    its saves and user data in root: its exit status and its log."""
+    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(root, "xdg"))
+    run = subprocess.run([tessaro, "--resources", os.path.join(root, "game"), "--writable",
+                          os.path.join(root, "writable"), "--headless", "--fixed-step", "--frames",
+                          str(frames)],
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=120,
+                         preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS,
+                                                               (kb * 1024, kb * 1024)))
+    return run.returncode, run.stdout.decode("utf-8", "replace")
+
+
 def capture_headless(tessaro, game, work, size, frames=2):
     """Plays the game headless for the given frames at size (width, height),
     with no sound, its saves and user data in work, capturing the last frame
