@@ -237,16 +237,32 @@ private:
     int _port = 0;
 };
 
-// Sends `hosts` holding hosts one request more than each one's places.
-void sendToHolders(Road road, size_t hosts, std::vector<std::unique_ptr<HoldingHost>>& holders,
-                   std::vector<HttpRequest*>& requests, const std::shared_ptr<Answer>& ignored) {
-    for (size_t h = 0; h < hosts; ++h) {
-        holders.push_back(std::make_unique<HoldingHost>());
-        ASSERT_TRUE(holders.back()->ok());
-        for (size_t i = 0; i < ContentLimits::kMostTransfersPerHost + 1; ++i)
-            requests.push_back(sendOn(road, holders.back()->url("/held"), ignored));
+// Eleven holding hosts sent one request more than each one's places: past
+// the total of all, each holds what is left of it.
+struct HoldersOfEveryPlace {
+    const size_t hosts = ContentLimits::kMostTransfers / ContentLimits::kMostTransfersPerHost + 1;
+    std::vector<std::unique_ptr<HoldingHost>> holders;
+    std::vector<HttpRequest*> requests;
+    std::shared_ptr<Answer> ignored = std::make_shared<Answer>();
+
+    void send(Road road) {
+        for (size_t h = 0; h < hosts; ++h) {
+            holders.push_back(std::make_unique<HoldingHost>());
+            ASSERT_TRUE(holders.back()->ok());
+            for (size_t i = 0; i < ContentLimits::kMostTransfersPerHost + 1; ++i)
+                requests.push_back(sendOn(road, holders.back()->url("/held"), ignored));
+        }
     }
-}
+    // Cancels every request sent with `ignored`, and waits for their ends.
+    void cancelAll(Road road) {
+        for (HttpRequest* request : requests) {
+            HttpClient::getInstance()->cancel(request);
+            request->release();
+        }
+        ASSERT_TRUE(pumpUntil([&] { return ignored->calls == int(requests.size()); }, 10));
+        EXPECT_EQ(TransferEngine::shared().countsForTesting(laneOf(road)).running, 0u);
+    }
+};
 
 // Hosts that hold every place of a road between them (eleven of six are
 // past the total) hold only their own: a request to a host that has
@@ -254,17 +270,15 @@ void sendToHolders(Road road, size_t hosts, std::vector<std::unique_ptr<HoldingH
 TEST_P(TransferRoadTest, HostsThatHoldEveryPlaceDoNotStarveANewHost) {
     const Road road = GetParam();
     const size_t bound = ContentLimits::kMostTransfersPerHost;
-    const size_t hosts = ContentLimits::kMostTransfers / bound + 1;
-    std::vector<std::unique_ptr<HoldingHost>> holders;
-    std::vector<HttpRequest*> requests;
-    auto ignored = std::make_shared<Answer>();
-    sendToHolders(road, hosts, holders, requests, ignored);
+    HoldersOfEveryPlace held;
+    held.send(road);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const size_t hosts = held.hosts;
     // The total holds: the last host has what was left of it.
     EXPECT_EQ(TransferEngine::shared().countsForTesting(laneOf(road)).running,
               ContentLimits::kMostTransfers);
     for (size_t h = 0; h < hosts; ++h) {
-        const std::string host = TransferEngine::hostOf(holders[h]->url("/"));
+        const std::string host = TransferEngine::hostOf(held.holders[h]->url("/"));
         EXPECT_EQ(TransferEngine::shared().countsForTesting(laneOf(road), host).runningForHost,
                   std::min(bound, ContentLimits::kMostTransfers - h * bound))
             << h;
@@ -275,12 +289,7 @@ TEST_P(TransferRoadTest, HostsThatHoldEveryPlaceDoNotStarveANewHost) {
     ASSERT_TRUE(pumpUntil([&] { return answer->calls == 1; }, 10));
     EXPECT_EQ(answer->code, 200);
     EXPECT_LT(answer->when - sent, std::chrono::seconds(1));
-    for (HttpRequest* request : requests) {
-        HttpClient::getInstance()->cancel(request);
-        request->release();
-    }
-    ASSERT_TRUE(pumpUntil([&] { return ignored->calls == int(requests.size()); }, 10));
-    EXPECT_EQ(TransferEngine::shared().countsForTesting(laneOf(road)).running, 0u);
+    held.cancelAll(road);
 }
 
 // Beside hosts that hold every place of all, a host that has answered
@@ -290,12 +299,12 @@ TEST_P(TransferRoadTest, HostsThatHoldEveryPlaceDoNotStarveANewHost) {
 TEST_P(TransferRoadTest, AHostThatAnsweredKeepsItsPlacesBesideHostsThatHoldAll) {
     const Road road = GetParam();
     const size_t bound = ContentLimits::kMostTransfersPerHost;
-    const size_t hosts = ContentLimits::kMostTransfers / bound + 1;
-    std::vector<std::unique_ptr<HoldingHost>> holders;
-    std::vector<HttpRequest*> requests;
-    auto ignored = std::make_shared<Answer>();
-    sendToHolders(road, hosts, holders, requests, ignored);
+    HoldersOfEveryPlace held;
+    held.send(road);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const size_t hosts = held.hosts;
+    std::vector<HttpRequest*>& requests = held.requests;
+    const std::shared_ptr<Answer>& ignored = held.ignored;
     const auto lane = laneOf(road);
     ASSERT_EQ(TransferEngine::shared().countsForTesting(lane).running,
               ContentLimits::kMostTransfers);
@@ -328,12 +337,7 @@ TEST_P(TransferRoadTest, AHostThatAnsweredKeepsItsPlacesBesideHostsThatHoldAll) 
     for (const auto& e : log.with("kept=")) EXPECT_LT(e.start - sent, 1.0) << e.path;
     EXPECT_EQ(log.with("kept=").size(), bound);
 
-    for (HttpRequest* request : requests) {
-        HttpClient::getInstance()->cancel(request);
-        request->release();
-    }
-    ASSERT_TRUE(pumpUntil([&] { return ignored->calls == int(requests.size()); }, 10));
-    EXPECT_EQ(TransferEngine::shared().countsForTesting(lane).running, 0u);
+    held.cancelAll(road);
 }
 
 // A request a redirect took to another host is counted under that host
