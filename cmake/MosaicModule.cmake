@@ -37,7 +37,8 @@ endif()
 # mosaic_engine_pch makes the header; every module reuses it, so the
 # modules' compile flags must stay alike (a module that needs its own
 # flags or its own header says OWN_PRECOMPILED_HEADER).
-set(mosaic_engine_pch_source ${CMAKE_BINARY_DIR}/generated/engine-pch/StandardLibraryPrecompiled.cpp)
+set(mosaic_engine_pch_source
+  ${CMAKE_BINARY_DIR}/generated/engine-pch/StandardLibraryPrecompiled.cpp)
 file(CONFIGURE OUTPUT ${mosaic_engine_pch_source}
   CONTENT "#include \"engine/foundation/StandardLibraryPrecompiled.h\"\n")
 add_library(mosaic_engine_pch OBJECT ${mosaic_engine_pch_source})
@@ -46,7 +47,8 @@ target_precompile_headers(mosaic_engine_pch PRIVATE
   ${PROJECT_SOURCE_DIR}/engine/foundation/StandardLibraryPrecompiled.h)
 
 function(mosaic_module name folder)
-  cmake_parse_arguments(M "OWN_PRECOMPILED_HEADER" "" "PRIVATE_LIBS;PUBLIC_LIBS;PRIVATE_INCLUDES" ${ARGN})
+  cmake_parse_arguments(M "OWN_PRECOMPILED_HEADER" ""
+    "PRIVATE_LIBS;PUBLIC_LIBS;PRIVATE_INCLUDES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.c)

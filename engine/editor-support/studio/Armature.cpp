@@ -42,7 +42,8 @@ size_t bonesShowingAPicture(const ArmatureData& armature) {
             }
             const std::string& name = display->displayName;
             const size_t dot = name.find_last_of('.');
-            const std::string frame = (dot == std::string::npos ? name : name.substr(0, dot)) + ".png";
+            const std::string frame =
+                (dot == std::string::npos ? name : name.substr(0, dot)) + ".png";
             if (frames && frames->getSpriteFrameByName(frame)) {
                 shows = true;
                 break;
