@@ -834,7 +834,8 @@ def options(flags):
 
 
 def main():
-    tessaro, work = sys.argv[1], sys.argv[-1]
+    # Absolute: the runner and the games take their paths from their own roots.
+    tessaro, work = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[-1])
     short, given = options(sys.argv[3:-1])
     rooms = [Room(kb=int(kb)) for kb in (given["rooms"] or "").split(",") if kb]
     folder, limit = own_memory_group()
@@ -845,7 +846,8 @@ def main():
     rooms += [Room(group=bytes_) for bytes_ in asked_groups if groups]
     threads = user_threads() + THREAD_ROOM * int(given["jobs"])
     shutil.rmtree(work, ignore_errors=True)
-    runner = given["runner"] or os.path.join(os.path.dirname(tessaro), "tests", "mosaic_js_runner")
+    runner = os.path.abspath(given["runner"] or os.path.join(os.path.dirname(tessaro), "tests",
+                                                             "mosaic_js_runner"))
     forms = forms_file(runner, work)
     problems, makings, classes, left = discover(tessaro, work, threads, forms)
     problems += ungrown(classes, left, [r[0] for r in rows((MAKINGS,), makings, forms)])
