@@ -89,14 +89,108 @@ def watch_sees_a_read_outside(tessaro, work):
     return []
 
 
+def watch_sees_a_read_beside_the_game(tessaro, work):
+    """A file of the check's own folder beside the game, below the program's
+    build folder, is outside the game too."""
+    beside = os.path.join(work, "beside.txt")
+    with open(beside, "w") as f:
+        f.write("not the game's")
+    game = os.path.join(work, "neighbour")
+    make_script_game(game, 'cc.log(jsb.fileUtils.getStringFromFile("%s").length);' % beside)
+    writable = os.path.join(work, "neighbour-writable")
+    args = [tessaro, "--resources", game, "--writable", writable, "--headless",
+            "--fixed-step", "--frames", "3"]
+    _run, found = play_watch.watched(
+        args, tessaro, game, writable, (), None,
+        lambda command: subprocess.run(command, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.STDOUT, timeout=60))
+    if not any(beside in line for line in found):
+        return ["the watch did not see the script read %s beside the game: %s" % (beside, found)]
+    return []
+
+
+# Traces as strace writes them (pid, call, result), each with the paths the
+# watch must find outside; {GAME}, {WORK}, {PROGRAM} and {CA} stand for the play's
+# folders and files.
+TRACES = (
+    ("a full name outside", ['openat(AT_FDCWD, "/etc/hostname", O_RDONLY) = 3'],
+     ["/etc/hostname"]),
+    ("a folder walked by descriptor inside the game",
+     ['openat(AT_FDCWD, "{GAME}/maps", O_RDONLY|O_DIRECTORY) = 5',
+      'openat(5, "knight", O_RDONLY|O_NOFOLLOW|O_DIRECTORY) = 6',
+      'openat(6, "a.png", O_RDONLY) = 7'], []),
+    ("a descriptor's name that climbs out",
+     ['openat(AT_FDCWD, "{GAME}", O_RDONLY|O_DIRECTORY) = 5',
+      'openat(5, "../other/x", O_RDONLY) = 6'], ["{WORK}/other/x"]),
+    ("a descriptor closed and taken again by an outside folder",
+     ['openat(AT_FDCWD, "{GAME}", O_RDONLY|O_DIRECTORY) = 5', 'close(5) = 0',
+      'openat(AT_FDCWD, "{WORK}/other", O_RDONLY|O_DIRECTORY) = 5',
+      'openat(5, "y", O_RDONLY) = 6'], ["{WORK}/other", "{WORK}/other/y"]),
+    ("a descriptor the trace never saw made", ['openat(9, "z", O_RDONLY) = 6'],
+     ["<descriptor 9>/z"]),
+    ("a name relative to the working folder", ['openat(AT_FDCWD, "loose", O_RDONLY) = 3'],
+     ["{WORK}/loose"]),
+    ("the engine's own files beside the program",
+     ['openat(AT_FDCWD, "{PROGRAM}/startup-scripts/script/jsb_boot.js", O_RDONLY) = 3',
+      'openat(AT_FDCWD, "{PROGRAM}/libmosaic_ui_gst.so", O_RDONLY|O_CLOEXEC) = 4',
+      'openat(AT_FDCWD, "{PROGRAM}/res/project.manifest", O_RDONLY) = 5',
+      'openat(AT_FDCWD, "{CA}", O_RDONLY) = 6'], []),
+    ("other files of the program's folder",
+     ['openat(AT_FDCWD, "{PROGRAM}/tests/tmp/x", O_RDONLY) = 3',
+      'openat(AT_FDCWD, "{PROGRAM}/CMakeCache.txt", O_RDONLY) = 4'],
+     ["{PROGRAM}/tests/tmp/x", "{PROGRAM}/CMakeCache.txt"]),
+    ("a child process's table is its own",
+     ['openat(AT_FDCWD, "{GAME}", O_RDONLY|O_DIRECTORY) = 5',
+      'clone(child_stack=NULL, flags=SIGCHLD) = 200',
+      '200 close(5) = 0', '200 openat(AT_FDCWD, "{WORK}/w", O_RDONLY|O_DIRECTORY) = 5',
+      'openat(5, "in-game", O_RDONLY) = 6'], ["{WORK}/w"]),
+)
+
+
+def watch_reads_traces(tessaro, work):
+    """The watch's reading of traces: names under a descriptor's folder taken
+    from that folder, and of the program's folder only the engine's files."""
+    root = os.path.join(work, "traces")
+    folders = {"{GAME}": os.path.join(root, "game"), "{WORK}": root,
+               "{PROGRAM}": os.path.dirname(os.path.abspath(tessaro)),
+               "{CA}": os.path.join(root, "certs", "ca.pem")}
+    os.makedirs(folders["{GAME}"])
+    writable = os.path.join(root, "writable")
+
+    def named(text):
+        for key, value in folders.items():
+            text = text.replace(key, value)
+        return text
+
+    problems = []
+    for name, lines, outside in TRACES:
+        trace = os.path.join(root, "trace")
+        with open(trace, "w") as f:
+            for line in lines:
+                f.write(named(line if line[0].isdigit() else "100 " + line) + "\n")
+        # The play's working folder is the traces' folder.
+        found = play_watch.problems(trace, root, tessaro, folders["{GAME}"], writable, (),
+                                    {"TESSARO_CA_FILE": folders["{CA}"]})
+        expected = ["watch: the process opened %s, outside the game's folders" % named(path)
+                    for path in outside]
+        opened = [line for line in found if "opened" in line]
+        if opened != expected:
+            problems.append("the trace of %s: the watch found %s, not %s"
+                            % (name, opened, expected))
+    return problems
+
+
 def main():
     args = check_arguments("TESSARO", "DEMO_DIR", "WORK_DIR").parse_args()
     tessaro, work = args.TESSARO, args.WORK_DIR
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
+    problems = watch_reads_traces(tessaro, work)
     # Without a watch (strace missing, MOSAIC_PLAY_WATCH=0, a leak checker)
     # the game still plays, its refusals said.
-    problems = watch_sees_a_read_outside(tessaro, work) if play_watch.available() else []
+    if play_watch.available():
+        problems += watch_sees_a_read_outside(tessaro, work)
+        problems += watch_sees_a_read_beside_the_game(tessaro, work)
     game = os.path.join(work, "game")
     make_game(game)
     # run_headless plays it under the watch: an outside open fails here.

@@ -2,10 +2,11 @@
 under strace (its syscall filter, so only the traced calls stop it), and the
 play fails when the process opened a path outside the game's folder, its
 writable folder, its user data folder, what the check handed it on the
-command line, the engine's installed files and what the system's libraries
-read; or when the threads or descriptors it holds as it ends pass what it
-held once the game's main.js was opened by more than the engine's named
-pools.
+command line or by the engine's settings (TESSARO_CA_FILE), the engine's
+files beside the program (its start-up scripts, its res/ folder, its plugin
+libraries) and what the system's libraries read; or when the threads or
+descriptors it holds as it ends pass what it held once the game's main.js
+was opened by more than the engine's named pools.
 
 MOSAIC_PLAY_WATCH=0 plays without the watch (a run under another tracer);
 so does the sanitizers' run, whose leak checker cannot run under a tracer."""
@@ -45,6 +46,16 @@ EXITED = re.compile(r"^(\d+)\s+\+\+\+ (?:exited|killed)")
 LINE = re.compile(r"^(\d+)\s+(?:<\.\.\. (\w+) resumed>|(\w+)\()(.*)$")
 RESULT = re.compile(r"\)\s+=\s+(-?\d+)(?:<[^>]*>)?(?:\s.*)?$")
 CLONE_RESULT = re.compile(r"=\s+(\d+)\s*$")
+# The folder a name given to openat and openat2 is taken from: AT_FDCWD or a
+# descriptor.
+AT_DIRECTORY = re.compile(r"\s*(AT_FDCWD|\d+),")
+# What the engine reads beside the program (tessaro's folder): its start-up
+# scripts, a store build's res/ folder and its plugin libraries; the rest of a
+# build folder (the tests' own work among it) is outside.
+PROGRAM_FOLDERS = ("startup-scripts", "res", "../lib", "../share")
+PLUGIN_LIBRARY = re.compile(r"^libmosaic_\w+\.so(\.\d+)*$")
+# The engine's settings that name a file it reads.
+FILE_SETTINGS = ("TESSARO_CA_FILE",)
 
 
 def named_pools():
@@ -87,6 +98,9 @@ class Trace:
         descriptors = {0, 1, 2}
         pending = {}
         main_pid = None
+        # The folders the process's descriptors name, per process (its
+        # threads share one table; a child process starts with a copy).
+        self.tables = {}
         with open(path, errors="replace") as f:
             for raw in f:
                 gone = EXITED.match(raw)
@@ -113,11 +127,17 @@ class Trace:
         if self.end is None:
             self.end = (len(threads), len(descriptors))
 
+    def _table(self, pid):
+        return self.tables.setdefault(pid, {})
+
     def _event(self, pid, call, rest, cwd, main_js, threads, descriptors):
         if call in ("clone", "clone3", "fork", "vfork"):
             r = CLONE_RESULT.search(rest)
             if r and "CLONE_THREAD" in rest:
                 threads.add(r.group(1))
+            if r:
+                table = self._table(pid)
+                self.tables[r.group(1)] = table if "CLONE_THREAD" in rest else dict(table)
             return
         r = RESULT.search(rest)
         if call == "exit_group" or not r:
@@ -142,8 +162,18 @@ class Trace:
                 return
             path = name.group(1)
             if not path.startswith("/"):
-                path = os.path.join(cwd, path)
+                # A name under a descriptor's folder (a folder walked by
+                # openat) is taken from that folder, not the working one.
+                base = cwd
+                at = AT_DIRECTORY.match(rest) if call in ("openat", "openat2") else None
+                if at and at.group(1) != "AT_FDCWD":
+                    base = self._table(pid).get(int(at.group(1)))
+                    if base is None:
+                        self.opened.append(("<descriptor %s>/%s" % (at.group(1), path), False))
+                        return
+                path = os.path.join(base, path)
             path = os.path.normpath(path)
+            self._table(pid)[value] = path
             self.opened.append((path, "O_DIRECTORY" in rest))
             if self.start is None and path == main_js:
                 self.start = (len(threads), len(descriptors))
@@ -165,8 +195,13 @@ def problems(trace_path, cwd, tessaro, game, writable, extra, env):
     main_js = os.path.normpath(os.path.join(game, "main.js"))
     trace = Trace(trace_path, cwd, main_js)
     env = env if env is not None else os.environ
-    roots = [_real(game), _real(writable), _real(os.path.dirname(os.path.abspath(tessaro)))]
+    program = os.path.dirname(os.path.abspath(tessaro))
+    roots = [_real(game), _real(writable)]
+    roots += [_real(os.path.join(program, folder)) for folder in PROGRAM_FOLDERS]
     for key in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"):
+        if env.get(key):
+            roots.append(_real(env[key]))
+    for key in FILE_SETTINGS:
         if env.get(key):
             roots.append(_real(env[key]))
     home = env.get("HOME")
@@ -184,6 +219,9 @@ def problems(trace_path, cwd, tessaro, game, writable, extra, env):
             continue
         seen.add(path)
         if path.startswith(SYSTEM_PREFIXES) or _inside(path, roots):
+            continue
+        if os.path.realpath(path) == os.path.realpath(tessaro) or (
+                os.path.dirname(path) == program and PLUGIN_LIBRARY.match(os.path.basename(path))):
             continue
         # The folders above the allowed ones, walked to make or find them.
         if folder and any(root.startswith(path.rstrip("/") + "/") for root in roots):
