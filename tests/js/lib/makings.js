@@ -393,7 +393,8 @@
     function walkGivesBack(making, walk, what) {
         settle();
         var kept = 0;
-        if (own.call(keptByHost, making[0])) {
+        // The host keeps what a making makes by any of its argument sets.
+        if (own.call(keptByHost, making[0].replace(/ \(argument set \d+\)$/, ""))) {
             var before = accountBytes();
             making[1]();
             settle();
