@@ -41,9 +41,11 @@ Ref* ComRender::createInstance() { return create(); }
 ComRender::ComRender() { _name = COMPONENT_NAME; }
 
 ComRender::ComRender(Node* node, const char* comName) {
+    // The name first: its copy may run out of memory, and a constructor that
+    // throws runs no destructor to release a node it had retained.
+    _name = comName ? comName : "";
     if (node) node->retain();
     _render = node;
-    _name = comName ? comName : "";
 }
 
 ComRender::~ComRender() { safeRelease(_render); }

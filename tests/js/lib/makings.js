@@ -322,6 +322,13 @@
     // The runner's --global everyForm=1 (the whole walk) walks every
     // argument set a making makes an object of, not only the first.
     var EVERY_FORM = typeof everyForm !== "undefined";
+    // Makings whose later argument sets the whole walk found a fault in
+    // (each with what it was), walked in every form in every run.
+    var EVERY_FORM_ALWAYS = {
+        "new ccs.ComRender": "a node it retained kept when its name ran out of memory",
+        "ccs.ComRender.create": "a node it retained kept when its name ran out of memory",
+        "cc.Properties.createNonRefCounted": "a later form's kept tree taken for a leak",
+    };
     var classes = {}, unmade = [];
     // Tries each argument set once; the first that makes an object is the
     // making walked (each of them in the whole walk).
@@ -340,7 +347,7 @@
                 var args = sets[i];
                 makings.push([found ? name + " (argument set " + i + ")" : name,
                               function () { return make(args()); }]);
-                if (++found && !EVERY_FORM) return;
+                if (++found && !EVERY_FORM && !own.call(EVERY_FORM_ALWAYS, name)) return;
                 continue;
             }
             last = "answered " + made;
