@@ -314,8 +314,9 @@ struct ContentLimits {
     // the library for (one a player). Past it a player is refused where it
     // is made, with a line.
     static constexpr size_t kMostFilePlayers = 1024;
-    // malloc arenas the process's threads share (the shell sets it at its
-    // start): each socket's thread would otherwise reserve one of 64 MiB.
+    // malloc arenas the process's threads share (the shell sets it and makes
+    // them at its start): each socket's thread would otherwise reserve one of
+    // 64 MiB, and one made later takes its 64 MiB at once.
     static constexpr size_t kMaxMallocArenas = 4;
     // And under an address-space limit, where each arena's 64 MiB is room
     // content would otherwise have.

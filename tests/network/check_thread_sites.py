@@ -55,6 +55,9 @@ ALLOWED = {
                                            "most ContentLimits::kMostURLReaperThreads"),
     "shell/VoiceRecorder.cpp": (1, "the recorder's one capture thread"),
     "engine/storage/LocalStorage.cpp": (1, "the open store's one checkpointing thread"),
+    "engine/platform/linux/ProcessStart.cpp": (1, "the malloc arenas' making at start: "
+                                               "ContentLimits::kMaxMallocArenas at most, "
+                                               "joined before it returns"),
 }
 
 

@@ -85,8 +85,10 @@ TEST(FrameHeapTest, TheKeptFreeTopIsNoRoomForAStepInASmallProcess) {
     GTEST_SKIP() << "the address sanitizer's allocator stands in for glibc's";
 #endif
     int status = -1;
+    // One arena: the arenas made at the start hold address space mapped
+    // already too, from which a block past the room would be made instead.
     const std::string out = testing::runInAChildOfThisBinary(
-        "FrameHeapTest.DISABLED_KeptFreeTopBesideTheRoom", "", &status);
+        "FrameHeapTest.DISABLED_KeptFreeTopBesideTheRoom", "MALLOC_ARENA_MAX=1", &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }

@@ -199,14 +199,17 @@ TEST(ProcessStart, ManyThreadsAllocatingAtOnceShareTheBoundedArenas) {
 }
 
 // Run by the table below in a child of this binary: what the process it
-// started as gives its threads.
+// started as gives its threads, and the arenas it has before any of them
+// allocates.
 TEST(ProcessStart, DISABLED_SaysWhatItsThreadsGet) {
+    const int atStart = mallocArenas();
     pthread_attr_t attr;
     ASSERT_EQ(pthread_getattr_default_np(&attr), 0);
     size_t threadStack = 0;
     pthread_attr_getstacksize(&attr, &threadStack);
     pthread_attr_destroy(&attr);
-    std::printf("thread stack %zu, arenas %d\n", threadStack, arenasAfterManyThreadsAllocate());
+    std::printf("thread stack %zu, arenas %d, at start %d\n", threadStack,
+                arenasAfterManyThreadsAllocate(), atStart);
 }
 
 // A process started in each way the shell and the tests are started: by a
@@ -256,14 +259,18 @@ TEST_P(ProcessStartedAs, ThreadsGetTheBoundedStackAndTheArenasTheirBound) {
         run();
     }
     size_t threadStack = 0;
-    int arenas = -1;
+    int arenas = -1, atStart = -1;
     const size_t said = out.find("thread stack ");
     ASSERT_NE(said, std::string::npos) << out;
-    ASSERT_EQ(std::sscanf(out.c_str() + said, "thread stack %zu, arenas %d", &threadStack, &arenas),
-              2)
+    ASSERT_EQ(std::sscanf(out.c_str() + said, "thread stack %zu, arenas %d, at start %d",
+                          &threadStack, &arenas, &atStart),
+              3)
         << out;
     EXPECT_LE(threadStack, ContentLimits::kThreadStackBytes) << out;
     EXPECT_EQ(arenas, row.arenas ? row.arenas : boundedArenas()) << out;
+    // All made at the start: one made later by a thread's first allocation
+    // takes its 64 MiB of address space at once, whatever the process does.
+    EXPECT_EQ(atStart, arenas) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -768,8 +768,10 @@ TEST_F(ScriptingCoreTest, DISABLED_GrowsTheHeapInASeededShape) {
     growTheHeapInARoom(core, shape.heapMiB, shape.roomMiB, shape.maker);
 }
 
-// Seeds whose play once ended in the collector, kept beside the seeded run.
-const std::vector<unsigned> kHeapShapeFixtureSeeds = {18, 19, 24};
+// Seeds whose play once ended in the collector, kept beside the seeded run
+// (84: a helper thread's first allocation took a new malloc arena's 64 MiB
+// of a small room in the middle of a collection).
+const std::vector<unsigned> kHeapShapeFixtureSeeds = {18, 19, 24, 84};
 // Seeds played on the short path; `make room` plays more
 // (MOSAIC_HEAP_SHAPE_SEEDS=N).
 constexpr unsigned kHeapShapeSeeds = 12;

@@ -165,15 +165,63 @@ void withStartingStackLimit(const std::function<void()>& spawn) {
     if (g_stackRaised) setSoftStackLimit(g_raisedStack);
 }
 
+namespace {
+
+// The threads of the arenas' making: each one's first allocation takes an
+// arena of its own, and all of them are alive until every one started has
+// taken one (so none reuses another's). The block is handed out, freed by
+// the maker, so that the compiler keeps the allocation.
+struct ArenaTakers {
+    pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t changed = PTHREAD_COND_INITIALIZER;
+    size_t arrived = 0;
+    bool released = false;
+    void* blocks[ContentLimits::kMaxMallocArenas] = {};
+};
+
+void* takeAnArena(void* all) {
+    auto* takers = static_cast<ArenaTakers*>(all);
+    void* block = std::malloc(1);
+    pthread_mutex_lock(&takers->lock);
+    takers->blocks[takers->arrived++] = block;
+    pthread_cond_broadcast(&takers->changed);
+    while (!takers->released) pthread_cond_wait(&takers->changed, &takers->lock);
+    pthread_mutex_unlock(&takers->lock);
+    return nullptr;
+}
+
+// Makes the arenas the bound allows now, so that their address space is
+// taken at the start: an arena made later (a helper thread's first
+// allocation) takes 64 MiB at once, and taken in the middle of a script
+// heap's collection it can leave the collector no chunk.
+void makeMallocArenas(size_t arenas) {
+    const size_t threads = std::min(arenas > 1 ? arenas - 1 : 0, ContentLimits::kMaxMallocArenas);
+    ArenaTakers takers;
+    pthread_t made[ContentLimits::kMaxMallocArenas];
+    size_t started = 0;
+    while (started < threads && pthread_create(&made[started], nullptr, takeAnArena, &takers) == 0)
+        ++started;
+    pthread_mutex_lock(&takers.lock);
+    while (takers.arrived < started) pthread_cond_wait(&takers.changed, &takers.lock);
+    takers.released = true;
+    pthread_cond_broadcast(&takers.changed);
+    pthread_mutex_unlock(&takers.lock);
+    for (size_t i = 0; i < started; ++i) pthread_join(made[i], nullptr);
+    for (size_t i = 0; i < started; ++i) std::free(takers.blocks[i]);
+}
+
+}  // namespace
+
 void boundMallocArenas() {
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     if (std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "arena_max"))) return;
     struct rlimit limit {};
     const bool addressLimited =
         getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-    mallopt(M_ARENA_MAX,
-            static_cast<int>(addressLimited ? ContentLimits::kMaxMallocArenasUnderAddressLimit
-                                            : ContentLimits::kMaxMallocArenas));
+    const size_t arenas = addressLimited ? ContentLimits::kMaxMallocArenasUnderAddressLimit
+                                         : ContentLimits::kMaxMallocArenas;
+    mallopt(M_ARENA_MAX, static_cast<int>(arenas));
+    makeMallocArenas(arenas);
 }
 
 }  // namespace mosaic
