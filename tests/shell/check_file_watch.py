@@ -72,20 +72,20 @@ def make_game(game):
     os.mkfifo(os.path.join(game, "pipe.mtl"))
 
 
-def watch_sees_a_read_outside(tessaro, work):
+def watch_sees_a_read_of(tessaro, work, name, path):
     """The watch is no check that cannot fail: a script's own read of a file
-    outside the game is found."""
-    game = os.path.join(work, "reader")
-    make_script_game(game, 'cc.log(jsb.fileUtils.getStringFromFile("%s").length);' % OUTSIDE)
-    writable = os.path.join(work, "reader-writable")
+    outside the game (at path) is found. Its findings, or a fault."""
+    game = os.path.join(work, name)
+    make_script_game(game, 'cc.log(jsb.fileUtils.getStringFromFile("%s").length);' % path)
+    writable = os.path.join(work, name + "-writable")
     args = [tessaro, "--resources", game, "--writable", writable, "--headless",
             "--fixed-step", "--frames", "3"]
     _run, found = play_watch.watched(
         args, tessaro, game, writable, (), None,
         lambda command: subprocess.run(command, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.STDOUT, timeout=60))
-    if not any(OUTSIDE in line for line in found):
-        return ["the watch did not see the script read %s: %s" % (OUTSIDE, found)]
+    if not any(path in line for line in found):
+        return ["the watch did not see the script read %s: %s" % (path, found)]
     return []
 
 
@@ -95,23 +95,12 @@ def watch_sees_a_read_beside_the_game(tessaro, work):
     beside = os.path.join(work, "beside.txt")
     with open(beside, "w") as f:
         f.write("not the game's")
-    game = os.path.join(work, "neighbour")
-    make_script_game(game, 'cc.log(jsb.fileUtils.getStringFromFile("%s").length);' % beside)
-    writable = os.path.join(work, "neighbour-writable")
-    args = [tessaro, "--resources", game, "--writable", writable, "--headless",
-            "--fixed-step", "--frames", "3"]
-    _run, found = play_watch.watched(
-        args, tessaro, game, writable, (), None,
-        lambda command: subprocess.run(command, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.STDOUT, timeout=60))
-    if not any(beside in line for line in found):
-        return ["the watch did not see the script read %s beside the game: %s" % (beside, found)]
-    return []
+    return watch_sees_a_read_of(tessaro, work, "neighbour", beside)
 
 
 # Traces as strace writes them (pid, call, result), each with the paths the
-# watch must find outside; {GAME}, {WORK}, {PROGRAM} and {CA} stand for the play's
-# folders and files.
+# watch must find outside; {GAME}, {WORK}, {PROGRAM} and {CA} stand for the
+# play's folders and files.
 TRACES = (
     ("a full name outside", ['openat(AT_FDCWD, "/etc/hostname", O_RDONLY) = 3'],
      ["/etc/hostname"]),
@@ -189,7 +178,7 @@ def main():
     # Without a watch (strace missing, MOSAIC_PLAY_WATCH=0, a leak checker)
     # the game still plays, its refusals said.
     if play_watch.available():
-        problems += watch_sees_a_read_outside(tessaro, work)
+        problems += watch_sees_a_read_of(tessaro, work, "reader", OUTSIDE)
         problems += watch_sees_a_read_beside_the_game(tessaro, work)
     game = os.path.join(work, "game")
     make_game(game)
