@@ -34,10 +34,11 @@ build: deps configure
 
 # ctest hands out eight slots per core (tests/CMakeLists.txt gives each test
 # its measured share of a core: a busy one all eight, one waiting on its
-# peers one or two), and runs as many tests at once as there are slots. A
-# core's slots more: without them a few waiting tests, which take little of
-# a core, left no room for a busy one and a core idle beside them.
-TEST_SLOTS = $(shell echo $$((8 * $(JOBS) + 8)))
+# peers one or two), and runs as many tests at once as there are slots. Half
+# a core's slots more: without them a few waiting tests, which take little
+# of a core, left no room for a busy one and a core idle beside them (a
+# whole core's more starved the real-time ones on two cores).
+TEST_SLOTS = $(shell echo $$((8 * $(JOBS) + 4)))
 TEST_RESOURCES = $(abspath $(BUILD))/test-cores.json
 test: build
 	@printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %s}]}]}\n' \

@@ -9,10 +9,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 list=${1:-$here/debian-packages.txt}
 mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$list")
 
+# One query for all: each call reads the whole status database (seconds for
+# the list on a cold disk).
+declare -A status=()
+while IFS=$'\t' read -r pkg state; do
+    [[ "$state" == "install ok installed" ]] && status[$pkg]=installed
+done < <(dpkg-query -W -f='${Package}\t${Status}\n' "${wanted[@]}" 2>/dev/null || true)
 missing=()
 for pkg in "${wanted[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+    [[ -n "${status[$pkg]:-}" ]] || missing+=("$pkg")
 done
 if [[ ${#missing[@]} -eq 0 ]]; then
     echo "deps: all ${#wanted[@]} packages present"
