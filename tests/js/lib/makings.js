@@ -323,7 +323,9 @@
     // argument set a making makes an object of, not only the first.
     var EVERY_FORM = typeof everyForm !== "undefined";
     // Makings whose later argument sets the whole walk found a fault in
-    // (each with what it was), walked in every form in every run.
+    // (each with what it was), walked in every form by every run's failure
+    // walks (the sliced ones); the other users of the list take the first.
+    var WALKED = typeof slice !== "undefined";
     var EVERY_FORM_ALWAYS = {
         "new ccs.ComRender": "a node it retained kept when its name ran out of memory",
         "ccs.ComRender.create": "a node it retained kept when its name ran out of memory",
@@ -347,7 +349,8 @@
                 var args = sets[i];
                 makings.push([found ? name + " (argument set " + i + ")" : name,
                               function () { return make(args()); }]);
-                if (++found && !EVERY_FORM && !own.call(EVERY_FORM_ALWAYS, name)) return;
+                if (++found && !EVERY_FORM && !(WALKED && own.call(EVERY_FORM_ALWAYS, name)))
+                    return;
                 continue;
             }
             last = "answered " + made;
